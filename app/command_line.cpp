@@ -1,0 +1,129 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <system_error>
+
+#include "core/brimvale_generator.h"
+#include "ui/colour_list.h"
+#include "ui/config_folder.h"
+#include "ui/flags_code.h"
+#include "ui/input_checks.h"
+#include "ui/messages.h"
+
+namespace brimvale {
+
+namespace {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+
+struct CommandLine {
+    std::string rom;
+    std::string seed;
+    std::string flags = "0";
+    bool music = false;
+    std::string colour = "0";
+    std::string log;
+};
+
+// The flags text a freshly started window shows once the code was typed into
+// its flags box and the box was left.
+std::string settleFlags(FlagsCode& code, const std::string& typed) {
+    code.setFlagsBoxFocused(true);
+    code.setFlagsText(typed);
+    code.setFlagsBoxFocused(false);
+    return code.flagsText();
+}
+
+// The debug log goes beside the window's settings unless --log names a file.
+std::filesystem::path debugLogPath(const std::string& requested) {
+    if (!requested.empty()) {
+        return requested;
+    }
+    const auto folder = defaultConfigFolder();
+    if (!folder) {
+        return {};
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(*folder, ec);
+    return *folder / kDebugLogFileName;
+}
+
+int refuse(std::ostream& err, std::string_view message, const std::string& reason = {}) {
+    err << message << '\n';
+    if (!reason.empty()) {
+        err << reason << '\n';
+    }
+    return kExitRefused;
+}
+
+}  // namespace
+
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"Brimvale Randomizer: writes a randomized copy of a Super Mario Bros. 3 image "
+                 "beside it, named after the seed and the flags code.",
+                 "brimvale-randomizer-cli"};
+    CommandLine cl;
+    app.add_option("--rom", cl.rom, "The .nes image to randomize")->required();
+    app.add_option("--seed", cl.seed, "The seed: digits only, at most 9223372036854775807")->required();
+    app.add_option("--flags", cl.flags, "The flags code, as the window's flags box takes it")
+        ->capture_default_str();
+    app.add_flag("--music", cl.music, "Randomize the stage music");
+    app.add_option("--color", cl.colour,
+                   "Mario's colour: 0 to 10 or a name (Red, Pale Blue, Green, Pink, Sky Blue, "
+                   "White, Light Grey, Midnight Blue, Dungeon Green, Plum, Random)")
+        ->capture_default_str();
+    app.add_option("--log", cl.log, "Where to write the level shuffle's debug log "
+                                    "(default: mOutput.txt in the settings folder)");
+    app.set_version_flag("--version", std::string("brimvale-randomizer-cli ") + BRIMVALE_VERSION);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return kExitSuccess;
+    } catch (const CLI::CallForVersion&) {
+        out << app.version() << '\n';
+        return kExitSuccess;
+    } catch (const CLI::ParseError& e) {
+        err << e.what() << "\n\n" << app.help();
+        return kExitUsage;
+    }
+
+    const auto colour = colourIndex(cl.colour);
+    if (!colour) {
+        err << "Unknown colour \"" << cl.colour << "\": use 0 to 10 or one of the colour names.\n\n"
+            << app.help();
+        return kExitUsage;
+    }
+    if (const auto problem = checkInputPath(cl.rom); problem != PathProblem::none) {
+        return refuse(err, pathMessage(problem));
+    }
+    const ParsedSeed seed = parseSeed(cl.seed);
+    if (!seed.value) {
+        return refuse(err, messages::kBadSeed,
+                      seed.problem == SeedProblem::tooLarge
+                          ? "The seed must not be larger than 9223372036854775807."
+                          : std::string());
+    }
+
+    FlagsCode code;
+    code.setMusic(cl.music);
+    const std::string flags = settleFlags(code, cl.flags);
+
+    BrimvaleGenerator generator;
+    generator.setDebugLogPath(debugLogPath(cl.log));
+    const std::string output = generator.generateGame(cl.rom, *seed.value, flags, code.options(*colour));
+    if (output.empty()) {
+        return refuse(err, messages::kUnexpectedError, generator.lastError());
+    }
+    out << output << '\n';
+    return kExitSuccess;
+}
+
+}  // namespace brimvale

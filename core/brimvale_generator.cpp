@@ -1,0 +1,156 @@
+#include "core/brimvale_generator.h"
+
+#include <iostream>
+
+#include "core/generation_error.h"
+#include "core/image_check.h"
+#include "core/image_file.h"
+
+namespace brimvale {
+
+std::string BrimvaleGenerator::generateGame(
+    std::string fileName, std::int64_t seed, std::string flags, bool shuffleStages,
+    bool shuffleForts, bool shuffleCastles, bool shuffleHammerItems, bool shuffleToadItems,
+    bool shuffleNGame, bool shuffleWarpZones, bool shuffleCastleItems, bool randomHammerBros,
+    bool randomKoopaKidHP, bool koopaQuake, bool lostLevels, bool removeAutos,
+    bool changeEnemies, bool nGamePrizes, bool musicChange, bool pipeSwap,
+    bool koopaShipNoScroll, std::int32_t tunicColor, bool worldOrder, bool warpless,
+    bool anchorSwap, bool hammerLocks, bool shuffleShips, bool randomizeItemBlocks,
+    bool hammerLevel) {
+    GameOptions o;
+    o.shuffleStages = shuffleStages;
+    o.shuffleForts = shuffleForts;
+    o.shuffleCastles = shuffleCastles;
+    o.shuffleHammerItems = shuffleHammerItems;
+    o.shuffleToadItems = shuffleToadItems;
+    o.shuffleNGame = shuffleNGame;
+    o.shuffleWarpZones = shuffleWarpZones;
+    o.shuffleCastleItems = shuffleCastleItems;
+    o.randomHammerBros = randomHammerBros;
+    o.randomKoopaKidHP = randomKoopaKidHP;
+    o.koopaQuake = koopaQuake;
+    o.lostLevels = lostLevels;
+    o.removeAutos = removeAutos;
+    o.changeEnemies = changeEnemies;
+    o.nGamePrizes = nGamePrizes;
+    o.musicChange = musicChange;
+    o.pipeSwap = pipeSwap;
+    o.koopaShipNoScroll = koopaShipNoScroll;
+    o.tunicColor = tunicColor;
+    o.worldOrder = worldOrder;
+    o.warpless = warpless;
+    o.anchorSwap = anchorSwap;
+    o.hammerLocks = hammerLocks;
+    o.shuffleShips = shuffleShips;
+    o.randomizeItemBlocks = randomizeItemBlocks;
+    o.hammerLevel = hammerLevel;
+    return generateGame(fileName, seed, flags, o);
+}
+
+std::string BrimvaleGenerator::generateGame(const std::string& fileName, std::int64_t seed,
+                                            const std::string& flags, const GameOptions& options) {
+    std::cerr << "Reading file" << std::endl;
+    auto input = readImageFile(fileName);
+    if (!input.bytes) {
+        std::cout << "Error opening file." << std::endl;
+        lastError_ = input.error;
+        return {};
+    }
+    auto output = randomizeImage(std::move(*input.bytes), seed, flags, options);
+    if (!output) {
+        return {};
+    }
+    const std::string outputPath = outputPathFor(fileName, seed, flags);
+    if (auto problem = writeImageFileAtomically(outputPath, *output)) {
+        lastError_ = *problem;
+        return {};
+    }
+    return outputPath;
+}
+
+std::optional<std::vector<std::uint8_t>> BrimvaleGenerator::randomizeImage(
+    std::vector<std::uint8_t> input, std::int64_t seed, const std::string& flags,
+    const GameOptions& options) {
+    lastError_.clear();
+    setImage(std::move(input));
+    std::optional<std::vector<std::uint8_t>> result;
+    try {
+        if (auto problem = findImageProblem(romImage)) {
+            throw GenerationError(*problem);
+        }
+        runSteps(seed, options);
+        writeFixedTexts();
+        fixBugs();
+        addHashCode(seed, flags);
+        result = romImage.release();
+    } catch (const GenerationError& e) {
+        lastError_ = e.what();
+    } catch (const std::bad_alloc&) {
+        lastError_ = "There was not enough memory to generate the game.";
+    }
+    if (debugLog.is_open()) {
+        debugLog.close();
+    }
+    romImage = RomImage();
+    romSize = 0;
+    return result;
+}
+
+void BrimvaleGenerator::setImage(std::vector<std::uint8_t> bytes) {
+    romImage = RomImage(std::move(bytes));
+    romSize = romImage.size();
+    bonusAreaLayouts.clear();
+    bonusAreaEnemies.clear();
+    bonusWorlds.clear();
+}
+
+void BrimvaleGenerator::runSteps(std::int64_t seed,
+                                 const GameOptions& options) {
+    for (const auto& planned : planSteps(seed, options)) {
+        runStep(planned, options);
+    }
+}
+
+void BrimvaleGenerator::runStep(const PlannedStep& planned,
+                                const GameOptions& o) {
+    const std::int64_t s = planned.seed;
+    switch (planned.step) {
+        case Step::changeMarioPalette: changeMarioPalette(s, o.tunicColor); break;
+        case Step::removeShipAutoscrollers: removeShipAutoscrollers(); break;
+        case Step::shuffleLevels:
+            shuffleLevels(s, o.shuffleStages, o.shuffleForts, o.shuffleCastles, o.shuffleToadItems,
+                          o.lostLevels, o.pipeSwap, o.shuffleShips);
+            break;
+        case Step::randomizeHammerSpots: randomizeHammerSpots(s); break;
+        case Step::shuffleHammerBrosItems: shuffleHammerBrosItems(s); break;
+        case Step::shuffleNGame: shuffleNGame(s); break;
+        case Step::randomizeWhistleWorlds: randomizeWhistleWorlds(s); break;
+        case Step::randomizeCastleItems: randomizeCastleItems(s); break;
+        case Step::randomizeHammerBros: randomizeHammerBros(s); break;
+        case Step::randomizeKoopaKidHP: randomizeKoopaKidHP(s); break;
+        case Step::swapKoopaKidEarthquakes: swapKoopaKidEarthquakes(s); break;
+        case Step::removeAutoscrollers: removeAutoscrollers(); break;
+        case Step::randomizeEnemies: randomizeEnemies(s); break;
+        case Step::randomizeNGamePrizes: randomizeNGamePrizes(s); break;
+        case Step::randomizeMusic: randomizeMusic(s); break;
+        case Step::randomizeOverworldPipes: randomizeOverworldPipes(s); break;
+        case Step::shuffleWorldOrder: shuffleWorldOrder(s); break;
+        case Step::randomizePrincessLetters: randomizePrincessLetters(s); break;
+        case Step::reassignAnchor: reassignAnchor(s); break;
+        case Step::hammerTheLocks: hammerTheLocks(); break;
+        case Step::makeWarpless: makeWarpless(s); break;
+        case Step::randomizeItemBlocks: randomizeItemBlocks(s); break;
+    }
+}
+
+std::string toString(std::int64_t n) {
+    return std::to_string(n);
+}
+
+std::string outputPathFor(const std::string& fileName, std::int64_t seed, const std::string& flags) {
+    const auto dot = fileName.rfind('.');
+    std::string path = dot == std::string::npos ? fileName : fileName.substr(0, dot);
+    return path + "_" + toString(seed) + "_" + flags + ".nes";
+}
+
+}  // namespace brimvale

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/game_options.h"
+#include "core/rom_image.h"
+#include "core/step_plan.h"
+
+namespace brimvale {
+
+using BytePair = std::pair<std::uint8_t, std::uint8_t>;
+
+// Turns one input image into one randomized output image. Created for one
+// generation and destroyed after it; nothing carries over between two.
+class BrimvaleGenerator {
+public:
+    BrimvaleGenerator() = default;
+    BrimvaleGenerator(const BrimvaleGenerator&) = delete;
+    BrimvaleGenerator& operator=(const BrimvaleGenerator&) = delete;
+
+    // Reads fileName, runs every step, writes the output beside the input and
+    // returns its path; returns the empty text on failure, with the reason in
+    // lastError().
+    std::string generateGame(std::string fileName, std::int64_t seed, std::string flags,
+                             bool shuffleStages, bool shuffleForts, bool shuffleCastles,
+                             bool shuffleHammerItems, bool shuffleToadItems, bool shuffleNGame,
+                             bool shuffleWarpZones, bool shuffleCastleItems, bool randomHammerBros,
+                             bool randomKoopaKidHP, bool koopaQuake, bool lostLevels,
+                             bool removeAutos, bool changeEnemies, bool nGamePrizes,
+                             bool musicChange, bool pipeSwap, bool koopaShipNoScroll,
+                             std::int32_t tunicColor, bool worldOrder, bool warpless,
+                             bool anchorSwap, bool hammerLocks, bool shuffleShips,
+                             bool randomizeItemBlocks, bool hammerLevel);
+
+    // The same generation with the switches gathered in one record.
+    std::string generateGame(const std::string& fileName, std::int64_t seed,
+                             const std::string& flags, const GameOptions& options);
+
+    // The generation on an image in memory: no file is read or written.
+    // Returns the output image, or nothing with the reason in lastError().
+    std::optional<std::vector<std::uint8_t>> randomizeImage(std::vector<std::uint8_t> input,
+                                                            std::int64_t seed,
+                                                            const std::string& flags,
+                                                            const GameOptions& options);
+
+    const std::string& lastError() const { return lastError_; }
+
+    // Where the level shuffle writes its debug log; empty (the default) for none.
+    void setDebugLogPath(std::filesystem::path path) { debugLogPath_ = std::move(path); }
+
+    // Runs one step of the table on the image in romImage (tests use it to run
+    // a step on its own).
+    void runStep(const PlannedStep& planned, const GameOptions& options);
+
+    // --- the steps, in the order of the step table -------------------------
+    void changeMarioPalette(std::int64_t r, std::int32_t color);
+    void removeShipAutoscrollers();
+    void shuffleLevels(std::int64_t seed, bool shuffleLevels, bool shuffleForts, bool shuffleCastles,
+                       bool shuffleToadItems, bool lostLevels, bool shufflePipes, bool shuffleShips);
+    void randomizeHammerSpots(std::int64_t seed);
+    void shuffleHammerBrosItems(std::int64_t seed);
+    void shuffleNGame(std::int64_t seed);
+    void randomizeWhistleWorlds(std::int64_t seed);
+    void randomizeCastleItems(std::int64_t seed);
+    void randomizeHammerBros(std::int64_t seed);
+    void randomizeKoopaKidHP(std::int64_t seed);
+    void swapKoopaKidEarthquakes(std::int64_t seed);
+    void removeAutoscrollers();
+    void randomizeEnemies(std::int64_t seed);
+    void randomizeNGamePrizes(std::int64_t seed);
+    void randomizeMusic(std::int64_t seed);
+    void randomizeOverworldPipes(std::int64_t seed);
+    void shuffleWorldOrder(std::int64_t seed);
+    void randomizePrincessLetters(std::int64_t seed);
+    void reassignAnchor(std::int64_t seed);
+    void hammerTheLocks();
+    void makeWarpless(std::int64_t seed);
+    void randomizeItemBlocks(std::int64_t seed);
+
+    // --- operations the steps share -----------------------------------------
+    void shuffleLevelSet(std::int64_t seed, std::vector<int> tilesToShuffle, bool lostLevels,
+                         bool shufflePipes, bool shuffleShips);
+    void shuffleAirshipSpots(std::vector<int> n);
+    void shuffleBonusWorlds(std::int64_t seed);
+    void writeBonusWorldInfo();
+    bool canReachAllPipes(std::int32_t world);
+    void randomizeKingStrings(std::int64_t seed, std::int32_t base, std::int32_t mbase);
+
+    // --- after the steps ------------------------------------------------------
+    void writeFixedTexts();
+    void fixBugs();
+    void addHashCode(std::int64_t seed, std::string flags);
+
+    // The image being generated (valid during a generation, or after a test
+    // placed one with setImage).
+    RomImage& rom() { return romImage; }
+    void setImage(std::vector<std::uint8_t> bytes);
+
+    // The fields of the generator.
+    RomImage romImage;
+    std::int64_t romSize = 0;
+    std::vector<BytePair> bonusAreaLayouts;
+    std::vector<BytePair> bonusAreaEnemies;
+    std::vector<std::int32_t> bonusWorlds;
+    std::ofstream debugLog;
+
+private:
+    void runSteps(std::int64_t seed, const GameOptions& options);
+
+    std::string lastError_;
+    std::filesystem::path debugLogPath_;
+
+public:
+    const std::filesystem::path& debugLogPath() const { return debugLogPath_; }
+};
+
+// The decimal text of a 64-bit signed integer.
+std::string toString(std::int64_t n);
+
+// The output path: the input path cut before its last ".", then "_", the
+// seed, "_", the flags text and ".nes".
+std::string outputPathFor(const std::string& fileName, std::int64_t seed, const std::string& flags);
+
+}  // namespace brimvale

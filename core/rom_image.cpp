@@ -1,0 +1,68 @@
+#include "core/rom_image.h"
+
+#include "core/generation_error.h"
+
+#include <sstream>
+
+namespace brimvale {
+
+RomImage::RomImage(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+bool RomImage::contains(std::int64_t offset, std::int64_t count) const {
+    return offset >= 0 && count >= 0 && offset <= size() && count <= size() - offset;
+}
+
+void RomImage::require(std::int64_t offset, std::int64_t count, const char* what) const {
+    if (contains(offset, count)) {
+        return;
+    }
+    std::ostringstream reason;
+    reason << "The image is too short or not laid out as the game: " << what << " at offset 0x"
+           << std::hex << std::uppercase << offset << std::dec << " (" << count
+           << " bytes) lies outside the image of " << size() << " bytes.";
+    throw GenerationError(reason.str());
+}
+
+std::uint8_t RomImage::byte(std::int64_t offset) const {
+    require(offset, 1, "a read");
+    return bytes_[static_cast<std::size_t>(offset)];
+}
+
+void RomImage::setByte(std::int64_t offset, std::uint8_t value) {
+    require(offset, 1, "a write");
+    bytes_[static_cast<std::size_t>(offset)] = value;
+}
+
+void RomImage::setLowNibble(std::int64_t offset, std::uint8_t value) {
+    setByte(offset, static_cast<std::uint8_t>((byte(offset) & 0xF0) | (value & 0x0F)));
+}
+
+void RomImage::setHighNibble(std::int64_t offset, std::uint8_t value) {
+    setByte(offset, static_cast<std::uint8_t>((byte(offset) & 0x0F) | ((value & 0x0F) << 4)));
+}
+
+std::uint16_t RomImage::word(std::int64_t offset) const {
+    require(offset, 2, "a pointer read");
+    const auto at = static_cast<std::size_t>(offset);
+    return static_cast<std::uint16_t>(bytes_[at] | (bytes_[at + 1] << 8));
+}
+
+void RomImage::setWord(std::int64_t offset, std::uint16_t value) {
+    require(offset, 2, "a pointer write");
+    const auto at = static_cast<std::size_t>(offset);
+    bytes_[at] = static_cast<std::uint8_t>(value & 0xFF);
+    bytes_[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+std::vector<std::uint8_t> RomImage::bytes(std::int64_t offset, std::int64_t count) const {
+    require(offset, count, "a run read");
+    const auto first = bytes_.begin() + offset;
+    return {first, first + count};
+}
+
+void RomImage::writeBytes(std::int64_t offset, std::span<const std::uint8_t> values) {
+    require(offset, static_cast<std::int64_t>(values.size()), "a run write");
+    std::copy(values.begin(), values.end(), bytes_.begin() + offset);
+}
+
+}  // namespace brimvale

@@ -1,0 +1,45 @@
+#include "core/step_plan.h"
+
+#include "core/random_source.h"
+
+namespace brimvale {
+
+GameOptions allOptionsOn(std::int32_t tunicColor) {
+    GameOptions o;
+    for (const auto& rule : kStepTable) {
+        if (rule.enabledBy != nullptr) {
+            o.*(rule.enabledBy) = true;
+        }
+    }
+    o.shuffleStages = o.shuffleForts = o.shuffleCastles = o.shuffleToadItems = true;
+    o.lostLevels = o.shuffleShips = true;
+    o.tunicColor = tunicColor;
+    return o;
+}
+
+std::vector<PlannedStep> planSteps(std::int64_t playersSeed, const GameOptions& options) {
+    RandomSource master(playersSeed);
+    master.reseed(static_cast<std::int64_t>(master.draw()));
+    master.discard(1);
+
+    std::vector<PlannedStep> plan;
+    for (const auto& rule : kStepTable) {
+        if (rule.enabledBy != nullptr && !(options.*(rule.enabledBy))) {
+            continue;  // a step that does not run takes no draw
+        }
+        std::int64_t seed = 0;
+        if (rule.source == SeedSource::masterDraw) {
+            seed = static_cast<std::int64_t>(master.draw());
+        } else if (rule.source == SeedSource::playersSeed) {
+            seed = playersSeed;
+        }
+        plan.push_back({rule.step, seed});
+    }
+    return plan;
+}
+
+std::string_view stepName(Step step) {
+    return kStepTable[static_cast<std::size_t>(step)].name;
+}
+
+}  // namespace brimvale

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/random_source.h"
+
+namespace brimvale::testing {
+
+// A game-shaped image that the project builds itself: an iNES header, the
+// world level tables and map layouts with the game's entry counts, and every
+// table and list the steps read, with contents that vary with a fixture seed
+// so that tests can run over several images. It is never a real game.
+inline constexpr std::size_t kSyntheticImageSize = 393232;
+inline constexpr std::array<int, 8> kMapScreens{1, 2, 3, 2, 2, 3, 2, 4};
+inline constexpr std::uint8_t kPlainMapTile = 0x45;  // a path tile no level set names
+
+struct SyntheticEntry {
+    int row = 2;     // 2 to 10
+    int screen = 0;  // below the world's screen count
+    int column = 0;  // 0 to 15
+    int tileset = 1;
+    std::uint8_t spotTile = kPlainMapTile;
+    std::uint16_t enemyPointer = 0;
+    std::uint16_t layoutPointer = 0;
+};
+
+struct SyntheticGame {
+    explicit SyntheticGame(std::uint32_t fixtureSeed);
+
+    std::uint8_t nextByte() { return static_cast<std::uint8_t>(random.draw()); }
+    int nextBelow(int n) { return static_cast<int>(random.below(static_cast<std::uint64_t>(n))); }
+
+    // Lays the entries of every world into its level table and its spot tiles
+    // into its map layout.
+    void writeWorldTables();
+
+    std::uint32_t fixtureSeed;
+    RandomSource random;
+    std::array<std::vector<SyntheticEntry>, 8> worlds;  // index = world - 1
+    std::vector<std::uint8_t> image;
+};
+
+// The finished image of one fixture seed.
+std::vector<std::uint8_t> buildSyntheticImage(std::uint32_t fixtureSeed = 1);
+
+// What each subsystem adds. shapeLevelEntries may change the planned entries
+// before they are laid out; the others write their tables afterwards, in
+// this order.
+void shapeLevelEntries(SyntheticGame& game);
+void addLevelData(SyntheticGame& game);
+void addOverworldData(SyntheticGame& game);
+void addItemData(SyntheticGame& game);
+void addEnemyData(SyntheticGame& game);
+void addTextData(SyntheticGame& game);
+
+}  // namespace brimvale::testing
