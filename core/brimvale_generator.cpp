@@ -61,7 +61,7 @@ std::string BrimvaleGenerator::generateGame(const std::string& fileName, std::in
         return {};
     }
     const std::string outputPath = outputPathFor(fileName, seed, flags);
-    if (auto problem = writeImageFileAtomically(outputPath, *output)) {
+    if (auto problem = writeFileAtomically(outputPath, *output)) {
         lastError_ = *problem;
         return {};
     }

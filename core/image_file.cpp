@@ -74,7 +74,7 @@ ImageFileRead readImageFile(const std::string& path) {
     return result;
 }
 
-std::optional<std::string> writeImageFileAtomically(const std::string& path,
+std::optional<std::string> writeFileAtomically(const std::string& path,
                                                     const std::vector<std::uint8_t>& bytes) {
     const fs::path target(path);
     std::string temporary;
@@ -83,11 +83,11 @@ std::optional<std::string> writeImageFileAtomically(const std::string& path,
         temporary = path + ".partial" + std::to_string(attempt);
         file.reset(std::fopen(temporary.c_str(), "wbx"));
         if (!file && errno != EEXIST) {
-            return "The output file " + path + " cannot be created: " + std::strerror(errno) + ".";
+            return "The file " + path + " cannot be created: " + std::strerror(errno) + ".";
         }
     }
     if (!file) {
-        return "The output file " + path + " cannot be created: too many leftover partial files.";
+        return "The file " + path + " cannot be created: too many leftover partial files.";
     }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
     ok = ok && std::fflush(file.get()) == 0;
@@ -99,14 +99,14 @@ std::optional<std::string> writeImageFileAtomically(const std::string& path,
     std::error_code ec;
     if (!ok || !closed) {
         fs::remove(temporary, ec);
-        return "The output file " + path + " could not be written completely: " +
+        return "The file " + path + " could not be written completely: " +
                std::strerror(ok ? errno : writeErrno) + ".";
     }
     fs::rename(temporary, target, ec);
     if (ec) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        return "The output file " + path + " cannot be put in place: " + describe(ec) + ".";
+        return "The file " + path + " cannot be put in place: " + describe(ec) + ".";
     }
     return std::nullopt;
 }

@@ -20,7 +20,7 @@ ImageFileRead readImageFile(const std::string& path);
 // Writes bytes to a temporary file in the target folder and renames it into
 // place once every byte is written and the file closed, so that a failed
 // write never leaves a partial output. Returns the reason on failure.
-std::optional<std::string> writeImageFileAtomically(const std::string& path,
+std::optional<std::string> writeFileAtomically(const std::string& path,
                                                     const std::vector<std::uint8_t>& bytes);
 
 // Larger inputs are refused before they are read: no cartridge comes near it.

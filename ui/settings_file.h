@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brimvale {
+
+// The three lines the window keeps between runs: the input path, the flags
+// text exactly as the flags box held it, and the music switch.
+struct Settings {
+    std::string path;
+    std::string flags;
+    bool music = false;
+
+    bool operator==(const Settings&) const = default;
+};
+
+// What a settings file says, read with the window's load rules: line 1 is
+// the path; line 2 the flags text when the file goes on after line 1 (else
+// empty); then a whole number, blanks skipped, ticks music when it is not 0
+// and the file goes on after it. Missing parts stay at their defaults, so
+// any content at all gives some settings.
+Settings parseSettings(std::string_view content);
+
+// The text a save writes: three lines, each ended by a line end.
+std::string formatSettings(const Settings& settings);
+
+// Reads the settings file; nothing when it cannot be read (not there yet, a
+// folder in its place, no permission).
+std::optional<Settings> loadSettingsFile(const std::filesystem::path& file);
+
+// Writes the settings file whole or not at all: into a temporary file in the
+// same folder first, renamed over the old file once complete, so a failed
+// save never leaves a half-written file in place of a good one. The folder
+// is created when missing. Returns the reason on failure.
+std::optional<std::string> saveSettingsFile(const std::filesystem::path& file, const Settings& settings);
+
+}  // namespace brimvale
