@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/command_line.h"
+#include "core/hash_code.h"
+#include "support/synthetic_image.h"
+#include "support/temp_folder.h"
+#include "ui/messages.h"
+
+namespace brimvale {
+namespace {
+
+using testing::TempFolder;
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliRun run(std::vector<std::string> args) {
+    args.insert(args.begin(), "brimvale-randomizer-cli");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {code, out.str(), err.str()};
+}
+
+class CommandLine : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::vector<std::uint8_t> image = testing::buildSyntheticImage(5);
+    std::string rom = folder.write("game.nes", image).string();
+    std::string log = (folder.path() / "log.txt").string();
+};
+
+TEST_F(CommandLine, GeneratesAndPrintsTheOutputPath) {
+    const CliRun r = run({"--rom", rom, "--seed", " 007 ", "--flags", "jyhgv", "--color", "Plum", "--log", log});
+    const auto expected = (folder.path() / "game_7_CX0UN.nes").string();
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, expected + "\n");
+    const auto output = testing::readFile(expected);
+    ASSERT_EQ(output.size(), image.size());
+    EXPECT_EQ(output[0x3782C], 0x03);
+    EXPECT_EQ(testing::readFile(rom), image);
+}
+
+TEST_F(CommandLine, DecodesFlagsAsTheWindowDoes) {
+    EXPECT_EQ(run({"--rom", rom, "--seed", "42", "--flags", "JYHGV", "--log", log}).out,
+              (folder.path() / "game_42_JYHGV.nes").string() + "\n");
+    EXPECT_EQ(run({"--rom", rom, "--seed", "42", "--log", log}).out,
+              (folder.path() / "game_42_0.nes").string() + "\n");
+    // Typed into a fresh window, 01 ticks a switch and is shown as its code.
+    EXPECT_EQ(run({"--rom", rom, "--seed", "42", "--flags", "01", "--log", log}).out,
+              (folder.path() / "game_42_1.nes").string() + "\n");
+    // The hash symbols come from the text as shown.
+    const auto output = testing::readFile(folder.path() / "game_42_JYHGV.nes");
+    EXPECT_EQ(output[0x3E941], 0x9B);
+}
+
+TEST_F(CommandLine, RefusesBadInputWithTheWindowsMessages) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string_view message;
+    } cases[] = {
+        {{"--rom", "a.n", "--seed", "1"}, 1, messages::kSelectFile},
+        {{"--rom", (folder.path() / "game.NES").string(), "--seed", "1"}, 1, messages::kOnlyNesFiles},
+        {{"--rom", rom, "--seed", "4 2"}, 1, messages::kBadSeed},
+        {{"--rom", rom, "--seed", "-5"}, 1, messages::kBadSeed},
+        {{"--rom", rom, "--seed", "99999999999999999999"}, 1, "9223372036854775807"},
+        {{"--rom", (folder.path() / "missing.nes").string(), "--seed", "1"}, 1, messages::kUnexpectedError},
+        {{"--rom", rom}, 2, "--seed"},
+        {{"--rom", rom, "--seed", "1", "--color", "Purple"}, 2, "colour"},
+        {{"--rom", rom, "--seed", "1", "--bogus"}, 2, "bogus"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args[1];
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"game.nes"});
+    EXPECT_NE(run({"--rom", (folder.path() / "missing.nes").string(), "--seed", "1"}).err.find("does not exist"),
+              std::string::npos);
+}
+
+TEST_F(CommandLine, AnswersHelpAndVersion) {
+    const CliRun help = run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--rom"), std::string::npos);
+    const CliRun version = run({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_NE(version.out.find(BRIMVALE_VERSION), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brimvale
