@@ -1,11 +1,227 @@
+#include "text/letters.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
 #include "core/brimvale_generator.h"
+#include "core/generation_error.h"
+#include "core/random_source.h"
+#include "text/game_text.h"
 
 namespace brimvale {
 
-// Not built yet: the princess and Bowser letters.
-void BrimvaleGenerator::randomizePrincessLetters(std::int64_t) {}
+namespace {
 
-// Not built yet: the king speeches.
-void BrimvaleGenerator::randomizeKingStrings(std::int64_t, std::int32_t, std::int32_t) {}
+constexpr std::int64_t kBowserPointer = kLetterPointerTable + 12;
+constexpr std::size_t kPrincessLetterCount = 6;
+constexpr std::size_t kWorldsWithKings = 7;
+
+// LDY $ED; CPY #$04; BPL $BFEA; LDY $0727; LDA $BFF0,Y; STA $070D;
+// LDA $BFF8,Y; STA $7A04; PLA; PLA; JMP $A2A1; ($BFEA) LDA $A494,Y; RTS.
+// For $ED below 4 it takes the speech of the current world from the king
+// pointer tables and skips the game's own speech lookup.
+constexpr std::array<std::uint8_t, 30> kKingTextRoutine{
+    0xA4, 0xED, 0xC0, 0x04, 0x10, 0x14, 0xAC, 0x27, 0x07, 0xB9, 0xF0, 0xBF, 0x8D, 0x0D, 0x07,
+    0xB9, 0xF8, 0xBF, 0x8D, 0x04, 0x7A, 0x68, 0x68, 0x4C, 0xA1, 0xA2, 0xB9, 0x94, 0xA4, 0x60};
+// JSR $BFD0, in place of the game's load of the speech pointer.
+constexpr std::array<std::uint8_t, 3> kKingRoutineCallBytes{0x20, 0xD0, 0xBF};
+
+static_assert(kKingRoutine + static_cast<std::int64_t>(kKingTextRoutine.size()) <= kKingLowTable);
+
+// A letter as it is stored: stream-layout text, then the end code.
+std::vector<std::uint8_t> encodeLetter(std::string_view text) {
+    std::vector<std::uint8_t> bytes = stringToGameText(std::string(text), kStreamLayoutWidth);
+    bytes.push_back(kLetterEnd);
+    return bytes;
+}
+
+std::vector<std::uint8_t> encodeKingSpeech(std::string_view text) {
+    return stringToGameText(fillKingSpeech(text), kKingRowLength);
+}
+
+// The write position in the text area and the game address of the same
+// byte; both move on together with every byte written.
+struct TextCursor {
+    std::int64_t offset;
+    std::int32_t address;
+
+    void write(RomImage& rom, const std::vector<std::uint8_t>& bytes) {
+        rom.writeBytes(offset, bytes);
+        offset += static_cast<std::int64_t>(bytes.size());
+        address += static_cast<std::int32_t>(bytes.size());
+    }
+};
+
+void writePointer(RomImage& rom, std::int64_t lowAt, std::int64_t highAt, std::int32_t address) {
+    rom.setByte(lowAt, static_cast<std::uint8_t>(address & 0xFF));
+    rom.setByte(highAt, static_cast<std::uint8_t>((address >> 8) & 0xFF));
+}
+
+std::vector<std::string_view> poolCopy(std::span<const std::string_view> pool) {
+    return {pool.begin(), pool.end()};
+}
+
+struct LettersRound {
+    std::int64_t kingSeed;
+    TextCursor cursor;
+    std::uint64_t draws;
+};
+
+// Shuffles the whole letter pool (only its first six entries are used),
+// picks Bowser's letter and writes all seven with their pointers from the
+// start of the text area.
+LettersRound writeLetters(RomImage& rom, std::int64_t seed, const TextPools& pools) {
+    RandomSource random(seed);
+    random.discard(1);
+    std::vector<std::string_view> letters = poolCopy(pools.letters);
+    random.forwardShuffle(letters, 0, letters.size());
+
+    TextCursor cursor{kTextArea, kTextAreaAddress};
+    for (std::size_t k = 0; k < kPrincessLetterCount; ++k) {
+        const auto bytes = encodeLetter(letters[k]);
+        const auto entry = kLetterPointerTable + 2 * static_cast<std::int64_t>(k);
+        writePointer(rom, entry, entry + 1, cursor.address);
+        cursor.write(rom, bytes);
+    }
+    const auto bowser = static_cast<std::size_t>(random.below(pools.bowserLetters.size()));
+    const auto bytes = encodeLetter(pools.bowserLetters[bowser]);
+    writePointer(rom, kBowserPointer, kBowserPointer + 1, cursor.address);
+    cursor.write(rom, bytes);
+
+    const auto kingSeed = static_cast<std::int64_t>(random.draw());
+    return {kingSeed, cursor, random.drawCount()};
+}
+
+struct KingRound {
+    std::optional<std::int64_t> retrySeed;  // set when the speeches did not fit
+    std::uint64_t draws;
+};
+
+// Installs the king text routine, picks seven speeches and writes them with
+// their pointer tables at the cursor, unless they would run into the routine:
+// then it writes neither and draws the seed of a fresh letters step.
+KingRound writeKingSpeeches(RomImage& rom, std::int64_t seed, TextCursor cursor,
+                            const TextPools& pools) {
+    RandomSource random(seed);
+    random.discard(1);
+    rom.writeBytes(kKingRoutine, kKingTextRoutine);
+    rom.writeBytes(kKingRoutineCall, kKingRoutineCallBytes);
+
+    std::vector<std::string_view> speeches = poolCopy(pools.kingSpeeches);
+    random.forwardShuffle(speeches, 0, speeches.size());
+
+    std::vector<std::vector<std::uint8_t>> encoded;
+    std::int64_t total = 0;
+    for (std::size_t k = 0; k < kWorldsWithKings; ++k) {
+        encoded.push_back(encodeKingSpeech(speeches[k]));
+        total += static_cast<std::int64_t>(encoded.back().size());
+    }
+    if (cursor.offset + total > kTextAreaEnd) {
+        const auto retrySeed = static_cast<std::int64_t>(random.draw());
+        return {retrySeed, random.drawCount()};
+    }
+    for (std::size_t k = 0; k < kWorldsWithKings; ++k) {
+        const auto world = static_cast<std::int64_t>(k);
+        writePointer(rom, kKingLowTable + world, kKingHighTable + world, cursor.address);
+        cursor.write(rom, encoded[k]);
+    }
+    return {std::nullopt, random.drawCount()};
+}
+
+void requireUsablePools(const TextPools& pools) {
+    if (const auto problem = findTextPoolProblem(pools)) {
+        throw GenerationError(*problem);
+    }
+}
+
+// Rounds of letters and speeches until the speeches fit behind the letters.
+std::vector<TextAttempt> runLetterRounds(RomImage& rom, std::int64_t seed, const TextPools& pools) {
+    std::vector<TextAttempt> attempts;
+    std::int64_t letterSeed = seed;
+    for (;;) {
+        const LettersRound letters = writeLetters(rom, letterSeed, pools);
+        const KingRound kings = writeKingSpeeches(rom, letters.kingSeed, letters.cursor, pools);
+        attempts.push_back({letters.draws, kings.draws, !kings.retrySeed});
+        if (!kings.retrySeed) {
+            return attempts;
+        }
+        letterSeed = *kings.retrySeed;
+    }
+}
+
+// The sum of the n smallest (or largest) encoded lengths of a pool's entries.
+template <class Encode>
+std::int64_t extremeLengths(std::span<const std::string_view> pool, std::size_t n, bool largest,
+                            Encode encode) {
+    std::vector<std::int64_t> lengths;
+    lengths.reserve(pool.size());
+    for (const std::string_view entry : pool) {
+        lengths.push_back(static_cast<std::int64_t>(encode(entry).size()));
+    }
+    std::sort(lengths.begin(), lengths.end());
+    if (largest) {
+        std::reverse(lengths.begin(), lengths.end());
+    }
+    return std::accumulate(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(n),
+                           std::int64_t{0});
+}
+
+}  // namespace
+
+std::string fillKingSpeech(std::string_view speech) {
+    std::string text(speech);
+    const auto rows = 1 + std::count_if(text.begin(), text.end(),
+                                        [](char c) { return c == '#' || c == '|'; });
+    if (rows <= kKingSpeechRows) {
+        text.append(static_cast<std::size_t>(kKingSpeechRows + 1 - rows), '#');
+    }
+    return text;
+}
+
+std::optional<std::string> findTextPoolProblem(const TextPools& pools) {
+    if (pools.letters.size() < kPrincessLetterCount || pools.bowserLetters.empty() ||
+        pools.kingSpeeches.size() < kWorldsWithKings) {
+        return "The letter texts are incomplete: at least six princess letters, one Bowser "
+               "letter and seven king speeches are needed.";
+    }
+    const std::int64_t area = kTextAreaEnd - kTextArea;
+    const std::int64_t longestLetters =
+        extremeLengths(pools.letters, kPrincessLetterCount, true, encodeLetter) +
+        extremeLengths(pools.bowserLetters, 1, true, encodeLetter);
+    if (longestLetters > area) {
+        return "The letter texts are too long: seven of them could run past the text area "
+               "into the game's program.";
+    }
+    const std::int64_t shortestRound =
+        extremeLengths(pools.letters, kPrincessLetterCount, false, encodeLetter) +
+        extremeLengths(pools.bowserLetters, 1, false, encodeLetter) +
+        extremeLengths(pools.kingSpeeches, kWorldsWithKings, false, encodeKingSpeech);
+    if (shortestRound > area) {
+        return "The letter and king texts are too long: no choice of them fits in the text area.";
+    }
+    return std::nullopt;
+}
+
+std::vector<TextAttempt> writeLettersAndSpeeches(RomImage& rom, std::int64_t seed,
+                                                 const TextPools& pools) {
+    requireUsablePools(pools);
+    return runLetterRounds(rom, seed, pools);
+}
+
+void BrimvaleGenerator::randomizePrincessLetters(std::int64_t seed) {
+    writeLettersAndSpeeches(romImage, seed, gameTextPools());
+}
+
+// Only the letters step runs this; when the speeches do not fit it goes on
+// with a fresh letters step, as the letters step's own rounds do.
+void BrimvaleGenerator::randomizeKingStrings(std::int64_t seed, std::int32_t base, std::int32_t mbase) {
+    const TextPools pools = gameTextPools();
+    requireUsablePools(pools);
+    const KingRound kings = writeKingSpeeches(romImage, seed, TextCursor{base, mbase}, pools);
+    if (kings.retrySeed) {
+        runLetterRounds(romImage, *kings.retrySeed, pools);
+    }
+}
 
 }  // namespace brimvale

@@ -1,8 +1,17 @@
 #include "support/synthetic_image.h"
 
+#include "core/stage_headers.h"
+#include "text/stage_music.h"
+
 namespace brimvale::testing {
 
-// Not built yet: the text tables of the synthetic image.
-void addTextData(SyntheticGame&) {}
+// The music byte of every stage header, with a high nibble of its own that
+// the music step must keep. Headers listed twice get their byte twice; the
+// last one stays, as in the game every header has one byte.
+void addTextData(SyntheticGame& game) {
+    for (const StageHeader& header : kStageHeaders) {
+        game.image[static_cast<std::size_t>(header.offset + kMusicByteInHeader)] = game.nextByte();
+    }
+}
 
 }  // namespace brimvale::testing
