@@ -321,3 +321,48 @@ TEST(StageEnemies, WholeStepChangesOnlyRecordsOfTheListedLists) {
 
 }  // namespace
 }  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// The synthetic images meet every rule of the step over a handful of
+// fixture seeds, so that the whole-table tests exercise them all.
+TEST(StageEnemies, SyntheticImagesMeetEveryRule) {
+    std::set<std::string> met;
+    for (std::uint32_t fixture = 1; fixture <= 5; ++fixture) {
+        RomImage image(testing::buildSyntheticImage(fixture));
+        RandomSource random(fixture);
+        random.discard(2);
+        std::set<std::int64_t> done;
+        for (const std::int64_t start : kEnemyListStarts) {
+            const std::int64_t r0 = firstRecordOf(start);
+            const bool firstIsD3 = image.byte(r0) == 0xD3;
+            if (!done.insert(start).second) met.insert("repeated list");
+            const EnemyListState list = randomizeEnemyList(image, random, start);
+            const std::int64_t inserted = firstIsD3 ? r0 + 3 : r0;
+            if (image.byte(inserted) == 0xAF) met.insert(firstIsD3 ? "insert after 0xD3" : "insert");
+            if (list.specialList && list.group1Flag) met.insert("special list with group 1");
+            if (list.a0RangeFlag) met.insert("A0 range");
+            if (list.coinMet && list.coinKeep) met.insert("coin kept");
+            if (list.group2Flag || list.flag2F) met.insert("rule 1");
+            for (const std::uint8_t id : {0x28, 0x83, 0x70, 0x9E, 0x4B, 0xB7, 0x89}) {
+                if (list.seen(id)) met.insert("rule id " + std::to_string(id));
+            }
+            if (start == kListWithout74 && std::any_of(kGroup0.begin(), kGroup0.end(),
+                                                       [&](std::uint8_t id) { return list.seen(id); })) {
+                met.insert("group 0 in 0xCDA3");
+            }
+        }
+        for (const std::int64_t fixed : kFixedRecords) {
+            if (image.byte(fixed) != kEnemyListEnd) met.insert("fixed " + std::to_string(fixed));
+        }
+    }
+    EXPECT_EQ(met.size(), 8u + 7u + 7u) << [&] {
+        std::string all;
+        for (const auto& m : met) all += m + "; ";
+        return all;
+    }();
+}
+
+}  // namespace
+}  // namespace brimvale
