@@ -1,8 +1,252 @@
+#include "steps/enemies/stage_enemies.h"
+
+#include <algorithm>
+
 #include "core/brimvale_generator.h"
+#include "core/generation_error.h"
+#include "steps/enemies/enemy_lists.h"
 
 namespace brimvale {
 
-// Not built yet: the stage enemies.
-void BrimvaleGenerator::randomizeEnemies(std::int64_t) {}
+namespace enemies {
+
+namespace {
+
+template <class Range, class Value>
+bool contains(const Range& range, const Value& value) {
+    return std::find(std::begin(range), std::end(range), value) != std::end(range);
+}
+
+bool inA0Range(std::uint8_t id) {
+    return id >= 0xA0 && id <= 0xA7;
+}
+
+bool seenAny(const EnemyListState& list, IdList ids) {
+    return std::any_of(ids.begin(), ids.end(), [&](std::uint8_t id) { return list.seen(id); });
+}
+
+// IDs of the pool rules that are no group of their own.
+constexpr std::array<std::uint8_t, 3> kPool1Ids{0x83, 0x68, 0x69};
+constexpr std::array<std::uint8_t, 2> kLatePool2Ids{0xB7, 0x9F};
+
+std::uint8_t pickFrom(RandomSource& random, IdList ids) {
+    return ids[static_cast<std::size_t>(random.below(ids.size()))];
+}
+
+// Runs visit over every record of the list, ending the generation if the
+// list runs past the end of the image (an earlier step may have rewritten
+// bytes inside it).
+template <class Visit>
+void forEachRecord(RomImage& image, const EnemyListState& list, Visit&& visit) {
+    if (!walkEnemyList(image, list.start, visit)) {
+        throw GenerationError("While randomizing the enemies: " + enemyListEndProblem(list.start));
+    }
+}
+
+// --- scan pass ---------------------------------------------------------------
+
+// The first 0x7D or 0x7F of a list decides with one coin draw whether it and
+// the later ones stay or all become 0xA0; after a 0x56 or 0x57 every later
+// one becomes 0xA0 without a draw.
+void scanCoinRecord(RomImage& image, RandomSource& random, EnemyListState& list, std::int64_t r) {
+    if (!list.coinMet) {
+        list.coinMet = true;
+        if (random.draw() & 1) {
+            list.coinKeep = true;
+        } else {
+            list.coinKeep = false;
+            image.setByte(r, 0xA0);
+        }
+    } else if (!list.coinKeep) {
+        image.setByte(r, 0xA0);
+    }
+}
+
+void scanRecord(RomImage& image, RandomSource& random, EnemyListState& list, std::int64_t r) {
+    const std::uint8_t id = image.byte(r);
+    if (id == 0xAF) {
+        // An inserted record left by an earlier pass over this list.
+        image.setByte(r + 1, static_cast<std::uint8_t>(image.byte(r + 1) + 10));
+        image.setByte(r, 0x6C);
+    } else if (id == 0x2D) {
+        image.setByte(r, 0x6C);
+    } else if (contains(kGroup2, id)) {
+        list.group2Flag = true;
+    } else if (id == 0x7D || id == 0x7F) {
+        scanCoinRecord(image, random, list, r);
+    } else if (id == 0x56 || id == 0x57) {
+        list.coinMet = true;
+        list.coinKeep = false;
+    }
+
+    const std::uint8_t now = image.byte(r);
+    if (inA0Range(now)) {
+        list.a0RangeFlag = true;
+    }
+    if (contains(kGroup1, now)) {
+        list.group1Flag = true;
+    }
+    if (now == 0x2F) {
+        list.flag2F = true;
+    }
+    list.seenIds[now] = true;
+}
+
+// --- replace pass ------------------------------------------------------------
+
+// Groups 0 and 8 take their pick from group 0 on an odd parity draw or in a
+// pool-5 list, otherwise from the list's pool.
+std::uint8_t pickFromListSource(RandomSource& random, const EnemyListState& list) {
+    const bool odd = (random.draw() & 1) != 0;
+    const IdList source = odd || list.poolIndex == kGroupZeroOnlyPool
+                              ? IdList{kGroup0}
+                              : kPools[static_cast<std::size_t>(list.poolIndex)];
+    std::uint8_t pick = pickFrom(random, source);
+    while (list.start == kListWithout74 && pick == 0x74) {
+        pick = pickFrom(random, source);
+    }
+    return pick;
+}
+
+void writeInsertedRecord(RomImage& image, const EnemyListState& list) {
+    const std::int64_t r0 = firstRecordOf(list.start);
+    const std::int64_t target = image.byte(r0) == 0xD3 ? r0 + kRecordSize : r0;
+    image.writeBytes(target, kInsertedRecord);
+}
+
+// One group match of record r: steps 1 to 13 of a replacement.
+void replaceInGroup(RomImage& image, RandomSource& random, EnemyListState& list, std::int64_t r,
+                    int g) {
+    const IdList group = kReplacementGroups[static_cast<std::size_t>(g)];
+    const std::uint8_t orig = image.byte(r);
+    std::uint8_t pick = pickFrom(random, group);
+    while (list.start == kListWithout74 && pick == 0x74) {
+        pick = pickFrom(random, group);
+    }
+    while (list.a0RangeFlag && pick == 0x3F) {
+        pick = pickFrom(random, group);
+    }
+    if (orig == 0x3B && list.specialList) {
+        pick = 0x3B;
+    }
+    if (g == 0 || g == 8) {
+        pick = pickFromListSource(random, list);
+    }
+    if (r == kGroup2Record) {
+        pick = kGroup2[static_cast<std::size_t>(random.below(3) + 1)];
+    }
+    if (g == 1 && list.specialList) {
+        pick = orig;
+    }
+    image.setByte(r, pick);
+    if (pick == 0x2D) {
+        list.poolIndex = kGroupZeroOnlyPool;
+        list.insertGuard = 10;
+    }
+    if (contains(kYShiftIds, pick)) {
+        image.setByte(r + 2, static_cast<std::uint8_t>(image.byte(r + 2) - 1));
+    }
+    if (list.insertGuard == 0 && list.poolIndex == kGroupZeroOnlyPool) {
+        writeInsertedRecord(image, list);
+    }
+    ++list.insertGuard;
+}
+
+void replaceRecord(RomImage& image, RandomSource& random, EnemyListState& list, std::int64_t r) {
+    if (contains(kFixedRecords, r)) {
+        return;
+    }
+    // Each group sees the ID as the earlier groups of this visit left it.
+    for (int g = 0; g < static_cast<int>(kReplacementGroups.size()); ++g) {
+        if (contains(kReplacementGroups[static_cast<std::size_t>(g)], image.byte(r))) {
+            replaceInGroup(image, random, list, r, g);
+        }
+    }
+}
+
+}  // namespace
+
+void drawPool(RandomSource& random, EnemyListState& list) {
+    list.poolIndex = static_cast<int>(random.below(6));
+}
+
+void scanPass(RomImage& image, RandomSource& random, EnemyListState& list) {
+    forEachRecord(image, list, [&](std::int64_t r) { scanRecord(image, random, list, r); });
+}
+
+// Later rules override the pool index of earlier ones.
+void applyPoolRules(RandomSource& random, EnemyListState& list) {
+    // 1. A list with a group-2 ID or 0x2F draws its pool again, from 0 to 3.
+    if (list.group2Flag || list.flag2F) {
+        list.poolIndex = static_cast<int>(random.below(4));
+    }
+    // 2.
+    if (seenAny(list, kPool2Ids)) {
+        list.poolIndex = 2;
+    }
+    // 3.
+    if (contains(kSpecialLists, list.start)) {
+        list.specialList = true;
+        list.poolIndex = 2;
+    }
+    // 4. The 0x7D and 0x7F records stayed.
+    if (list.coinKeep) {
+        list.poolIndex = 3;
+    }
+    // 5.
+    if (seenAny(list, kPool1Ids)) {
+        list.poolIndex = 1;
+    }
+    // 6.
+    if (list.seen(0x70)) {
+        list.poolIndex = 1;
+    }
+    // 7.
+    if (contains(kListsWithoutInsert, list.start)) {
+        list.insertGuard = 10;
+    }
+    // 8.
+    if (list.seen(0x9E)) {
+        list.poolIndex = kGroupZeroOnlyPool;
+        list.insertGuard = 10;
+    }
+    // 9.
+    if (seenAny(list, kGroup5)) {
+        list.poolIndex = 0;
+    }
+    // 10.
+    if (seenAny(list, kLatePool2Ids)) {
+        list.poolIndex = 2;
+    }
+    // 11.
+    if (list.group1Flag || list.seen(0x89)) {
+        list.poolIndex = kGroupZeroOnlyPool;
+        list.insertGuard += 1;
+    }
+}
+
+void replacePass(RomImage& image, RandomSource& random, EnemyListState& list) {
+    forEachRecord(image, list, [&](std::int64_t r) { replaceRecord(image, random, list, r); });
+}
+
+EnemyListState randomizeEnemyList(RomImage& image, RandomSource& random, std::int64_t listStart) {
+    EnemyListState list;
+    list.start = listStart;
+    drawPool(random, list);
+    scanPass(image, random, list);
+    applyPoolRules(random, list);
+    replacePass(image, random, list);
+    return list;
+}
+
+}  // namespace enemies
+
+void BrimvaleGenerator::randomizeEnemies(std::int64_t seed) {
+    RandomSource random(seed);
+    random.discard(2);
+    for (const std::int64_t listStart : enemies::kEnemyListStarts) {
+        enemies::randomizeEnemyList(romImage, random, listStart);
+    }
+}
 
 }  // namespace brimvale

@@ -1,8 +1,61 @@
+#include "steps/items/item_blocks.h"
+
+#include <algorithm>
+
 #include "core/brimvale_generator.h"
+#include "core/generation_error.h"
+#include "steps/items/object_lists.h"
 
 namespace brimvale {
 
-// Not built yet: the item blocks.
-void BrimvaleGenerator::randomizeItemBlocks(std::int64_t) {}
+namespace items {
+
+namespace {
+
+bool isProtectedBlock(std::int64_t at) {
+    return std::find(kProtectedBlocks.begin(), kProtectedBlocks.end(), at) != kProtectedBlocks.end();
+}
+
+bool inGroup(std::span<const std::uint8_t> group, int kind) {
+    return std::find(group.begin(), group.end(), kind) != group.end();
+}
+
+}  // namespace
+
+void randomizeStageBlocks(RomImage& image, RandomSource& random, const StageHeader& stage) {
+    if (isSkippedStage(stage.offset)) {
+        return;
+    }
+    const auto end = walkObjectList(image, stage, [&](const LevelObject& object) {
+        // Four-byte objects and objects of a type other than 0 are no blocks.
+        if (object.length == 4 || object.typeNibble() != 0) {
+            return;
+        }
+        const int kind = object.kind();
+        for (const auto group : kBlockGroups) {
+            if (!inGroup(group, kind)) {
+                continue;
+            }
+            const std::uint8_t newKind = group[static_cast<std::size_t>(random.below(group.size()))];
+            if (!isProtectedBlock(object.at)) {
+                image.setLowNibble(object.at + 2, newKind & 0x0F);
+            }
+            return;  // the groups do not overlap
+        }
+    });
+    if (!end) {
+        throw GenerationError("While randomizing the item blocks: " + objectListEndProblem(stage));
+    }
+}
+
+}  // namespace items
+
+void BrimvaleGenerator::randomizeItemBlocks(std::int64_t seed) {
+    RandomSource random(seed);
+    random.discard(2);
+    for (const StageHeader& stage : kStageHeaders) {
+        items::randomizeStageBlocks(romImage, random, stage);
+    }
+}
 
 }  // namespace brimvale

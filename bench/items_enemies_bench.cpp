@@ -1,0 +1,36 @@
+#include <benchmark/benchmark.h>
+
+#include "core/brimvale_generator.h"
+#include "support/synthetic_image.h"
+
+namespace brimvale {
+namespace {
+
+// The two steps that walk lists: every object list of the stage header
+// table, and every enemy list of the list table. Each run walks the image
+// the previous run left; the lists keep their shapes, so every run walks the
+// same lengths.
+void BM_RandomizeItemBlocks(benchmark::State& state) {
+    BrimvaleGenerator generator;
+    generator.setImage(testing::buildSyntheticImage(1));
+    std::int64_t seed = 1;
+    for (auto _ : state) {
+        generator.randomizeItemBlocks(seed++);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RandomizeItemBlocks)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RandomizeEnemies(benchmark::State& state) {
+    BrimvaleGenerator generator;
+    generator.setImage(testing::buildSyntheticImage(1));
+    std::int64_t seed = 1;
+    for (auto _ : state) {
+        generator.randomizeEnemies(seed++);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RandomizeEnemies)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace brimvale
