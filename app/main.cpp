@@ -1,0 +1,3 @@
+#include "ui/qt/run_window.h"
+
+int main(int argc, char** argv) { return brimvale::runWindow(argc, argv); }

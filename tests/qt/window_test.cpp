@@ -1,0 +1,701 @@
+// The main window on the offscreen platform: its controls and start-up, the
+// settings it restores, the flags rules in the live check boxes, the Generate
+// command, Select ROM, New Seed and Feedback.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <fstream>
+#include <random>
+
+#include "core/brimvale_generator.h"
+#include "qt/test_services.h"
+#include "support/synthetic_image.h"
+#include "support/temp_folder.h"
+#include "ui/messages.h"
+#include "ui/qt/my_form.h"
+#include "ui/qt/tool_tip_timing.h"
+#include "ui/qt/update_check.h"
+
+using namespace brimvale;
+using namespace brimvale::testing;
+
+namespace {
+
+// The switches as the window shows them: check box, bit of the code,
+// generateGame parameter, caption and page (0 Stages, 1 Enemies, 2 Items).
+struct SwitchRow {
+    const char* box;
+    int bit;
+    const char* parameter;
+    const char* caption;
+    int page;
+};
+
+constexpr std::array<SwitchRow, 24> kSwitchRows{{
+    {"lostLevels", 0, "lostLevels", "Add Lost Levels", 0},
+    {"koopaKidHP", 1, "randomKoopaKidHP", "Randomize Koopa Kid HP", 1},
+    {"hammerBros", 2, "randomHammerBros", "Randomize Hammer Bros", 1},
+    {"shuffleCastleItems", 3, "shuffleCastleItems", "Randomize Castle Items", 2},
+    {"shuffleWarpZones", 4, "shuffleWarpZones", "Shuffle Warp Zones", 0},
+    {"shuffleToadHouses", 5, "shuffleToadItems", "Shuffle Toad Houses", 2},
+    {"shuffleNGame", 6, "shuffleNGame", "Shuffle N Game", 2},
+    {"shuffleHammerBrosItems", 7, "shuffleHammerItems", "Shuffle chest Items", 2},
+    {"shuffleFortresses", 8, "shuffleForts", "Shuffle Fortresses", 0},
+    {"shuffleCastles", 9, "shuffleCastles", "Shuffle Castles", 0},
+    {"shuffleRegularStages", 10, "shuffleStages", "Shuffle Regular Stages", 0},
+    {"koopaQuake", 11, "koopaQuake", "Randomize Koopa Earthquakes", 1},
+    {"removeAutos", 12, "removeAutos", "Remove Some Autoscrollers", 0},
+    {"randomizeEnemies", 13, "changeEnemies", "Randomize Enemies", 1},
+    {"randomizeNGamePrizes", 14, "nGamePrizes", "Randomize N Game Prizes", 2},
+    {"pipeSwaps", 16, "pipeSwap", "Shuffle Overworld Pipes", 0},
+    {"removeShipAutoscrollers", 17, "koopaShipNoScroll", "Remove Ship Autoscrollers", 0},
+    {"shuffleWorldOrder", 18, "worldOrder", "Shuffle World Order", 0},
+    {"warpless", 19, "warpless", "Remove Warp Whistles", 2},
+    {"anchorSwap", 20, "anchorSwap", "Randomize Anchor Ability", 2},
+    {"hammerLocks", 21, "hammerLocks", "Let Hammer Break Locks", 2},
+    {"shuffleWorld8Ships", 22, "shuffleShips", "Shuffle World 8 Ships", 0},
+    {"randomizeItemBlocks", 23, "randomizeItemBlocks", "Randomize Item Blocks", 2},
+    {"hammerLevels", 24, "hammerLevel", "Random Hammer Bros Levels", 0},
+}};
+
+template <class W>
+W* child(QWidget& form, const char* name) {
+    auto* widget = form.findChild<W*>(QString::fromLatin1(name));
+    if (widget == nullptr) {
+        qFatal("The window has no control named %s", name);
+    }
+    return widget;
+}
+
+QCheckBox* box(QWidget& form, const char* name) { return child<QCheckBox>(form, name); }
+QLineEdit* flagsBox(QWidget& form) { return child<QLineEdit>(form, "flagNumber"); }
+
+// The names of the ticked switches (music included), in table order.
+QStringList tickedBoxes(QWidget& form) {
+    QStringList names;
+    for (const auto& row : kSwitchRows) {
+        if (box(form, row.box)->isChecked()) {
+            names << QString::fromLatin1(row.box);
+        }
+    }
+    if (box(form, "changeMusic")->isChecked()) {
+        names << QStringLiteral("changeMusic");
+    }
+    return names;
+}
+
+QStringList allSwitchesBut(const char* left) {
+    QStringList names;
+    for (const auto& row : kSwitchRows) {
+        if (qstrcmp(row.box, left) != 0) {
+            names << QString::fromLatin1(row.box);
+        }
+    }
+    return names;
+}
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::int64_t expectedProposal(std::int64_t seconds) {
+    std::mt19937_64 engine(static_cast<std::uint32_t>(seconds));
+    return static_cast<std::int64_t>(engine() % 1000000000000ULL);
+}
+
+void writeText(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
+std::string readText(const std::filesystem::path& file) {
+    const auto bytes = readFile(file);
+    return {bytes.begin(), bytes.end()};
+}
+
+int parameterIndex(const char* parameter) {
+    for (std::size_t i = 0; i < kSwitchParameters.size(); ++i) {
+        if (qstrcmp(kSwitchParameters[i], parameter) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    qFatal("unknown parameter %s", parameter);
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartShowsTheDefaults();
+    void controlsHaveTheirTextsPagesAndTips();
+    void tabOrderFollowsTheTabIndexes();
+    void settingsAreRestoredAtStart_data();
+    void settingsAreRestoredAtStart();
+    void typingDecodesNothingUntilTheFocusLeaves();
+    void clicksApplyTheEnablingRules();
+    void decodingRunsTheRulesBitByBit();
+    void tournamentSetsItsFlagsOnly();
+    void generateRefusesOrRuns_data();
+    void generateRefusesOrRuns();
+    void settingsWriteFailureStopsGenerate();
+    void generateReportsTheGeneratorsResult();
+    void settingsKeepTheTextsAsTheyStand();
+    void everySwitchReachesItsParameter();
+    void colourListGivesItsIndex();
+    void realGenerationThroughTheWindow();
+    void selectRomAndNewSeed();
+    void feedbackLinkCarriesSeedAndFlags();
+    void feedbackWithoutBrowserSaysSo();
+};
+
+void WindowTest::firstStartShowsTheDefaults() {
+    TempFolder folder;
+    TestServices services;
+    MyForm form(services.make(folder.path() / "BrimvaleRandomizer"));
+
+    QCOMPARE(form.windowTitle(), QStringLiteral("Brimvale Randomizer v1.1.1"));
+    QCOMPARE(flagsBox(form)->text(), QStringLiteral("0"));
+    QVERIFY(tickedBoxes(form).isEmpty());
+    for (const auto& row : kSwitchRows) {
+        const bool greyed = qstrcmp(row.box, "lostLevels") == 0 || qstrcmp(row.box, "shuffleWorld8Ships") == 0;
+        QVERIFY2(box(form, row.box)->isEnabled() != greyed, row.box);
+    }
+    auto* colours = child<QComboBox>(form, "startTunic");
+    QCOMPARE(colours->currentIndex(), 0);
+    QCOMPARE(colours->currentText(), QStringLiteral("Red"));
+    QVERIFY(child<QLineEdit>(form, "fileName")->text().isEmpty());
+    const QString seed = child<QLineEdit>(form, "seed")->text();
+    QCOMPARE(seed, QString::number(expectedProposal(*services.now)));
+    QVERIFY(seed.size() <= 12);
+    QCOMPARE(child<QTabWidget>(form, "tabControl1")->currentIndex(), 0);
+    // Starting reads the settings but writes nothing, and asks no feed.
+    QVERIFY(!std::filesystem::exists(folder.path() / "BrimvaleRandomizer"));
+    QVERIFY(!form.updateCheck().checking());
+    QVERIFY(services.messages->entries.empty());
+    // The window keeps the size its layout was made for.
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+}
+
+void WindowTest::controlsHaveTheirTextsPagesAndTips() {
+    TestServices services;
+    MyForm form(services.make(std::nullopt));
+
+    const std::vector<std::pair<const char*, const char*>> texts{
+        {"label1", "Select ROM"}, {"label2", "Seed"}, {"label3", "Flags"}, {"label4", "Mario Color"}};
+    for (const auto& [name, text] : texts) {
+        QCOMPARE(child<QLabel>(form, name)->text(), QString::fromLatin1(text));
+    }
+    const std::vector<std::pair<const char*, const char*>> buttons{
+        {"button1", "Select ROM"}, {"button2", "New Seed"},      {"button3", "Generate"},
+        {"tourneyButton", "Tournament"}, {"feedback", "Feedback"}, {"checkForUpdates", "Check for Updates"}};
+    for (const auto& [name, text] : buttons) {
+        QCOMPARE(child<QPushButton>(form, name)->text(), QString::fromLatin1(text));
+    }
+
+    auto* tabs = child<QTabWidget>(form, "tabControl1");
+    QCOMPARE(tabs->count(), 4);
+    const QStringList pageTitles{"Stages", "Enemies", "Items", "Miscellaneous"};
+    const QStringList pageNames{"tabPage1", "tabPage2", "tabPage4", "tabPage3"};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(tabs->tabText(i), pageTitles[i]);
+        QCOMPARE(tabs->widget(i)->objectName(), pageNames[i]);
+    }
+    for (const auto& row : kSwitchRows) {
+        QCheckBox* checkBox = box(form, row.box);
+        QCOMPARE(checkBox->text(), QString::fromLatin1(row.caption));
+        QVERIFY2(tabs->widget(row.page)->isAncestorOf(checkBox), row.box);
+        QVERIFY2(!checkBox->toolTip().isEmpty(), row.box);
+    }
+    QCOMPARE(box(form, "changeMusic")->text(), QStringLiteral("Randomize Music"));
+    QVERIFY(tabs->widget(3)->isAncestorOf(box(form, "changeMusic")));
+
+    QStringList colours;
+    auto* colourList = child<QComboBox>(form, "startTunic");
+    for (int i = 0; i < colourList->count(); ++i) {
+        colours << colourList->itemText(i);
+    }
+    QCOMPARE(colours, (QStringList{"Red", "Pale Blue", "Green", "Pink", "Sky Blue", "White", "Light Grey",
+                                   "Midnight Blue", "Dungeon Green", "Plum", "Random"}));
+    QVERIFY(colourList->isEditable());
+
+    // The tooltip texts stand as written, quotes and unfinished end included.
+    QCOMPARE(box(form, "lostLevels")->toolTip(),
+             QStringLiteral("If selected, eight \"lost Levels\" will be shuffled in (possibly replacing 8 other "
+                            "levels from the game)"));
+    QCOMPARE(box(form, "hammerLocks")->toolTip(),
+             QStringLiteral("If selected, the hammer can be used to break fortress locks on the overworld, "
+                            "instead of beating "));
+    QCOMPARE(box(form, "removeShipAutoscrollers")->toolTip(),
+             QStringLiteral("If selected, autoscrollers are removed from the Koopa ships.  Note that this "
+                            "disables the ability for the ships to fly away if you die."));
+    QCOMPARE(colourList->toolTip(), QStringLiteral("The color for Mario's sprite"));
+    QCOMPARE(child<QPushButton>(form, "tourneyButton")->toolTip(),
+             QStringLiteral("Clicking this will set the flags as will be seen in the Brimvale Randomizer tournament."));
+    QVERIFY(child<QLineEdit>(form, "seed")->toolTip().isEmpty());
+    QCOMPARE(box(form, "koopaQuake")->toolTipDuration(), 15000);
+    QCOMPARE(ToolTipTiming::delayAfterEnter(false), 500);
+    QCOMPARE(ToolTipTiming::delayAfterEnter(true), 100);
+}
+
+void WindowTest::tabOrderFollowsTheTabIndexes() {
+    TestServices services;
+    MyForm form(services.make(std::nullopt));
+    const QStringList expected{
+        "fileName", "button1", "seed", "button2", "button3", "flagNumber", "tabControl1",
+        // Stages, by tab index
+        "shuffleRegularStages", "shuffleFortresses", "shuffleCastles", "shuffleWorldOrder", "lostLevels",
+        "removeAutos", "pipeSwaps", "removeShipAutoscrollers", "shuffleWarpZones", "shuffleWorld8Ships",
+        "hammerLevels",
+        // Enemies
+        "hammerBros", "koopaKidHP", "koopaQuake", "randomizeEnemies",
+        // Items
+        "shuffleToadHouses", "shuffleHammerBrosItems", "shuffleNGame", "shuffleCastleItems",
+        "randomizeNGamePrizes", "warpless", "hammerLocks", "anchorSwap", "randomizeItemBlocks",
+        // Miscellaneous, then the buttons on the right
+        "changeMusic", "checkForUpdates", "feedback", "startTunic", "tourneyButton"};
+    QStringList chain;
+    QWidget* widget = child<QLineEdit>(form, "fileName");
+    for (int steps = 0; steps < 200 && chain.size() < expected.size(); ++steps) {
+        if (expected.contains(widget->objectName()) && !chain.contains(widget->objectName())) {
+            chain << widget->objectName();
+        }
+        widget = widget->nextInFocusChain();
+    }
+    QCOMPARE(chain, expected);
+}
+
+void WindowTest::settingsAreRestoredAtStart_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<bool>("exact");  // false: only that the window starts
+
+    QStringList tournament = allSwitchesBut("shuffleWarpZones");
+    QTest::newRow("tournament with music") << QByteArray("/roms/game.nes\nJYHGV\n1\n") << "/roms/game.nes"
+                                           << "JYHGV" << (tournament + QStringList{"changeMusic"}) << true;
+    QTest::newRow("music line without line end") << QByteArray("/roms/game.nes\nJYHGV\n1") << "/roms/game.nes"
+                                                 << "JYHGV" << tournament << true;
+    QTest::newRow("music 0") << QByteArray("g.nes\nG\n0\n") << "g.nes"
+                             << "G" << QStringList{"shuffleWarpZones"} << true;
+    QTest::newRow("path only") << QByteArray("/roms/game.nes\n") << "/roms/game.nes" << "" << QStringList{} << true;
+    QTest::newRow("path without line end") << QByteArray("/roms/game.nes") << "/roms/game.nes" << ""
+                                           << QStringList{} << true;
+    QTest::newRow("empty file") << QByteArray() << "" << "" << QStringList{} << true;
+    QTest::newRow("windows line ends") << QByteArray("C:\\roms\\game.nes\r\n10\r\n1\r\n") << "C:\\roms\\game.nes"
+                                       << "10" << QStringList{"hammerBros", "shuffleToadHouses", "changeMusic"} << true;
+    QTest::newRow("binary junk") << QByteArray("\x01\xff\n\x80\x7f junk\nxyz\n", 17) << "" << ""
+                                 << QStringList{} << false;
+}
+
+void WindowTest::settingsAreRestoredAtStart() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, path);
+    QFETCH(QString, flags);
+    QFETCH(QStringList, ticked);
+    QFETCH(bool, exact);
+    TempFolder folder;
+    const auto settingsFolder = folder.path() / "BrimvaleRandomizer";
+    writeText(settingsFolder / "randomizerSettings.txt", content.toStdString());
+    TestServices services;
+    MyForm form(services.make(settingsFolder));
+
+    if (exact) {
+        QCOMPARE(child<QLineEdit>(form, "fileName")->text(), path);
+        QCOMPARE(flagsBox(form)->text(), flags);
+        QCOMPARE(tickedBoxes(form), ticked);
+    }
+    QVERIFY(services.messages->entries.empty());
+}
+
+void WindowTest::typingDecodesNothingUntilTheFocusLeaves() {
+    TestServices services;
+    MyForm form(services.make(std::nullopt));
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QLineEdit* flags = flagsBox(form);
+    flags->setFocus();
+    QTRY_VERIFY(flags->hasFocus());
+
+    flags->selectAll();
+    QTest::keyClicks(flags, QStringLiteral("JYHGV"));
+    QCOMPARE(flags->text(), QStringLiteral("JYHGV"));
+    QVERIFY(tickedBoxes(form).isEmpty());
+
+    child<QLineEdit>(form, "seed")->setFocus();
+    QTRY_VERIFY(!flags->hasFocus());
+    QCOMPARE(tickedBoxes(form), allSwitchesBut("shuffleWarpZones"));
+    QCOMPARE(flags->text(), QStringLiteral("JYHGV"));
+
+    // Clicking a check box takes the focus: the typed code is decoded first,
+    // then the click applies.
+    flags->setFocus();
+    QTRY_VERIFY(flags->hasFocus());
+    flags->selectAll();
+    QTest::keyClicks(flags, QStringLiteral("0"));
+    QCOMPARE(tickedBoxes(form).size(), 23);
+    QTest::mouseClick(box(form, "shuffleCastles"), Qt::LeftButton);
+    QVERIFY(!flags->hasFocus());
+    QCOMPARE(tickedBoxes(form), QStringList{"shuffleCastles"});
+    QCOMPARE(flags->text(), QStringLiteral("E8"));
+}
+
+void WindowTest::clicksApplyTheEnablingRules() {
+    TestServices services;
+    MyForm form(services.make(std::nullopt));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCheckBox* stages = box(form, "shuffleRegularStages");
+    QCheckBox* forts = box(form, "shuffleFortresses");
+    QCheckBox* lost = box(form, "lostLevels");
+    QCheckBox* ships = box(form, "shuffleWorld8Ships");
+
+    QTest::mouseClick(lost, Qt::LeftButton);  // greyed out: no effect
+    QVERIFY(!lost->isChecked());
+
+    QTest::mouseClick(stages, Qt::LeftButton);
+    QVERIFY(lost->isEnabled() && ships->isEnabled());
+    lost->click();
+    ships->click();
+    forts->click();
+    QCOMPARE(flagsBox(form)->text(), QString::fromStdString(encodeFlags((1u << 10) | (1u << 0) | (1u << 22) | (1u << 8))));
+
+    stages->click();  // lost levels go; the ships stay with the fortresses
+    QVERIFY(!lost->isChecked() && !lost->isEnabled());
+    QVERIFY(ships->isChecked() && ships->isEnabled());
+    forts->click();  // now the ships go too
+    QVERIFY(!ships->isChecked() && !ships->isEnabled());
+    QCOMPARE(flagsBox(form)->text(), QStringLiteral("0"));
+
+    // Music is not in the code.
+    box(form, "changeMusic")->click();
+    QCOMPARE(flagsBox(form)->text(), QStringLiteral("0"));
+}
+
+void WindowTest::decodingRunsTheRulesBitByBit() {
+    TestServices services;
+    MyForm form(services.make(std::nullopt));
+    QLineEdit* flags = flagsBox(form);
+
+    // Bit 0 without bit 10, stages ticked before: bit 10 clears them and the
+    // rule takes lost levels away again.
+    box(form, "shuffleRegularStages")->click();
+    flags->setText(QStringLiteral("1"));
+    QVERIFY(tickedBoxes(form).isEmpty());
+    QCOMPARE(flags->text(), QStringLiteral("0"));
+
+    // The same code from the all-clear state: lost levels ticked, greyed out.
+    flags->setText(QStringLiteral("1"));
+    QCOMPARE(tickedBoxes(form), QStringList{"lostLevels"});
+    QVERIFY(!box(form, "lostLevels")->isEnabled());
+    // A code equal to the switches changes nothing and stays as entered.
+    flags->setText(QStringLiteral("01"));
+    QCOMPARE(flags->text(), QStringLiteral("01"));
+    QCOMPARE(tickedBoxes(form), QStringList{"lostLevels"});
+
+    // Bit 22 comes after both stage switches: the ships stay ticked.
+    flags->setText(QString::fromStdString(encodeFlags(1u << 22)));
+    QCOMPARE(tickedBoxes(form), QStringList{"shuffleWorld8Ships"});
+    QVERIFY(!box(form, "shuffleWorld8Ships")->isEnabled());
+
+    // "O" reads as "!"; the text then shows the canonical code.
+    flags->setText(QStringLiteral("0"));
+    flags->setText(QStringLiteral("O"));
+    QCOMPARE(tickedBoxes(form), (QStringList{"shuffleCastleItems", "shuffleWarpZones"}));
+    QCOMPARE(flags->text(), QStringLiteral("!"));
+}
+
+void WindowTest::tournamentSetsItsFlagsOnly() {
+    TestServices services;
+    MyForm form(services.make(std::nullopt));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* colours = child<QComboBox>(form, "startTunic");
+    colours->setCurrentIndex(4);
+    box(form, "shuffleWarpZones")->click();
+    QTest::mouseClick(child<QPushButton>(form, "tourneyButton"), Qt::LeftButton);
+    QCOMPARE(flagsBox(form)->text(), QStringLiteral("JYHGV"));
+    QCOMPARE(tickedBoxes(form), allSwitchesBut("shuffleWarpZones"));
+    QCOMPARE(colours->currentIndex(), 4);
+    QVERIFY(!box(form, "changeMusic")->isChecked());
+}
+
+void WindowTest::generateRefusesOrRuns_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<QString>("message");  // empty: the generator runs
+    QTest::addColumn<bool>("settingsWritten");
+    QTest::addColumn<qlonglong>("generatedSeed");
+
+    const QString selectFile = qs(messages::kSelectFile);
+    const QString onlyNes = qs(messages::kOnlyNesFiles);
+    const QString badSeed = qs(messages::kBadSeed);
+    QTest::newRow("empty path") << "" << "42" << selectFile << false << 0LL;
+    QTest::newRow("three characters") << "a.n" << "42" << selectFile << false << 0LL;
+    QTest::newRow("upper-case extension") << "game.NES" << "42" << onlyNes << false << 0LL;
+    QTest::newRow("not a .nes file") << "game.zip" << "42" << onlyNes << false << 0LL;
+    QTest::newRow(".nes alone") << ".nes" << "42" << "" << true << 42LL;
+    QTest::newRow("blanks around the seed") << "/r/game.nes" << " \t42 \n" << "" << true << 42LL;
+    QTest::newRow("leading zeros") << "/r/game.nes" << "007" << "" << true << 7LL;
+    QTest::newRow("largest seed") << "/r/game.nes" << "9223372036854775807" << "" << true
+                                  << 9223372036854775807LL;
+    QTest::newRow("inner blank") << "/r/game.nes" << "4 2" << badSeed << true << 0LL;
+    QTest::newRow("minus") << "/r/game.nes" << "-5" << badSeed << true << 0LL;
+    QTest::newRow("plus") << "/r/game.nes" << "+5" << badSeed << true << 0LL;
+    QTest::newRow("decimal point") << "/r/game.nes" << "4.0" << badSeed << true << 0LL;
+    QTest::newRow("blanks only") << "/r/game.nes" << "   " << badSeed << true << 0LL;
+    QTest::newRow("too large") << "/r/game.nes" << "9223372036854775808" << badSeed << true << 0LL;
+}
+
+void WindowTest::generateRefusesOrRuns() {
+    QFETCH(QString, path);
+    QFETCH(QString, seed);
+    QFETCH(QString, message);
+    QFETCH(bool, settingsWritten);
+    QFETCH(qlonglong, generatedSeed);
+    TempFolder folder;
+    const auto settingsFile = folder.path() / "BrimvaleRandomizer" / "randomizerSettings.txt";
+    TestServices services;
+    services.recorder.answer = {"/r/game_out.nes", {}};
+    MyForm form(services.make(folder.path() / "BrimvaleRandomizer"));
+    child<QLineEdit>(form, "fileName")->setText(path);
+    child<QLineEdit>(form, "seed")->setText(seed);
+
+    QTest::mouseClick(child<QPushButton>(form, "button3"), Qt::LeftButton);
+
+    QCOMPARE(services.messages->entries.size(), std::size_t{1});
+    const Message& shown = services.messages->entries[0].message;
+    QVERIFY(services.messages->entries[0].blocking);
+    QCOMPARE(shown.caption, QStringLiteral("Brimvale Randomizer"));
+    if (message.isEmpty()) {
+        QCOMPARE(services.recorder.calls.size(), std::size_t{1});
+        QCOMPARE(services.recorder.calls[0].seed, generatedSeed);
+        QCOMPARE(QString::fromStdString(services.recorder.calls[0].fileName), path);
+        QCOMPARE(shown.text, QStringLiteral("The output file /r/game_out.nes has successfully been created!"));
+    } else {
+        QVERIFY(services.recorder.calls.empty());
+        QCOMPARE(shown.text, message);
+    }
+    if (QTest::currentDataTag() == QByteArrayLiteral("too large")) {
+        QVERIFY(shown.detail.contains(QStringLiteral("9223372036854775807")));
+    }
+    QCOMPARE(std::filesystem::exists(settingsFile), settingsWritten);
+    if (settingsWritten) {
+        QCOMPARE(QString::fromStdString(readText(settingsFile)), path + QStringLiteral("\n0\n0\n"));
+    }
+}
+
+void WindowTest::settingsWriteFailureStopsGenerate() {
+    TempFolder folder;
+    writeText(folder.path() / "blocker", "a file where the folder would go");
+    TestServices services;
+    MyForm form(services.make(folder.path() / "blocker" / "BrimvaleRandomizer"));
+    child<QLineEdit>(form, "fileName")->setText(QStringLiteral("/r/game.nes"));
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("not even looked at"));
+    child<QPushButton>(form, "button3")->click();
+
+    QCOMPARE(services.messages->entries.size(), std::size_t{1});
+    QCOMPARE(services.messages->entries[0].message.caption, QStringLiteral("BrimvaleRandomizer"));
+    QCOMPARE(services.messages->entries[0].message.text, QStringLiteral("Error writing save file."));
+    QVERIFY(services.recorder.calls.empty());
+}
+
+void WindowTest::generateReportsTheGeneratorsResult() {
+    TestServices services;
+    services.recorder.answer = {{}, "The file /r/missing.nes cannot be opened."};
+    MyForm form(services.make(std::nullopt));  // no settings folder: the save is skipped
+    child<QLineEdit>(form, "fileName")->setText(QStringLiteral("/r/missing.nes"));
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("42"));
+    child<QPushButton>(form, "button3")->click();
+
+    QCOMPARE(services.recorder.calls.size(), std::size_t{1});
+    QCOMPARE(services.messages->entries.size(), std::size_t{1});
+    const Message& shown = services.messages->entries[0].message;
+    QCOMPARE(shown.caption, QStringLiteral("Brimvale Randomizer"));
+    QCOMPARE(shown.text, QStringLiteral("An unexpected error occurred.  Please try again later."));
+    QCOMPARE(shown.detail, QStringLiteral("The file /r/missing.nes cannot be opened."));
+}
+
+void WindowTest::settingsKeepTheTextsAsTheyStand() {
+    TempFolder folder;
+    const auto settingsFolder = folder.path() / "BrimvaleRandomizer";
+    TestServices services;
+    MyForm form(services.make(settingsFolder));
+    child<QLineEdit>(form, "fileName")->setText(QStringLiteral("/r/my game.nes"));
+    box(form, "changeMusic")->click();
+    flagsBox(form)->setText(QStringLiteral("0  "));  // decodes to the switches as they are: kept
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("x"));
+    child<QPushButton>(form, "button3")->click();
+    QCOMPARE(readText(settingsFolder / "randomizerSettings.txt"), std::string("/r/my game.nes\n0  \n1\n"));
+
+    // A second save replaces the first whole, and a new window reads it back.
+    flagsBox(form)->setText(QStringLiteral("JYHGV"));
+    child<QPushButton>(form, "button3")->click();
+    QCOMPARE(readText(settingsFolder / "randomizerSettings.txt"), std::string("/r/my game.nes\nJYHGV\n1\n"));
+    MyForm second(services.make(settingsFolder));
+    QCOMPARE(tickedBoxes(second), allSwitchesBut("shuffleWarpZones") + QStringList{"changeMusic"});
+    QCOMPARE(std::filesystem::directory_iterator(settingsFolder)->path().filename().string(),
+             std::string("randomizerSettings.txt"));  // no temporary file left behind
+}
+
+void WindowTest::everySwitchReachesItsParameter() {
+    TestServices services;
+    MyForm form(services.make(std::nullopt));
+    child<QLineEdit>(form, "fileName")->setText(QStringLiteral("/r/game.nes"));
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("5"));
+    QLineEdit* flags = flagsBox(form);
+    QPushButton* generate = child<QPushButton>(form, "button3");
+
+    for (const auto& row : kSwitchRows) {
+        flags->setText(QStringLiteral("0"));
+        flags->setText(QString::fromStdString(encodeFlags(std::uint64_t{1} << row.bit)));
+        QCOMPARE(tickedBoxes(form), QStringList{QString::fromLatin1(row.box)});
+        generate->click();
+        const GenerateCall& call = services.recorder.calls.back();
+        for (std::size_t i = 0; i < call.switches.size(); ++i) {
+            const bool expected = static_cast<int>(i) == parameterIndex(row.parameter);
+            QVERIFY2(call.switches[i] == expected,
+                     qPrintable(QStringLiteral("%1 reached %2").arg(row.box, kSwitchParameters[i])));
+        }
+        QCOMPARE(QString::fromStdString(call.flags), flags->text());
+    }
+
+    flags->setText(QStringLiteral("0"));
+    box(form, "changeMusic")->click();
+    generate->click();
+    const GenerateCall& music = services.recorder.calls.back();
+    for (std::size_t i = 0; i < music.switches.size(); ++i) {
+        QCOMPARE(music.switches[i], static_cast<int>(i) == parameterIndex("musicChange"));
+    }
+    QCOMPARE(music.fileName, std::string("/r/game.nes"));
+    QCOMPARE(music.seed, std::int64_t{5});
+    QCOMPARE(music.tunicColor, 0);
+}
+
+void WindowTest::colourListGivesItsIndex() {
+    TestServices services;
+    MyForm form(services.make(std::nullopt));
+    child<QLineEdit>(form, "fileName")->setText(QStringLiteral("/r/game.nes"));
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("5"));
+    auto* colours = child<QComboBox>(form, "startTunic");
+    const std::vector<std::pair<std::function<void()>, std::int32_t>> cases{
+        {[&] { colours->setCurrentIndex(10); }, 10},
+        {[&] { colours->setCurrentIndex(7); }, 7},
+        {[&] { colours->setEditText(QStringLiteral("plum")); }, 9},
+        {[&] { colours->setEditText(QStringLiteral("Orange")); }, -1},
+    };
+    for (const auto& [choose, index] : cases) {
+        choose();
+        child<QPushButton>(form, "button3")->click();
+        QCOMPARE(services.recorder.calls.back().tunicColor, index);
+    }
+}
+
+void WindowTest::realGenerationThroughTheWindow() {
+    TempFolder folder;
+    const auto image = buildSyntheticImage(3);
+    const auto input = folder.write("game.nes", image);
+    TestServices services;
+    WindowServices windowServices = services.make(folder.path() / "settings");
+    windowServices.generateGame = realGenerateGame(folder.path() / "settings" / "mOutput.txt");
+    MyForm form(std::move(windowServices));
+    child<QLineEdit>(form, "fileName")->setText(QString::fromStdString(input.string()));
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("42"));
+    child<QPushButton>(form, "tourneyButton")->click();
+    box(form, "changeMusic")->click();
+    child<QComboBox>(form, "startTunic")->setCurrentIndex(2);
+    child<QPushButton>(form, "button3")->click();
+
+    const auto output = folder.path() / "game_42_JYHGV.nes";
+    QCOMPARE(services.messages->entries.size(), std::size_t{1});
+    QCOMPARE(services.messages->entries[0].message.text,
+             QStringLiteral("The output file %1 has successfully been created!")
+                 .arg(QString::fromStdString(output.string())));
+    QVERIFY(std::filesystem::exists(output));
+
+    GameOptions options = allOptionsOn(2);
+    options.shuffleWarpZones = false;
+    BrimvaleGenerator direct;
+    const auto expected = direct.randomizeImage(image, 42, "JYHGV", options);
+    QVERIFY2(expected.has_value(), direct.lastError().c_str());
+    QVERIFY(readFile(output) == *expected);
+}
+
+void WindowTest::selectRomAndNewSeed() {
+    TestServices services;
+    MyForm form(services.make(std::nullopt));
+    auto* file = child<QLineEdit>(form, "fileName");
+    file->setText(QStringLiteral("/r/old.nes"));
+    child<QPushButton>(form, "button1")->click();  // cancelled
+    QCOMPARE(services.files->calls, 1);
+    QCOMPARE(file->text(), QStringLiteral("/r/old.nes"));
+    services.files->answer = QStringLiteral("/r/new game.nes");
+    child<QPushButton>(form, "button1")->click();
+    QCOMPARE(file->text(), QStringLiteral("/r/new game.nes"));
+
+    auto* seed = child<QLineEdit>(form, "seed");
+    auto* newSeed = child<QPushButton>(form, "button2");
+    seed->setText(QStringLiteral("1"));
+    newSeed->click();
+    const QString first = seed->text();
+    newSeed->click();
+    QCOMPARE(seed->text(), first);  // the same second: the same proposal
+    *services.now += 1;
+    newSeed->click();
+    QCOMPARE(seed->text(), QString::number(expectedProposal(*services.now)));
+    QVERIFY(seed->text() != first);
+    *services.now = 0x1234567800000000LL + 77;  // only the low 32 bits count
+    newSeed->click();
+    QCOMPARE(seed->text(), QString::number(expectedProposal(77)));
+}
+
+void WindowTest::feedbackLinkCarriesSeedAndFlags() {
+    TestServices services;
+    MyForm form(services.make(std::nullopt));
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("42"));
+    flagsBox(form)->setText(QStringLiteral("JYHGV"));
+    child<QPushButton>(form, "feedback")->click();
+    QCOMPARE(services.browser->opened.size(), std::size_t{1});
+    QCOMPARE(services.browser->opened[0].toString(QUrl::FullyEncoded),
+             QString::fromLatin1(kTestFormAddress) +
+                 QStringLiteral("?entry.208169724&entry.797876205&entry.1838480000=42&entry.1506550796=JYHGV"
+                                "&entry.204646212"));
+
+    // A seed box holding "&", "=" or "#" adds no field of its own.
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("4&entry.1=x#y z"));
+    flagsBox(form)->setText(QStringLiteral("!"));
+    child<QPushButton>(form, "feedback")->click();
+    const QUrl link = services.browser->opened.back();
+    QVERIFY(link.fragment().isEmpty());
+    QVERIFY(link.toString(QUrl::FullyEncoded).contains(QStringLiteral("entry.1838480000=4%26entry.1%3Dx%23y%20z&")));
+    const QUrlQuery query(link);
+    QCOMPARE(query.queryItems().size(), 5);
+    QCOMPARE(query.queryItemValue(QStringLiteral("entry.1838480000"), QUrl::FullyDecoded),
+             QStringLiteral("4&entry.1=x#y z"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("entry.1506550796")), QStringLiteral("!"));
+    QVERIFY(services.messages->entries.empty());
+}
+
+void WindowTest::feedbackWithoutBrowserSaysSo() {
+    TestServices services;
+    services.browser->opens = false;
+    MyForm form(services.make(std::nullopt));
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("42"));
+    child<QPushButton>(form, "feedback")->click();
+    QCOMPARE(services.messages->entries.size(), std::size_t{1});
+    const Message& shown = services.messages->entries[0].message;
+    QVERIFY(shown.text.contains(QStringLiteral("could not be opened")));
+    QVERIFY(shown.text.contains(QString::fromLatin1(kTestFormAddress) + QStringLiteral("?entry.208169724")));
+    QVERIFY(form.isEnabled());
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

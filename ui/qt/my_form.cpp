@@ -1,0 +1,461 @@
+#include "ui/qt/my_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ui/colour_list.h"
+#include "ui/config_folder.h"
+#include "ui/input_checks.h"
+#include "ui/messages.h"
+#include "ui/qt/feedback_link.h"
+#include "ui/qt/seed_proposal.h"
+#include "ui/qt/tool_tip_timing.h"
+#include "ui/qt/update_check.h"
+#include "ui/settings_file.h"
+
+namespace brimvale {
+
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Converts the window's units (a 9 x 20 font) into pixels of the real font,
+// the way the average letter width and the line height compare.
+class Units {
+public:
+    explicit Units(const QFont& font) {
+        const QFontMetricsF metrics(font);
+        const double averageWidth =
+            metrics.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 52.0;
+        sx_ = averageWidth / kDesignCharWidth;
+        sy_ = metrics.height() / kDesignCharHeight;
+    }
+    int x(int units) const { return static_cast<int>(std::lround(units * sx_)); }
+    int y(int units) const { return static_cast<int>(std::lround(units * sy_)); }
+    QPoint point(int px, int py) const { return {x(px), y(py)}; }
+    QSize size(int w, int h) const { return {x(w), y(h)}; }
+
+private:
+    double sx_ = 1.0;
+    double sy_ = 1.0;
+};
+
+// A control at its place: labels and check boxes size themselves to their
+// text; boxes and buttons keep their size, never lower than their text needs.
+void place(const Units& units, QWidget* widget, int x, int y, int w, int h, bool fitsText) {
+    widget->move(units.point(x, y));
+    const QSize hint = widget->sizeHint();
+    if (fitsText) {
+        widget->resize(hint);
+    } else {
+        const QSize wanted = units.size(w, h);
+        widget->resize(std::max(wanted.width(), widget->minimumSizeHint().width()),
+                       std::max(wanted.height(), hint.height()));
+    }
+}
+
+// The check boxes of the four pages.
+struct BoxPlace {
+    const char* name;
+    int page;  // 0 Stages, 1 Enemies, 2 Items, 3 Miscellaneous
+    int x;
+    int y;
+    int tabIndex;
+    const char* toolTip;
+};
+
+constexpr std::array<BoxPlace, 25> kBoxPlaces{{
+    {"shuffleRegularStages", 0, 10, 11, 0,
+     "If selected, regular stages (numbered stages, desert) in worlds 1-7 will be shuffled."},
+    {"lostLevels", 0, 10, 46, 11,
+     "If selected, eight \"lost Levels\" will be shuffled in (possibly replacing 8 other levels from the game)"},
+    {"shuffleFortresses", 0, 10, 82, 1, "If selected, fortress stages in worlds 1-7 will be shuffled."},
+    {"shuffleWorld8Ships", 0, 10, 117, 19,
+     "If selected, the world 8 ships (boat, air force, super tank) will be shuffled with the fortresses."},
+    {"shuffleCastles", 0, 10, 152, 2, "If selected, castle/airship stages will be shuffled."},
+    {"hammerLevels", 0, 10, 186, 20,
+     "If selected, the hammer bros level terrain will be randomized to be from any world."},
+    {"removeAutos", 0, 264, 11, 12,
+     "If selected, auto-scroller status will be removed from 1-4, 3-6, 5-6, 6-2, 6-7, 7-4, & World 8 "
+     "tanks/ship/boat"},
+    {"removeShipAutoscrollers", 0, 264, 46, 17,
+     "If selected, autoscrollers are removed from the Koopa ships.  Note that this disables the ability for "
+     "the ships to fly away if you die."},
+    {"pipeSwaps", 0, 264, 82, 16,
+     "If selected, pipes on the overworld will be swapped on where you end up.  Good luck in levels 7-8!"},
+    {"shuffleWorldOrder", 0, 264, 117, 6,
+     "If selected, the worlds may come up in a different order (note:  world 8 will always be last)"},
+    {"shuffleWarpZones", 0, 264, 152, 18,
+     "If selected, the pipes in the Warp Zones will take you to different worlds.  (Note:  numbers do not "
+     "reflect where they'll take you)"},
+    {"randomizeEnemies", 1, 9, 9, 13,
+     "If selected, enemies in stages will be randomized.  May not actually change all enemies."},
+    {"koopaQuake", 1, 9, 45, 10,
+     "If selected, two random koopa kid jumps will cause earthquakes (normally Roy/Ludwig)"},
+    {"koopaKidHP", 1, 9, 80, 9,
+     "If selected, the number of stomps to kill a Koopa Kid will be between 1 and 5, inclusive.  This could "
+     "be different for each Koopa Kid."},
+    {"hammerBros", 1, 9, 115, 8,
+     "If selected, the hammer brothers will be randomized on the world map (so for example, you may walk into "
+     "a fight and find a sumo or hammer bro)."},
+    {"shuffleNGame", 2, 17, 23, 5,
+     "If selected, the cards in the N game will be shuffled, resulting in known patterns possibly being "
+     "wrong."},
+    {"randomizeNGamePrizes", 2, 17, 57, 14,
+     "If selected, the prizes you get from the N game will be shuffled (note that this does not necessarily "
+     "match the items you receive... working on that)."},
+    {"shuffleCastleItems", 2, 17, 91, 7,
+     "If selected, the items given to you by the Princess will be randomized."},
+    {"anchorSwap", 2, 17, 125, 21,
+     "If selected, the function of anchors will be changed to a random other item (same for all anchors on a "
+     "seed)"},
+    {"randomizeItemBlocks", 2, 17, 159, 22, "If selected, the contents of power-up blocks will be randomized."},
+    {"warpless", 2, 280, 23, 19,
+     "If selected, warp whistles will be removed from the game item pools, and replaced by random items."},
+    {"shuffleHammerBrosItems", 2, 280, 57, 4,
+     "If selected, the items found in chests in stages (hammer bros/3-7/5-1/plants/8-tank 1) will be "
+     "shuffled."},
+    {"shuffleToadHouses", 2, 280, 91, 3,
+     "If selected, the Toad item houses will be shuffled, resulting in different items being available."},
+    {"hammerLocks", 2, 280, 125, 20,
+     "If selected, the hammer can be used to break fortress locks on the overworld, instead of beating "},
+    {"changeMusic", 3, 9, 9, 15, "If selected, stage music will be randomized."},
+}};
+
+constexpr const char* kMusicBoxName = "changeMusic";
+
+const SwitchInfo* switchNamed(std::string_view name) {
+    for (const auto& info : kSwitches) {
+        if (info.name == name) {
+            return &info;
+        }
+    }
+    return nullptr;
+}
+
+std::string toText(const QString& text) { return text.toStdString(); }
+
+}  // namespace
+
+MyForm::MyForm(WindowServices services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
+    // 1. The controls, laid out.
+    createControls();
+    // 2. A seed proposal.
+    proposeNewSeed();
+    // 3. The two stage-dependent switches start disabled and the colour at
+    // its first entry (the flags code starts that way); 4. the code of the
+    // all-clear switches.
+    startTunic->setCurrentIndex(0);
+    flags_.onChange = [this] { showFlagsCode(); };
+    flags_.recalculateFlags();
+    showFlagsCode();
+    // 5. The settings of the last Generate.
+    loadSettings();
+    // 6. The update check.
+    registerForUpdates();
+}
+
+MyForm::~MyForm() {
+    flags_.onChange = nullptr;
+    updateCheck_->cleanup();
+}
+
+void MyForm::createControls() {
+    setObjectName(QStringLiteral("MyForm"));
+    setWindowTitle(QString::fromLatin1(kWindowTitle));
+    setWindowIcon(QIcon(QStringLiteral(":/brimvale/brimvale-randomizer.png")));
+    const Units units(font());
+    toolTips_ = new ToolTipTiming(this);
+
+    auto name = [](QWidget* widget, const char* objectName) {
+        widget->setObjectName(QString::fromLatin1(objectName));
+        return widget;
+    };
+
+    label1 = new QLabel(QStringLiteral("Select ROM"), this);
+    name(label1, "label1");
+    place(units, label1, 33, 15, 95, 20, true);
+    fileName = new QLineEdit(this);
+    name(fileName, "fileName");
+    place(units, fileName, 33, 45, 148, 26, false);
+    button1 = new QPushButton(QStringLiteral("Select ROM"), this);
+    name(button1, "button1");
+    place(units, button1, 194, 38, 112, 35, false);
+    label2 = new QLabel(QStringLiteral("Seed"), this);
+    name(label2, "label2");
+    place(units, label2, 38, 85, 47, 20, true);
+    seed = new QLineEdit(this);
+    name(seed, "seed");
+    place(units, seed, 33, 109, 145, 26, false);
+    button2 = new QPushButton(QStringLiteral("New Seed"), this);
+    name(button2, "button2");
+    place(units, button2, 194, 109, 112, 35, false);
+    label4 = new QLabel(QStringLiteral("Mario Color"), this);
+    name(label4, "label4");
+    place(units, label4, 348, 15, 89, 20, true);
+    startTunic = new QComboBox(this);
+    name(startTunic, "startTunic");
+    startTunic->setEditable(true);
+    startTunic->setInsertPolicy(QComboBox::NoInsert);
+    for (const auto colour : kColourNames) {
+        startTunic->addItem(qs(colour));
+    }
+    place(units, startTunic, 339, 45, 200, 28, false);
+    toolTips_->add(startTunic, QStringLiteral("The color for Mario's sprite"));
+    label3 = new QLabel(QStringLiteral("Flags"), this);
+    name(label3, "label3");
+    place(units, label3, 344, 89, 48, 20, true);
+    flagNumber = new QLineEdit(this);
+    name(flagNumber, "flagNumber");
+    place(units, flagNumber, 339, 114, 200, 26, false);
+    flagNumber->installEventFilter(this);
+
+    tabControl1 = new QTabWidget(this);
+    name(tabControl1, "tabControl1");
+    tabControl1->move(units.point(33, 149));
+    tabControl1->resize(units.size(554, 374));
+    const std::array<std::pair<const char*, const char*>, 4> pages{{
+        {"tabPage1", "Stages"}, {"tabPage2", "Enemies"}, {"tabPage4", "Items"}, {"tabPage3", "Miscellaneous"}}};
+    std::array<QWidget*, 4> pageWidgets{};
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        pageWidgets[i] = new QWidget;
+        name(pageWidgets[i], pages[i].first);
+        tabControl1->addTab(pageWidgets[i], QString::fromLatin1(pages[i].second));
+    }
+    tabControl1->setCurrentIndex(0);
+
+    for (const auto& box : kBoxPlaces) {
+        const SwitchInfo* info = switchNamed(box.name);
+        const QString caption = info != nullptr ? qs(info->caption) : QStringLiteral("Randomize Music");
+        auto* checkBox = new QCheckBox(caption, pageWidgets[static_cast<std::size_t>(box.page)]);
+        name(checkBox, box.name);
+        place(units, checkBox, box.x, box.y, 0, 0, true);
+        toolTips_->add(checkBox, QString::fromUtf8(box.toolTip));
+        if (info != nullptr) {
+            const Switch id = info->id;
+            switchBoxes_[static_cast<std::size_t>(id)] = checkBox;
+            connect(checkBox, &QCheckBox::toggled, this, [this, id](bool ticked) { flags_.setTicked(id, ticked); });
+        } else {
+            changeMusic = checkBox;
+            connect(checkBox, &QCheckBox::toggled, this, [this](bool ticked) { flags_.setMusic(ticked); });
+        }
+    }
+
+    button3 = new QPushButton(QStringLiteral("Generate"), this);
+    name(button3, "button3");
+    place(units, button3, 38, 532, 112, 35, false);
+    tourneyButton = new QPushButton(QStringLiteral("Tournament"), this);
+    name(tourneyButton, "tourneyButton");
+    place(units, tourneyButton, 622, 187, 159, 35, false);
+    toolTips_->add(tourneyButton,
+                   QStringLiteral("Clicking this will set the flags as will be seen in the Brimvale Randomizer tournament."));
+    feedback = new QPushButton(QStringLiteral("Feedback"), this);
+    name(feedback, "feedback");
+    place(units, feedback, 622, 488, 159, 35, false);
+    checkForUpdates = new QPushButton(QStringLiteral("Check for Updates"), this);
+    name(checkForUpdates, "checkForUpdates");
+    place(units, checkForUpdates, 622, 532, 159, 35, false);
+
+    for (QPushButton* button : {button1, button2, button3, tourneyButton, feedback, checkForUpdates}) {
+        button->setAutoDefault(false);
+    }
+    connect(button1, &QPushButton::clicked, this, &MyForm::button1_Click);
+    connect(button2, &QPushButton::clicked, this, &MyForm::button2_Click);
+    connect(button3, &QPushButton::clicked, this, &MyForm::button3_Click);
+    connect(tourneyButton, &QPushButton::clicked, this, &MyForm::tourneyButton_Click);
+    connect(checkForUpdates, &QPushButton::clicked, this, &MyForm::checkForUpdates_Click);
+    connect(feedback, &QPushButton::clicked, this, &MyForm::feedback_Click);
+    // Every text set into the flags box, typed or not, goes to the code; the
+    // code itself holds the decoder back while the box has the focus.
+    connect(flagNumber, &QLineEdit::textChanged, this,
+            [this](const QString& text) { flags_.setFlagsText(toText(text)); });
+
+    setTabOrders();
+    setFixedSize(units.size(kClientWidth, kClientHeight));
+}
+
+void MyForm::setTabOrders() {
+    std::vector<QWidget*> chain{fileName, button1, seed, button2, button3, flagNumber, tabControl1};
+    for (int page = 0; page < 4; ++page) {
+        std::vector<const BoxPlace*> boxes;
+        for (const auto& box : kBoxPlaces) {
+            if (box.page == page) {
+                boxes.push_back(&box);
+            }
+        }
+        std::stable_sort(boxes.begin(), boxes.end(),
+                         [](const BoxPlace* a, const BoxPlace* b) { return a->tabIndex < b->tabIndex; });
+        for (const BoxPlace* box : boxes) {
+            chain.push_back(findChild<QCheckBox*>(QString::fromLatin1(box->name)));
+        }
+    }
+    chain.insert(chain.end(), {checkForUpdates, feedback, startTunic, tourneyButton});
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
+}
+
+// Shows the code's switches, music and text in the boxes without raising
+// their notifications again.
+void MyForm::showFlagsCode() {
+    for (const auto& info : kSwitches) {
+        QCheckBox* box = switchBoxes_[static_cast<std::size_t>(info.id)];
+        const QSignalBlocker block(box);
+        box->setChecked(flags_.ticked(info.id));
+        box->setEnabled(flags_.enabled(info.id));
+    }
+    {
+        const QSignalBlocker block(changeMusic);
+        changeMusic->setChecked(flags_.music());
+    }
+    const QString text = QString::fromStdString(flags_.flagsText());
+    if (flagNumber->text() != text) {
+        const QSignalBlocker block(flagNumber);
+        flagNumber->setText(text);
+    }
+}
+
+bool MyForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == flagNumber) {
+        if (event->type() == QEvent::FocusIn) {
+            flags_.setFlagsBoxFocused(true);
+        } else if (event->type() == QEvent::FocusOut &&
+                   static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            // A context menu of the box itself does not end the editing.
+            flags_.setFlagsBoxFocused(false);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MyForm::proposeNewSeed() {
+    const std::int64_t now = services_.clockSeconds ? services_.clockSeconds() : 0;
+    seed->setText(QString::number(proposeSeed(now)));
+}
+
+void MyForm::loadSettings() {
+    if (!services_.configFolder) {
+        return;
+    }
+    const auto settings = loadSettingsFile(*services_.configFolder / kSettingsFileName);
+    if (!settings) {
+        return;
+    }
+    if (settings->music) {
+        flags_.setMusic(true);
+    }
+    fileName->setText(QString::fromStdString(settings->path));
+    // The box has no focus yet, so the text is decoded at once.
+    flagNumber->setText(QString::fromStdString(settings->flags));
+}
+
+void MyForm::registerForUpdates() {
+    updateCheck_ = new UpdateCheck(services_.messages, this);
+    const UpdateDetails& details = services_.update;
+    updateCheck_->setAppDetails(details.makerName, details.applicationName, details.applicationVersion);
+    updateCheck_->setAppcastUrl(details.feedAddress);
+    updateCheck_->init();
+    if (!details.feedAddress.isEmpty()) {
+        updateCheck_->checkWithoutUi();
+    }
+}
+
+void MyForm::tell(const QString& caption, std::string_view text, const std::string& detail) {
+    if (services_.messages) {
+        services_.messages->show(this, Message{caption, qs(text), QString::fromStdString(detail), {}});
+    }
+}
+
+void MyForm::button1_Click() {
+    if (!services_.fileChooser) {
+        return;
+    }
+    if (const auto chosen = services_.fileChooser->chooseFile(this)) {
+        fileName->setText(*chosen);
+    }
+}
+
+void MyForm::button2_Click() { proposeNewSeed(); }
+
+void MyForm::button3_Click() {
+    const QString caption = qs(messages::kCaption);
+    const std::string path = QFile::encodeName(fileName->text()).toStdString();
+    if (const PathProblem problem = checkInputPath(path); problem != PathProblem::none) {
+        tell(caption, pathMessage(problem));
+        return;
+    }
+    const std::string flags = toText(flagNumber->text());
+
+    if (services_.configFolder) {
+        const Settings settings{toText(fileName->text()), flags, changeMusic->isChecked()};
+        if (const auto problem = saveSettingsFile(*services_.configFolder / kSettingsFileName, settings)) {
+            tell(qs(messages::kSettingsCaption), messages::kSettingsWriteError, *problem);
+            return;
+        }
+    }
+
+    const ParsedSeed parsed = parseSeed(toText(seed->text()));
+    if (!parsed.value) {
+        tell(caption, messages::kBadSeed,
+             parsed.problem == SeedProblem::tooLarge ? "The seed must not be larger than 9223372036854775807."
+                                                     : std::string());
+        return;
+    }
+
+    // The entry shown in the colour list; a typed text that names no entry
+    // chooses none (-1).
+    const std::int32_t tunicColor = startTunic->findText(startTunic->currentText(), Qt::MatchFixedString);
+    const GameOptions o = flags_.options(tunicColor);
+    if (!services_.generateGame) {
+        tell(caption, messages::kUnexpectedError);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const GenerationResult result = services_.generateGame(
+        path, *parsed.value, flags, o.shuffleStages, o.shuffleForts, o.shuffleCastles, o.shuffleHammerItems,
+        o.shuffleToadItems, o.shuffleNGame, o.shuffleWarpZones, o.shuffleCastleItems, o.randomHammerBros,
+        o.randomKoopaKidHP, o.koopaQuake, o.lostLevels, o.removeAutos, o.changeEnemies, o.nGamePrizes,
+        o.musicChange, o.pipeSwap, o.koopaShipNoScroll, o.tunicColor, o.worldOrder, o.warpless, o.anchorSwap,
+        o.hammerLocks, o.shuffleShips, o.randomizeItemBlocks, o.hammerLevel);
+    QApplication::restoreOverrideCursor();
+    if (result.outputPath.empty()) {
+        tell(caption, messages::kUnexpectedError, result.error);
+    } else {
+        tell(caption, messages::success(QFile::decodeName(QByteArray::fromStdString(result.outputPath)).toStdString()));
+    }
+}
+
+void MyForm::tourneyButton_Click() { flags_.tourneyButton_Click(); }
+
+void MyForm::checkForUpdates_Click() { updateCheck_->checkWithUi(); }
+
+void MyForm::feedback_Click() {
+    const QString link = feedbackLink(services_.feedbackFormAddress, seed->text(), flagNumber->text());
+    const QUrl address = QUrl::fromEncoded(link.toUtf8(), QUrl::StrictMode);
+    if (services_.browser && address.isValid() && services_.browser->open(address)) {
+        return;
+    }
+    if (services_.messages) {
+        services_.messages->show(
+            this, Message{qs(messages::kCaption),
+                          QStringLiteral("The feedback form could not be opened in a web browser.  You can open "
+                                         "this address yourself:\n\n") + link,
+                          {}, {}});
+    }
+}
+
+}  // namespace brimvale

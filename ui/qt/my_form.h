@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+#include "ui/flags_code.h"
+#include "ui/qt/window_services.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace brimvale {
+
+class ToolTipTiming;
+class UpdateCheck;
+
+inline constexpr const char* kWindowTitle = "Brimvale Randomizer v1.1.1";
+// The window is laid out in units of a 9 x 20 font and scaled to the real one.
+inline constexpr double kDesignCharWidth = 9.0;
+inline constexpr double kDesignCharHeight = 20.0;
+inline constexpr int kClientWidth = 800;
+inline constexpr int kClientHeight = 586;
+
+// The main window: the input path, the seed, Mario's colour, the flags box
+// and the 25 option check boxes on four pages, with the buttons that start
+// each command. The check boxes mirror a FlagsCode, which holds the truth:
+// a player's click is handed to it, and every change it makes is shown in
+// the boxes with their own notifications held back.
+class MyForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit MyForm(WindowServices services, QWidget* parent = nullptr);
+    ~MyForm() override;
+
+    // "Select ROM", "New Seed", "Generate", "Tournament", "Check for
+    // Updates" and "Feedback".
+    void button1_Click();
+    void button2_Click();
+    void button3_Click();
+    void tourneyButton_Click();
+    void checkForUpdates_Click();
+    void feedback_Click();
+
+    UpdateCheck& updateCheck() { return *updateCheck_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void setTabOrders();
+    void showFlagsCode();
+    void proposeNewSeed();
+    void loadSettings();
+    void registerForUpdates();
+    void tell(const QString& caption, std::string_view text, const std::string& detail = {});
+
+    WindowServices services_;
+    FlagsCode flags_;
+
+    QLabel* label1 = nullptr;
+    QLineEdit* fileName = nullptr;
+    QPushButton* button1 = nullptr;
+    QLabel* label2 = nullptr;
+    QLineEdit* seed = nullptr;
+    QPushButton* button2 = nullptr;
+    QLabel* label4 = nullptr;
+    QComboBox* startTunic = nullptr;
+    QLabel* label3 = nullptr;
+    QLineEdit* flagNumber = nullptr;
+    QTabWidget* tabControl1 = nullptr;
+    QPushButton* button3 = nullptr;
+    QPushButton* tourneyButton = nullptr;
+    QPushButton* feedback = nullptr;
+    QPushButton* checkForUpdates = nullptr;
+    std::array<QCheckBox*, kSwitchCount> switchBoxes_{};
+    QCheckBox* changeMusic = nullptr;
+
+    ToolTipTiming* toolTips_ = nullptr;
+    UpdateCheck* updateCheck_ = nullptr;
+};
+
+}  // namespace brimvale

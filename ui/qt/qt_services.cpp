@@ -1,0 +1,115 @@
+#include "ui/qt/qt_services.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include <system_error>
+
+#include "core/brimvale_generator.h"
+#include "ui/config_folder.h"
+#include "ui/qt/update_check.h"
+
+namespace brimvale {
+
+namespace {
+
+QMessageBox* makeBox(QWidget* parent, const Message& message) {
+    auto* box = new QMessageBox(QMessageBox::Information, message.caption, message.text, QMessageBox::Ok, parent);
+    if (!message.link.isEmpty()) {
+        // The text comes from outside (an update feed): escape it all and
+        // make only the checked link clickable.
+        const QString address = message.link.toString(QUrl::FullyEncoded);
+        QString html = message.text.toHtmlEscaped();
+        html.replace(address.toHtmlEscaped(), QStringLiteral("<a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));
+        html.replace(u'\n', QStringLiteral("<br>"));
+        box->setTextFormat(Qt::RichText);
+        box->setText(html);
+        box->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    } else {
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    if (!message.detail.isEmpty()) {
+        box->setDetailedText(message.detail);
+    }
+    return box;
+}
+
+}  // namespace
+
+void MessageBoxes::show(QWidget* parent, const Message& message) {
+    QMessageBox* box = makeBox(parent, message);
+    box->exec();
+    delete box;
+}
+
+void MessageBoxes::notify(QWidget* parent, const Message& message) {
+    QMessageBox* box = makeBox(parent, message);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+bool DesktopBrowser::open(const QUrl& address) { return QDesktopServices::openUrl(address); }
+
+std::optional<QString> OpenFileDialog::chooseFile(QWidget* parent) {
+    const QString chosen = QFileDialog::getOpenFileName(parent, QStringLiteral("Select ROM"));
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
+}
+
+GenerateGame realGenerateGame(std::filesystem::path debugLogPath) {
+    return [debugLogPath](std::string fileName, std::int64_t seed, std::string flags, bool shuffleStages,
+                          bool shuffleForts, bool shuffleCastles, bool shuffleHammerItems, bool shuffleToadItems,
+                          bool shuffleNGame, bool shuffleWarpZones, bool shuffleCastleItems,
+                          bool randomHammerBros, bool randomKoopaKidHP, bool koopaQuake, bool lostLevels,
+                          bool removeAutos, bool changeEnemies, bool nGamePrizes, bool musicChange, bool pipeSwap,
+                          bool koopaShipNoScroll, std::int32_t tunicColor, bool worldOrder, bool warpless,
+                          bool anchorSwap, bool hammerLocks, bool shuffleShips, bool randomizeItemBlocks,
+                          bool hammerLevel) {
+        if (!debugLogPath.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(debugLogPath.parent_path(), ec);
+        }
+        BrimvaleGenerator generator;
+        generator.setDebugLogPath(debugLogPath);
+        GenerationResult result;
+        result.outputPath = generator.generateGame(
+            std::move(fileName), seed, std::move(flags), shuffleStages, shuffleForts, shuffleCastles,
+            shuffleHammerItems, shuffleToadItems, shuffleNGame, shuffleWarpZones, shuffleCastleItems,
+            randomHammerBros, randomKoopaKidHP, koopaQuake, lostLevels, removeAutos, changeEnemies, nGamePrizes,
+            musicChange, pipeSwap, koopaShipNoScroll, tunicColor, worldOrder, warpless, anchorSwap, hammerLocks,
+            shuffleShips, randomizeItemBlocks, hammerLevel);
+        if (result.outputPath.empty()) {
+            result.error = generator.lastError();
+        }
+        return result;
+    };
+}
+
+WindowServices programServices() {
+    WindowServices services;
+    services.messages = std::make_shared<MessageBoxes>();
+    services.browser = std::make_shared<DesktopBrowser>();
+    services.fileChooser = std::make_shared<OpenFileDialog>();
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (!base.isEmpty()) {
+        services.configFolder = std::filesystem::path(QFile::encodeName(base).toStdString()) / kConfigFolderName;
+    }
+    services.generateGame =
+        realGenerateGame(services.configFolder ? *services.configFolder / kDebugLogFileName : std::filesystem::path());
+    services.clockSeconds = [] { return QDateTime::currentSecsSinceEpoch(); };
+    services.update = UpdateDetails{QStringLiteral(BRIMVALE_MAKER_NAME), QString::fromLatin1(kApplicationName),
+                                    QString::fromLatin1(kApplicationVersion),
+                                    QUrl(QStringLiteral(BRIMVALE_UPDATE_FEED_URL))};
+    services.feedbackFormAddress = QStringLiteral(BRIMVALE_FEEDBACK_FORM_URL);
+    return services;
+}
+
+}  // namespace brimvale

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace brimvale {
+
+// One message for the player: a caption, the text, and optionally a detail
+// (the reason behind a failure) and an address the player may open.
+struct Message {
+    QString caption;
+    QString text;
+    QString detail;
+    QUrl link;
+};
+
+// Where the window's messages go. The program shows message boxes with one
+// OK button and the information icon; tests record them instead.
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    // Shows the message and returns once the player has closed it.
+    virtual void show(QWidget* parent, const Message& message) = 0;
+    // Shows the message without waiting for it to be closed.
+    virtual void notify(QWidget* parent, const Message& message) = 0;
+};
+
+// Opens an address in the player's default web browser; false when it cannot.
+class Browser {
+public:
+    virtual ~Browser() = default;
+    virtual bool open(const QUrl& address) = 0;
+};
+
+// The open-file dialog of "Select ROM": the chosen file's full path, or
+// nothing when the player cancels.
+class FileChooser {
+public:
+    virtual ~FileChooser() = default;
+    virtual std::optional<QString> chooseFile(QWidget* parent) = 0;
+};
+
+// What one generation returned: the output path (empty on failure) and the
+// generator's reason for a failure.
+struct GenerationResult {
+    std::string outputPath;
+    std::string error;
+};
+
+// One press of "Generate": a fresh generator, given every value in its place
+// and destroyed afterwards. The parameters are those of generateGame.
+using GenerateGame = std::function<GenerationResult(
+    std::string fileName, std::int64_t seed, std::string flags, bool shuffleStages,
+    bool shuffleForts, bool shuffleCastles, bool shuffleHammerItems, bool shuffleToadItems,
+    bool shuffleNGame, bool shuffleWarpZones, bool shuffleCastleItems, bool randomHammerBros,
+    bool randomKoopaKidHP, bool koopaQuake, bool lostLevels, bool removeAutos,
+    bool changeEnemies, bool nGamePrizes, bool musicChange, bool pipeSwap,
+    bool koopaShipNoScroll, std::int32_t tunicColor, bool worldOrder, bool warpless,
+    bool anchorSwap, bool hammerLocks, bool shuffleShips, bool randomizeItemBlocks,
+    bool hammerLevel)>;
+
+// The values the update check registers with.
+struct UpdateDetails {
+    QString makerName;
+    QString applicationName;
+    QString applicationVersion;
+    QUrl feedAddress;  // empty: no update check at all
+};
+
+// Everything the window reaches outside itself through. The program uses
+// programServices(); tests replace what they watch.
+struct WindowServices {
+    std::shared_ptr<MessageSink> messages;
+    std::shared_ptr<Browser> browser;
+    std::shared_ptr<FileChooser> fileChooser;
+    GenerateGame generateGame;
+    // The folder of the settings file and the debug log; nothing when the
+    // platform has no configuration folder.
+    std::optional<std::filesystem::path> configFolder;
+    std::function<std::int64_t()> clockSeconds;  // seconds since 1970-01-01 UTC
+    UpdateDetails update;
+    QString feedbackFormAddress;
+};
+
+// The services of the real program: message boxes, the desktop's browser,
+// the file dialog, BrimvaleGenerator, the per-user configuration folder, the
+// system clock and the configured update feed and feedback form.
+WindowServices programServices();
+
+// The generation the program runs: a BrimvaleGenerator writing its debug log
+// to debugLogPath (none when empty).
+GenerateGame realGenerateGame(std::filesystem::path debugLogPath);
+
+}  // namespace brimvale
