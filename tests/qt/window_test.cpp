@@ -291,7 +291,7 @@ void WindowTest::settingsAreRestoredAtStart_data() {
     QTest::newRow("empty file") << QByteArray() << "" << "" << QStringList{} << true;
     QTest::newRow("windows line ends") << QByteArray("C:\\roms\\game.nes\r\n10\r\n1\r\n") << "C:\\roms\\game.nes"
                                        << "10" << QStringList{"hammerBros", "shuffleToadHouses", "changeMusic"} << true;
-    QTest::newRow("binary junk") << QByteArray("\x01\xff\n\x80\x7f junk\nxyz\n", 17) << "" << ""
+    QTest::newRow("binary junk") << QByteArray::fromHex("01ff0a807f206a756e6b0a78797a0a") << "" << ""
                                  << QStringList{} << false;
 }
 

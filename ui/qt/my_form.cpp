@@ -170,7 +170,13 @@ MyForm::MyForm(WindowServices services, QWidget* parent) : QWidget(parent), serv
 }
 
 MyForm::~MyForm() {
+    // The controls outlive this object's own part; they must not reach it
+    // (a focused flags box is told it lost the focus as it goes).
     flags_.onChange = nullptr;
+    flagNumber->removeEventFilter(this);
+    for (QObject* control : findChildren<QObject*>()) {
+        control->disconnect(this);
+    }
     updateCheck_->cleanup();
 }
 
