@@ -136,8 +136,6 @@ constexpr std::array<BoxPlace, 25> kBoxPlaces{{
     {"changeMusic", 3, 9, 9, 15, "If selected, stage music will be randomized."},
 }};
 
-constexpr const char* kMusicBoxName = "changeMusic";
-
 const SwitchInfo* switchNamed(std::string_view name) {
     for (const auto& info : kSwitches) {
         if (info.name == name) {
