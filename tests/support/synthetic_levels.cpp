@@ -126,8 +126,9 @@ void shapeLevelEntries(SyntheticGame& game) {
                     at = free[next - 1];
                 }
             }
-            const bool otherTile = f > 0 && game.nextBelow(2) == 1;
-            entries[at].spotTile = static_cast<std::uint8_t>(otherTile ? kFortressTiles[1] : kFortressTiles[0]);
+            // A world's later fortresses stand on the other fortress tile, so
+            // that one fortress per world is its "101".
+            entries[at].spotTile = static_cast<std::uint8_t>(f == 0 ? kFortressTiles[0] : kFortressTiles[1]);
             fortresses.emplace_back(world, at);
         }
         for (int p = 0; p < kPanelCount[w]; ++p) {
