@@ -26,6 +26,8 @@ struct Spot {
     int column = 0;
     WorldTable table{};  // where the entry is written back (not for lost levels)
     int entry = 0;
+    int bonusWorld = 0;        // the world's bonus area; 0 for the lost levels
+    bool closedToWorld1 = false;  // the slot number is in the exclusion list
 };
 
 // What belongs to the level and moves with it.
@@ -36,6 +38,7 @@ struct Level {
     int homeWorld = 0;
     int homeTile = 0;
     int catalogueIndex = 0;  // the slot the level started in
+    int requiredBonus = 0;   // the bonus area it must pair with; 0 for none
 };
 
 struct Slot {
@@ -87,6 +90,8 @@ bool isForced(const SetRules& rules, int world, int entry) {
     return false;
 }
 
+std::optional<int> requiredBonusWorld(const Level& level);
+
 // 1. The catalogue: the matching entries of worlds 1 to 8 in table order,
 // then (2.) the lost levels, whose bytes are written each time they join.
 std::vector<Slot> buildCatalogue(RomImage& image, const std::vector<int>& tiles, const SetRules& rules) {
@@ -126,8 +131,18 @@ std::vector<Slot> buildCatalogue(RomImage& image, const std::vector<int>& tiles,
             image.writeBytes(fixed.offset, std::span(fixed.bytes.data(), fixed.length));
         }
     }
+    const auto closed = [&rules](std::size_t s) {
+        return std::find(rules.world1Closed.begin(), rules.world1Closed.end(), static_cast<int>(s)) !=
+               rules.world1Closed.end();
+    };
     for (std::size_t s = 0; s < slots.size(); ++s) {
-        slots[s].level.catalogueIndex = static_cast<int>(s);
+        Slot& slot = slots[s];
+        slot.level.catalogueIndex = static_cast<int>(s);
+        slot.level.requiredBonus = requiredBonusWorld(slot.level).value_or(0);
+        if (slot.spot.world >= 1 && slot.spot.world <= 8) {
+            slot.spot.bonusWorld = rules.bonusWorlds[static_cast<std::size_t>(slot.spot.world - 1)];
+        }
+        slot.spot.closedToWorld1 = closed(s);
     }
     return slots;
 }
@@ -143,33 +158,22 @@ std::optional<int> requiredBonusWorld(const Level& level) {
 
 // Tests a and b: a level that needs a bonus area may not move into a world
 // (1 to 8) whose bonus area is another one.
-bool breaksBonusPairing(const Level& level, const Spot& to, const SetRules& rules) {
-    const auto required = requiredBonusWorld(level);
-    if (!required || to.world < 1 || to.world > 8) {
-        return false;
-    }
-    return rules.bonusWorlds[static_cast<std::size_t>(to.world - 1)] != *required;
-}
-
-bool isClosedToWorld1(const SetRules& rules, std::size_t slot) {
-    return std::find(rules.world1Closed.begin(), rules.world1Closed.end(), static_cast<int>(slot)) !=
-           rules.world1Closed.end();
+bool breaksBonusPairing(const Level& level, const Spot& to) {
+    return level.requiredBonus != 0 && to.world != kLostWorld && to.bonusWorld != level.requiredBonus;
 }
 
 // Tests a to d for the exchange of the levels in slots i and j.
-bool rejects(const std::vector<Slot>& slots, std::size_t i, std::size_t j, const SetRules& rules) {
-    const Slot& a = slots[i];
-    const Slot& b = slots[j];
-    if (breaksBonusPairing(a.level, b.spot, rules)) {  // a
+bool rejects(const Slot& i, const Slot& j, const SetRules& rules) {
+    if (breaksBonusPairing(i.level, j.spot)) {  // a
         return true;
     }
-    if (breaksBonusPairing(b.level, a.spot, rules)) {  // b
+    if (breaksBonusPairing(j.level, i.spot)) {  // b
         return true;
     }
-    if (rules.fortressSet && a.level.homeWorld == 1 && isClosedToWorld1(rules, j)) {  // c
+    if (rules.fortressSet && i.level.homeWorld == 1 && j.spot.closedToWorld1) {  // c
         return true;
     }
-    return b.level.homeWorld == 1 && isClosedToWorld1(rules, i);  // d, in every set
+    return j.level.homeWorld == 1 && i.spot.closedToWorld1;  // d, in every set
 }
 
 // 4. One attempt: for each slot i, draw j until the exchange passes the
@@ -184,7 +188,7 @@ bool shuffleSlots(std::vector<Slot>& slots, std::vector<std::int64_t>& lockBytes
         if (rejected > kRejectedDrawLimit) {
             return false;
         }
-        if (rejects(slots, i, j, rules)) {
+        if (rejects(slots[i], slots[j], rules)) {
             ++rejected;
             continue;
         }
