@@ -1,0 +1,37 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include "core/brimvale_generator.h"
+#include "steps/levels/level_shuffle.h"
+#include "support/synthetic_image.h"
+
+namespace brimvale {
+namespace {
+
+constexpr LevelShuffleSwitches kEverySet{true, true, true, true, true, true, true};
+
+// The level shuffle with every set, the lost levels, the pipe rule and the
+// World 8 ships, on an image the airship patch has run on, as a generation
+// with every option on runs it. Reports the most restarts any one shuffle
+// needed.
+void BM_LevelShuffle(benchmark::State& state) {
+    BrimvaleGenerator generator;
+    generator.setImage(testing::buildSyntheticImage(static_cast<std::uint32_t>(state.range(0))));
+    generator.removeShipAutoscrollers();
+    const auto patched = generator.romImage.data();
+    std::int64_t seed = 1;
+    int mostRestarts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        generator.setImage(patched);
+        state.ResumeTiming();
+        mostRestarts = std::max(mostRestarts, runLevelShuffle(generator, seed++, kEverySet));
+        benchmark::DoNotOptimize(generator.romImage.data().data());
+    }
+    state.counters["most_restarts"] = mostRestarts;
+}
+BENCHMARK(BM_LevelShuffle)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace brimvale
