@@ -8,29 +8,12 @@ namespace brimvale {
 
 RomImage::RomImage(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
-bool RomImage::contains(std::int64_t offset, std::int64_t count) const {
-    return offset >= 0 && count >= 0 && offset <= size() && count <= size() - offset;
-}
-
-void RomImage::require(std::int64_t offset, std::int64_t count, const char* what) const {
-    if (contains(offset, count)) {
-        return;
-    }
+void RomImage::refuse(std::int64_t offset, std::int64_t count, const char* what) const {
     std::ostringstream reason;
     reason << "The image is too short or not laid out as the game: " << what << " at offset 0x"
            << std::hex << std::uppercase << offset << std::dec << " (" << count
            << " bytes) lies outside the image of " << size() << " bytes.";
     throw GenerationError(reason.str());
-}
-
-std::uint8_t RomImage::byte(std::int64_t offset) const {
-    require(offset, 1, "a read");
-    return bytes_[static_cast<std::size_t>(offset)];
-}
-
-void RomImage::setByte(std::int64_t offset, std::uint8_t value) {
-    require(offset, 1, "a write");
-    bytes_[static_cast<std::size_t>(offset)] = value;
 }
 
 void RomImage::setLowNibble(std::int64_t offset, std::uint8_t value) {

@@ -16,10 +16,18 @@ public:
     explicit RomImage(std::vector<std::uint8_t> bytes);
 
     std::int64_t size() const { return static_cast<std::int64_t>(bytes_.size()); }
-    bool contains(std::int64_t offset, std::int64_t count = 1) const;
+    bool contains(std::int64_t offset, std::int64_t count = 1) const {
+        return offset >= 0 && count >= 0 && offset <= size() && count <= size() - offset;
+    }
 
-    std::uint8_t byte(std::int64_t offset) const;
-    void setByte(std::int64_t offset, std::uint8_t value);
+    std::uint8_t byte(std::int64_t offset) const {
+        require(offset, 1, "a read");
+        return bytes_[static_cast<std::size_t>(offset)];
+    }
+    void setByte(std::int64_t offset, std::uint8_t value) {
+        require(offset, 1, "a write");
+        bytes_[static_cast<std::size_t>(offset)] = value;
+    }
 
     std::uint8_t lowNibble(std::int64_t offset) const { return byte(offset) & 0x0F; }
     std::uint8_t highNibble(std::int64_t offset) const { return byte(offset) >> 4; }
@@ -38,7 +46,12 @@ public:
     std::vector<std::uint8_t> release() { return std::move(bytes_); }
 
 private:
-    void require(std::int64_t offset, std::int64_t count, const char* what) const;
+    void require(std::int64_t offset, std::int64_t count, const char* what) const {
+        if (!contains(offset, count)) {
+            refuse(offset, count, what);
+        }
+    }
+    [[noreturn]] void refuse(std::int64_t offset, std::int64_t count, const char* what) const;
 
     std::vector<std::uint8_t> bytes_;
 };

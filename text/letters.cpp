@@ -209,15 +209,28 @@ std::vector<TextAttempt> writeLettersAndSpeeches(RomImage& rom, std::int64_t see
     return runLetterRounds(rom, seed, pools);
 }
 
+namespace {
+
+// The game's own pools never change, so they are checked once per program.
+void requireUsableGamePools() {
+    static const std::optional<std::string> problem = findTextPoolProblem(gameTextPools());
+    if (problem) {
+        throw GenerationError(*problem);
+    }
+}
+
+}  // namespace
+
 void BrimvaleGenerator::randomizePrincessLetters(std::int64_t seed) {
-    writeLettersAndSpeeches(romImage, seed, gameTextPools());
+    requireUsableGamePools();
+    runLetterRounds(romImage, seed, gameTextPools());
 }
 
 // Only the letters step runs this; when the speeches do not fit it goes on
 // with a fresh letters step, as the letters step's own rounds do.
 void BrimvaleGenerator::randomizeKingStrings(std::int64_t seed, std::int32_t base, std::int32_t mbase) {
+    requireUsableGamePools();
     const TextPools pools = gameTextPools();
-    requireUsablePools(pools);
     const KingRound kings = writeKingSpeeches(romImage, seed, TextCursor{base, mbase}, pools);
     if (kings.retrySeed) {
         runLetterRounds(romImage, *kings.retrySeed, pools);
