@@ -32,7 +32,7 @@ std::optional<std::uint8_t> gameCode(char c) {
 // Marks with "|" every row break that follows a row of exactly rowLength
 // characters, so that such a row gets no fill of its own.
 void markExactRows(std::string& s, int rowLength) {
-    int count = 0;
+    std::int64_t count = 0;
     for (char& c : s) {
         if (c == '#' || c == '|') {
             if (count == rowLength) {
@@ -56,7 +56,9 @@ std::vector<std::uint8_t> stringToGameText(std::string s, int rowLength) {
     const bool box = rowLength < kStreamLayoutWidth;
     std::vector<std::uint8_t> out;
     out.reserve(s.size() + 32);
-    int column = -1;
+    // 64 bits wide, so that rowLength - 1 and rowLength - column stay exact
+    // for every width a caller may pass, the smallest int included.
+    std::int64_t column = -1;
     for (const char c : s) {
         if (c == '|') {
             continue;
@@ -69,13 +71,13 @@ std::vector<std::uint8_t> stringToGameText(std::string s, int rowLength) {
             out.push_back(*code);
         } else if (c == '#') {
             if (box) {
-                for (int fill = rowLength - column; fill > 0; --fill) {
+                for (std::int64_t fill = rowLength - column; fill > 0; --fill) {
                     out.push_back(kGameSpace);
                 }
             } else {
                 out.push_back(kGameRowBreak);
             }
-            column = rowLength - 1;
+            column = std::int64_t{rowLength} - 1;
         }
     }
     return out;

@@ -1,0 +1,35 @@
+// A whole generation in memory on a game-shaped image that the fuzzer patches,
+// with fuzzed switches, colour, seed and flags text (see fuzz_inputs.h for the
+// layout of an input). The generation may refuse an image with a reason; it
+// must never crash, hang or touch memory outside the image, and the same
+// input must give the same bytes twice in one process.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "core/brimvale_generator.h"
+#include "fuzz_check.h"
+#include "support/fuzz_inputs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace brimvale;
+    static const auto images = testing::buildFuzzImages();
+    const auto c = testing::decodeGenerationInput(std::span(data, size), images);
+
+    BrimvaleGenerator first;
+    const auto output = first.randomizeImage(c.image, c.seed, c.flags, c.options);
+    if (!output) {
+        FUZZ_CHECK(!first.lastError().empty());
+    } else {
+        FUZZ_CHECK(first.lastError().empty());
+        FUZZ_CHECK(output->size() == c.image.size());
+    }
+    FUZZ_CHECK(first.romSize == 0);  // nothing of the image is kept after the call
+
+    // A second generation, in a fresh generator and in the used one, behaves
+    // like the first.
+    BrimvaleGenerator second;
+    FUZZ_CHECK(second.randomizeImage(c.image, c.seed, c.flags, c.options) == output);
+    FUZZ_CHECK(first.randomizeImage(c.image, c.seed, c.flags, c.options) == output);
+    return 0;
+}

@@ -1,0 +1,148 @@
+// Writes the starting corpus of every fuzz target into DIR/<target>/: small
+// inputs that reach the interesting paths at once (every switch, the shortest
+// images, patched tables, the codes and texts the window uses).
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/image_check.h"
+#include "core/world_tables.h"
+#include "support/fuzz_inputs.h"
+#include "support/synthetic_image.h"
+#include "ui/flags_code.h"
+#include "ui/settings_file.h"
+
+namespace fs = std::filesystem;
+using brimvale::GameOptions;
+using brimvale::testing::FuzzPatch;
+
+namespace {
+
+class Corpus {
+public:
+    Corpus(const fs::path& root, const std::string& target) : folder_(root / target) {
+        fs::create_directories(folder_);
+    }
+    void add(const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(folder_ / ("seed-" + std::to_string(count_++)), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    void add(std::uint8_t first, const std::string& text) {
+        std::vector<std::uint8_t> bytes{first};
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        add(bytes);
+    }
+    void add(const std::string& text) { add(std::vector<std::uint8_t>(text.begin(), text.end())); }
+    int count() const { return count_; }
+
+private:
+    fs::path folder_;
+    int count_ = 0;
+};
+
+void generationSeeds(Corpus& corpus) {
+    const GameOptions none;
+    const GameOptions all = brimvale::allOptionsOn(10);
+    for (std::uint8_t fixture = 0; fixture < brimvale::testing::kFuzzFixtureSeeds.size(); ++fixture) {
+        corpus.add(brimvale::testing::encodeGenerationInput(all, 42 + fixture, fixture));
+        corpus.add(brimvale::testing::encodeGenerationInput(none, fixture, fixture));
+    }
+    // Every switch on its own.
+    for (std::size_t i = 0; i < brimvale::testing::kFuzzSwitches.size(); ++i) {
+        GameOptions one;
+        one.*(brimvale::testing::kFuzzSwitches[i]) = true;
+        one.tunicColor = static_cast<std::int32_t>(i % 12) - 1;
+        corpus.add(brimvale::testing::encodeGenerationInput(one, static_cast<std::int64_t>(i) * 7919, 0));
+    }
+    // The shortest images and a cut one.
+    for (const std::uint8_t mode : {std::uint8_t{0xFE}, std::uint8_t{0xFF}, std::uint8_t{0xF8}}) {
+        corpus.add(brimvale::testing::encodeGenerationInput(all, 5, 1, {}, mode));
+    }
+    // The world tables of one fixture laid over another's image: tables that
+    // look like the game's but do not belong to the map they sit in.
+    const auto images = brimvale::testing::buildFuzzImages();
+    for (int world = 1; world <= 8; ++world) {
+        const auto base = static_cast<std::uint32_t>(brimvale::kWorldTableBases[static_cast<std::size_t>(world - 1)]);
+        std::vector<FuzzPatch> patches;
+        for (std::uint32_t at = base; at < base + 48; ++at) {
+            patches.push_back({at, images[2][at]});
+        }
+        corpus.add(brimvale::testing::encodeGenerationInput(all, world, 0, patches));
+    }
+    // A header that is not iNES, and a world count that is not the game's.
+    corpus.add(brimvale::testing::encodeGenerationInput(all, 9, 0, {{0, 'X'}}));
+    corpus.add(brimvale::testing::encodeGenerationInput(
+        all, 9, 0, {{static_cast<std::uint32_t>(brimvale::kWorldTableBases[0] + 3), 22}}));
+    // The highest fixed offset and the seed's extremes.
+    corpus.add(brimvale::testing::encodeGenerationInput(
+        all, INT64_MIN, 3, {{static_cast<std::uint32_t>(brimvale::kHighestFixedOffset), 0xFF}}));
+    corpus.add(brimvale::testing::encodeGenerationInput(all, INT64_MAX, 2));
+}
+
+void flagsSeeds(Corpus& corpus) {
+    for (const std::string code : {"0", "1", "G", "9ZLDS", "JYHHB", "JYHGV", "O", "!", "10", "jyhgv",
+                                   "  JYHGV  extra", "JYH GV", "01", "", "   ", "ZZZZZZZZZZZZZZ",
+                                   "/[", "0 /x"}) {
+        corpus.add(0, code);
+        corpus.add(1, code);
+    }
+}
+
+void seedPathSeeds(Corpus& corpus) {
+    for (const std::string text : {"42", " 42 ", "\t42\n", "4 2", "-5", "+5", "4.0", "007",
+                                   "9223372036854775807", "9223372036854775808",
+                                   "12345678901234567890", "", "   ",
+                                   "/roms/game.nes\x01JYHGV", "/my.roms/game\x01JYHGV",
+                                   "game.NES", ".nes", "nes", "/roms/game.nes\x01" "0 /x"}) {
+        corpus.add(text);
+    }
+}
+
+void gameTextSeeds(Corpus& corpus) {
+    for (const std::string text : {"Yes.#No", "ABCDEFGHIJKLMNOPQRST#Z", "AB##C", "",
+                                   "##", "Good luck to you both!#Everyone is#counting on you.",
+                                   "A|B#C", "digits 0123 and - : \" drop", "\x80\xFF#abc",
+                                   "ABCDEFGHIJKLMNOPQRSTABCDEFGHIJKLMNOPQRST#x"}) {
+        for (const std::uint8_t row : {0, 1, 2, 3, 4, 12, 13, 14, 15}) {
+            corpus.add(row, text);
+        }
+    }
+}
+
+void settingsSeeds(Corpus& corpus) {
+    corpus.add(brimvale::formatSettings({"/home/player/roms/game.nes", "JYHGV", true}));
+    corpus.add(brimvale::formatSettings({"", "0", false}));
+    corpus.add(std::string("C:\\roms\\game.nes\r\nJYHGV  \r\n1\r\n"));
+    corpus.add(std::string("/roms/game.nes\n"));
+    corpus.add(std::string("/roms/game.nes\nJYHGV"));
+    corpus.add(std::string("/roms/game.nes\nJYHGV\n  -7 trailing\n"));
+    constexpr char kGarbage[] = "\x00\xFF\x01garbage\n\n99999999999999999999999\n";
+    corpus.add(std::string(kGarbage, sizeof kGarbage - 1));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: brimvale_fuzz_seeds FOLDER\n";
+        return 2;
+    }
+    const fs::path root(argv[1]);
+    Corpus generation(root, "generation_fuzz");
+    generationSeeds(generation);
+    Corpus flags(root, "flags_fuzz");
+    flagsSeeds(flags);
+    Corpus seedPath(root, "seed_path_fuzz");
+    seedPathSeeds(seedPath);
+    Corpus gameText(root, "game_text_fuzz");
+    gameTextSeeds(gameText);
+    Corpus settings(root, "settings_fuzz");
+    settingsSeeds(settings);
+    std::cout << "wrote " << generation.count() + flags.count() + seedPath.count() + gameText.count() +
+                                 settings.count()
+              << " seed inputs under " << root.string() << '\n';
+    return 0;
+}
