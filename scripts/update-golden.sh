@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Prints the golden digest table of tests/core/golden_outputs_test.cpp as the
+# current code generates it, in the table's own format. With --write it also
+# puts the new lines into that file (between its "golden table" markers);
+# review the diff before committing: every moved digest is a changed game.
+#
+#   scripts/update-golden.sh [--write]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${BRIMVALE_GOLDEN_BUILD:-build/golden}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMVALE_BUILD_GUI=OFF \
+  -DBRIMVALE_BUILD_BENCH=OFF > /dev/null
+cmake --build "$build" --target brimvale_tests -- -j2 > /dev/null
+lines=$(BRIMVALE_PRINT_GOLDEN=1 "$build/tests/brimvale_tests" \
+          --gtest_filter='GoldenOutputs.EveryCaseGivesItsRecordedDigest' | sed -n 's/^GOLDEN //p')
+if [ -z "$lines" ]; then
+  echo "the test printed no table" >&2
+  exit 1
+fi
+count=$(printf '%s\n' "$lines" | wc -l)
+if printf '%s\n' "$lines" | grep -q '""},$'; then
+  echo "some case was refused: run the test to see why" >&2
+  printf '%s\n' "$lines"
+  exit 1
+fi
+printf '%s\n' "$lines"
+
+if [ "${1:-}" = "--write" ]; then
+  file=tests/core/golden_outputs_test.cpp
+  tmp=$(mktemp)
+  awk -v lines="$lines" -v count="$count" '
+    /golden table begin/ { print; print "constexpr std::array<GoldenCase, " count "> kGoldenCases{{";
+                           print lines; print "}};"; skip = 1; next }
+    /golden table end/ { skip = 0 }
+    !skip { print }' "$file" > "$tmp"
+  mv "$tmp" "$file"
+  echo "written to $file"
+fi
