@@ -20,6 +20,22 @@ std::optional<std::string> findSizeProblem(const RomImage& image) {
     return std::nullopt;
 }
 
+// A zip archive renamed .nes is a common mistake besides a headerless dump;
+// it gets its own advice whatever its size.
+std::optional<std::string> findZipProblem(const RomImage& image) {
+    constexpr std::array<std::uint8_t, 4> kZipSignature{'P', 'K', 0x03, 0x04};
+    if (!image.contains(0, static_cast<std::int64_t>(kZipSignature.size()))) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < kZipSignature.size(); ++i) {
+        if (image.byte(static_cast<std::int64_t>(i)) != kZipSignature[i]) {
+            return std::nullopt;
+        }
+    }
+    return std::string("The file is a zip archive, not a game image: please unzip it and "
+                       "select the .nes file inside.");
+}
+
 std::optional<std::string> findHeaderProblem(const RomImage& image) {
     constexpr std::array<std::uint8_t, 4> kSignature{'N', 'E', 'S', 0x1A};
     for (std::size_t i = 0; i < kSignature.size(); ++i) {
@@ -49,7 +65,7 @@ std::optional<std::string> findWorldCountProblem(const RomImage& image) {
 
 std::optional<std::string> findImageProblem(const RomImage& image) {
     using Check = std::optional<std::string> (*)(const RomImage&);
-    constexpr std::array<Check, 5> kChecks{findSizeProblem, findHeaderProblem,
+    constexpr std::array<Check, 6> kChecks{findZipProblem, findSizeProblem, findHeaderProblem,
                                            findWorldCountProblem, findLevelTableProblem,
                                            findStageListProblem};
     for (const Check check : kChecks) {

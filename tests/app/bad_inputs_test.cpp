@@ -1,0 +1,315 @@
+// Every bad input a player can hand the command-line program: each gives a
+// clear message and a non-zero exit, leaves no output and no temporary file
+// behind, and leaves the input as it was.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "core/image_check.h"
+#include "core/world_tables.h"
+#include "support/run_process.h"
+#include "support/synthetic_image.h"
+#include "support/temp_folder.h"
+#include "ui/messages.h"
+
+namespace brimvale {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+struct CliRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+CliRun runCli(const std::vector<std::string>& args) {
+    static const TempFolder logFolder;
+    std::vector<std::string> all{"brimvale-randomizer-cli"};
+    all.insert(all.end(), args.begin(), args.end());
+    all.insert(all.end(), {"--log", (logFolder.path() / "mOutput.txt").string()});
+    std::vector<const char*> argv;
+    for (const auto& a : all) {
+        argv.push_back(a.c_str());
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {code, out.str(), err.str()};
+}
+
+// The names in a folder and the bytes of every file in it, to show that a
+// refused run changed nothing.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> snapshot(const fs::path& folder) {
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        files.emplace_back(entry.path().filename().string(),
+                           entry.is_regular_file() ? testing::readFile(entry.path()) : std::vector<std::uint8_t>{});
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::uint8_t> zipHolding(const std::vector<std::uint8_t>& content) {
+    // A stored (uncompressed) zip archive with one member, as a player's
+    // download would be before unzipping.
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const std::uint8_t b : content) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    crc = ~crc;
+    const std::string name = "game.nes";
+    const auto size = static_cast<std::uint32_t>(content.size());
+    std::vector<std::uint8_t> zip;
+    auto put = [&zip](std::uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) zip.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    put(0x04034B50, 4); put(20, 2); put(0, 2); put(0, 2); put(0, 2); put(0, 2);
+    put(crc, 4); put(size, 4); put(size, 4); put(name.size(), 2); put(0, 2);
+    zip.insert(zip.end(), name.begin(), name.end());
+    zip.insert(zip.end(), content.begin(), content.end());
+    const auto central = static_cast<std::uint32_t>(zip.size());
+    put(0x02014B50, 4); put(20, 2); put(20, 2); put(0, 2); put(0, 2); put(0, 2); put(0, 2);
+    put(crc, 4); put(size, 4); put(size, 4); put(name.size(), 2); put(0, 2); put(0, 2);
+    put(0, 2); put(0, 2); put(0, 4); put(0, 4);
+    zip.insert(zip.end(), name.begin(), name.end());
+    const auto centralSize = static_cast<std::uint32_t>(zip.size()) - central;
+    put(0x06054B50, 4); put(0, 2); put(0, 2); put(1, 2); put(1, 2); put(centralSize, 4);
+    put(central, 4); put(0, 2);
+    return zip;
+}
+
+struct BadInput {
+    const char* name;
+    // Lays out the folder and returns the --rom path.
+    std::function<std::string(const TempFolder&)> prepare;
+    std::string seed;
+    std::string flags;
+    int exitCode;
+    std::vector<std::string> saying;  // pieces the message must hold
+};
+
+std::vector<BadInput> badInputs() {
+    const auto image = [](std::size_t size) {
+        auto bytes = testing::buildSyntheticImage(1);
+        bytes.resize(size);
+        return bytes;
+    };
+    const std::string unexpected(messages::kUnexpectedError);
+    const std::string onlyNes(messages::kOnlyNesFiles);
+    const std::string badSeed(messages::kBadSeed);
+    const auto shortest = static_cast<std::size_t>(kMinimumImageSize);
+    return {
+        {"empty file", [](const TempFolder& f) { return f.write("game.nes", {}).string(); },
+         "42", "0", 1, {unexpected, "empty"}},
+        {"one byte", [](const TempFolder& f) { return f.write("game.nes", {0x4E}).string(); },
+         "42", "0", 1, {unexpected, "1 bytes, too few"}},
+        {"one byte shorter than needed",
+         [&](const TempFolder& f) { return f.write("game.nes", image(shortest - 1)).string(); },
+         "42", "0", 1, {unexpected, std::to_string(shortest - 1) + " bytes, too few"}},
+        {"headerless dump",
+         [](const TempFolder& f) {
+             auto bytes = testing::buildSyntheticImage(1);
+             bytes.erase(bytes.begin(), bytes.begin() + kHeaderSize);
+             return f.write("game.nes", bytes).string();
+         },
+         "42", "0", 1, {unexpected, "no iNES header", "Headerless"}},
+        {"a folder",
+         [](const TempFolder& f) {
+             fs::create_directory(f.path() / "game.nes");
+             return (f.path() / "game.nes").string();
+         },
+         "42", "0", 1, {unexpected, "is a folder"}},
+        {"no such file", [](const TempFolder& f) { return (f.path() / "missing.nes").string(); },
+         "42", "0", 1, {unexpected, "does not exist"}},
+        {"no .nes ending",
+         [](const TempFolder& f) { return f.write("game.bin", testing::buildSyntheticImage(1)).string(); },
+         "42", "0", 1, {onlyNes}},
+        {"upper-case .NES",
+         [](const TempFolder& f) { return f.write("game.NES", testing::buildSyntheticImage(1)).string(); },
+         "42", "0", 1, {onlyNes}},
+        {"zip archive renamed .nes",
+         [](const TempFolder& f) {
+             return f.write("game.nes", zipHolding(testing::buildSyntheticImage(1))).string();
+         },
+         "42", "0", 1, {unexpected, "zip archive", "unzip"}},
+        {"tables not the game's",
+         [](const TempFolder& f) {
+             auto bytes = testing::buildSyntheticImage(1);
+             bytes[static_cast<std::size_t>(kWorldTableBases[2] + 3)] ^= 0x01;
+             return f.write("game.nes", bytes).string();
+         },
+         "42", "0", 1, {unexpected, "World 3"}},
+        {"seed of 20 digits",
+         [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
+         "12345678901234567890", "0", 1, {badSeed, "9223372036854775807"}},
+        {"seed with a minus sign",
+         [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
+         "-5", "0", 1, {badSeed}},
+        {"seed with a plus sign",
+         [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
+         "+5", "0", 1, {badSeed}},
+        {"seed with a blank inside",
+         [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
+         "4 2", "0", 1, {badSeed}},
+        // A code whose first token changes no switch stays as typed, slash
+        // and all, and then names a folder that does not exist.
+        {"flags text with a slash",
+         [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
+         "42", "0 /x", 1, {unexpected, "game_42_0 /x.nes"}},
+        {"flags text that is only a slash code",
+         [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
+         "42", "/[", 1, {unexpected, "game_42_/[.nes"}},
+    };
+}
+
+TEST(BadInputs, EveryBadInputIsRefusedAndChangesNothing) {
+    for (const BadInput& bad : badInputs()) {
+        SCOPED_TRACE(bad.name);
+        TempFolder folder;
+        const std::string rom = bad.prepare(folder);
+        const auto before = snapshot(folder.path());
+        const CliRun run = runCli({"--rom", rom, "--seed", bad.seed, "--flags", bad.flags});
+        EXPECT_EQ(run.exitCode, bad.exitCode);
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        for (const auto& piece : bad.saying) {
+            EXPECT_NE(run.err.find(piece), std::string::npos) << "message: " << run.err << "\nlacks: " << piece;
+        }
+        EXPECT_EQ(snapshot(folder.path()), before);  // no output, no temporary file, input unchanged
+    }
+}
+
+// The same refusals from the real program: the exit code and the message
+// reach the shell.
+TEST(BadInputs, TheProgramExitsNonZeroWithTheMessage) {
+    TempFolder folder;
+    const auto rom = folder.write("game.nes", {});
+    const auto run = testing::runProcess({testing::cliProgram().string(), "--rom", rom.string(),
+                                          "--seed", "42", "--log", "/dev/null"});
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->exitCode, 1);
+    EXPECT_NE(run->output.find(messages::kUnexpectedError), std::string::npos) << run->output;
+    EXPECT_NE(run->output.find("empty"), std::string::npos) << run->output;
+    EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"game.nes"});
+}
+
+// root may write anywhere, so the case runs as the unprivileged user when the
+// tests run as root; as any other user a folder without write permission does.
+TEST(BadInputs, OutputFolderThatIsNotWritable) {
+    TempFolder folder;
+    const auto input = testing::buildSyntheticImage(1);
+    const auto rom = folder.write("game.nes", input);
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    std::string message;
+    int exitCode = 0;
+    if (::geteuid() == 0) {
+        const auto run = testing::runProcess(
+            {testing::cliProgram().string(), "--rom", rom.string(), "--seed", "42", "--log", "/dev/null"},
+            /*runAsNobody=*/true);
+        if (!run) {
+            GTEST_SKIP() << "running as root and cannot switch to the user nobody: "
+                            "a folder without write permission does not stop root";
+        }
+        exitCode = run->exitCode;
+        message = run->output;
+    } else {
+        const CliRun run = runCli({"--rom", rom.string(), "--seed", "42"});
+        exitCode = run.exitCode;
+        message = run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_NE(message.find(messages::kUnexpectedError), std::string::npos) << message;
+    EXPECT_NE(message.find("cannot be created"), std::string::npos) << message;
+    EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"game.nes"});
+    EXPECT_EQ(testing::readFile(rom), input);
+}
+
+// A file system too small for the output: the write fails part-way, and the
+// partial file is removed. Needs a private mount namespace and a tmpfs, which
+// only a privileged user may make; the check runs in a child process so that
+// the mount ends with it.
+TEST(BadInputs, OutputThatCannotBeCompletelyWritten) {
+    TempFolder folder;
+    const fs::path small = folder.path() / "small";
+    fs::create_directory(small);
+    const fs::path report = folder.path() / "report.txt";
+    const auto input = testing::buildSyntheticImage(1);
+
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ofstream log(report);
+        // Room for the input (97 pages) and 15 pages more: far less than the
+        // 97 pages the output needs.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=448k") != 0) {
+            log << "skip: cannot mount a small tmpfs here (needs root in a mount namespace)";
+            log.close();
+            ::_exit(77);
+        }
+        const fs::path rom = small / "game.nes";
+        {
+            std::ofstream out(rom, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+            if (!out.flush()) {
+                log << "skip: the input does not fit the tmpfs";
+                log.close();
+                ::_exit(77);
+            }
+        }
+        const CliRun run = runCli({"--rom", rom.string(), "--seed", "42"});
+        bool ok = true;
+        auto check = [&](bool condition, const std::string& what) {
+            if (!condition) {
+                log << "failed: " << what << "\n";
+                ok = false;
+            }
+        };
+        check(run.exitCode == 1, "exit code 1, got " + std::to_string(run.exitCode));
+        check(run.out.empty(), "nothing on standard output, got " + run.out);
+        check(run.err.find(messages::kUnexpectedError) != std::string::npos, "the message, got " + run.err);
+        check(run.err.find("could not be written completely") != std::string::npos, "the reason, got " + run.err);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(small)) {
+            names.push_back(entry.path().filename().string());
+        }
+        check(names == std::vector<std::string>{"game.nes"}, "only the input left in the folder");
+        check(testing::readFile(rom) == input, "the input unchanged");
+        log.close();
+        ::umount(small.c_str());
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const auto bytes = testing::readFile(report);
+    const std::string text(bytes.begin(), bytes.end());
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << text;
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+}
+
+}  // namespace
+}  // namespace brimvale
