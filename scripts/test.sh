@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer (warnings are errors) and runs every test.
+# Installs what is missing, then builds and runs every test twice:
+#  1. g++, Debug, AddressSanitizer and UndefinedBehaviorSanitizer;
+#  2. clang++, optimized (RelWithDebInfo), the same sanitizers, with the fuzz
+#     targets, which ctest runs for a short smoke time (about 30 s in all).
+# Warnings are errors in both. The golden digests run in both builds, so the
+# output bytes are checked with both compilers, unoptimized and optimized.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
 build=build/test-gcc
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ \
   -DBRIMVALE_WERROR=ON -DBRIMVALE_SANITIZE=ON > /dev/null
 cmake --build "$build"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$build" --output-on-failure -j 2
+
+build=build/test-clang
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DBRIMVALE_WERROR=ON -DBRIMVALE_FUZZ=ON -DBRIMVALE_BUILD_GUI=OFF -DBRIMVALE_BUILD_BENCH=OFF \
+  > /dev/null
+cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j 2

@@ -1,0 +1,144 @@
+// Worst-case figures of a whole generation in process: every option on, many
+// seeds, several synthetic images. Prints the median, the 99th percentile and
+// the maximum time of one generation, per image and over all of them.
+//
+//   brimvale_worst_case [SEEDS_PER_IMAGE] [FIXTURE_SEED...]
+//
+// Defaults: 10,000 seeds on each of the fixture images 1, 2, 3 and 7.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <iomanip>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/brimvale_generator.h"
+#include "support/synthetic_image.h"
+
+namespace {
+
+using brimvale::BrimvaleGenerator;
+using Clock = std::chrono::steady_clock;
+
+// Goals for the finished system on the project's machine.
+constexpr double kMedianGoalMs = 1.0;
+constexpr double kMaximumGoalMs = 10.0;
+
+// How hard the searching steps had to work in one generation: restarts of
+// the level-set shuffle and attempts of the overworld pipe shuffle until
+// every pipe is reachable. The steps do not report these yet; once they do
+// (for instance as counters the generator keeps for its last run), read them
+// here and the largest seen joins the figures below.
+struct SearchCounts {
+    std::optional<std::int64_t> levelSetRestarts;
+    std::optional<std::int64_t> pipeAttempts;
+};
+SearchCounts searchCountsOf(const BrimvaleGenerator&) { return {}; }
+
+struct Figures {
+    std::vector<double> ms;
+    std::int64_t refused = 0;
+    std::optional<std::int64_t> mostRestarts;
+    std::optional<std::int64_t> mostPipeAttempts;
+    std::string firstRefusal;
+
+    void add(const Figures& other) {
+        ms.insert(ms.end(), other.ms.begin(), other.ms.end());
+        refused += other.refused;
+        auto most = [](std::optional<std::int64_t>& mine, const std::optional<std::int64_t>& theirs) {
+            if (theirs && (!mine || *theirs > *mine)) mine = theirs;
+        };
+        most(mostRestarts, other.mostRestarts);
+        most(mostPipeAttempts, other.mostPipeAttempts);
+        if (firstRefusal.empty()) firstRefusal = other.firstRefusal;
+    }
+};
+
+double percentile(std::vector<double> sorted, double p) {
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted.empty()) return 0;
+    const auto at = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[std::min(at, sorted.size() - 1)];
+}
+
+void print(const std::string& label, const Figures& f) {
+    auto count = [](const std::optional<std::int64_t>& v) {
+        return v ? std::to_string(*v) : std::string("n/a");
+    };
+    std::cout << std::left << std::setw(12) << label << std::right << std::fixed << std::setprecision(3)
+              << std::setw(9) << f.ms.size() << std::setw(12) << percentile(f.ms, 0.5) << std::setw(12)
+              << percentile(f.ms, 0.99) << std::setw(12) << percentile(f.ms, 1.0) << std::setw(9)
+              << f.refused << std::setw(11) << count(f.mostRestarts) << std::setw(11)
+              << count(f.mostPipeAttempts) << '\n';
+}
+
+Figures run(std::uint32_t fixtureSeed, int seeds) {
+    const auto image = brimvale::testing::buildSyntheticImage(fixtureSeed);
+    const auto options = brimvale::allOptionsOn(10);
+    Figures f;
+    f.ms.reserve(static_cast<std::size_t>(seeds));
+    for (int i = 0; i < seeds; ++i) {
+        // Seeds spread over the whole 64-bit range, low halves all different.
+        const auto seed = static_cast<std::int64_t>(static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull +
+                                                    static_cast<std::uint64_t>(i));
+        BrimvaleGenerator generator;
+        const auto start = Clock::now();
+        const auto output = generator.randomizeImage(image, seed, "JYHHB", options);
+        const auto stop = Clock::now();
+        f.ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+        if (!output) {
+            ++f.refused;
+            if (f.firstRefusal.empty()) f.firstRefusal = generator.lastError();
+        }
+        const SearchCounts counts = searchCountsOf(generator);
+        f.add({{}, 0, counts.levelSetRestarts, counts.pipeAttempts, {}});
+    }
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int seeds = 10000;
+    std::vector<std::uint32_t> fixtures{1, 2, 3, 7};
+    if (argc > 1) {
+        seeds = std::atoi(argv[1]);
+        if (seeds < 1) {
+            std::cerr << "usage: brimvale_worst_case [SEEDS_PER_IMAGE] [FIXTURE_SEED...]\n";
+            return 2;
+        }
+    }
+    if (argc > 2) {
+        fixtures.clear();
+        for (int i = 2; i < argc; ++i) {
+            fixtures.push_back(static_cast<std::uint32_t>(std::strtoul(argv[i], nullptr, 10)));
+        }
+    }
+    std::cout << "Whole generation in process, every option on (JYHHB, music, random colour)\n"
+              << std::left << std::setw(12) << "image" << std::right << std::setw(9) << "runs"
+              << std::setw(12) << "median ms" << std::setw(12) << "p99 ms" << std::setw(12) << "max ms"
+              << std::setw(9) << "refused" << std::setw(11) << "restarts" << std::setw(11)
+              << "pipe tries" << '\n';
+    Figures all;
+    for (const std::uint32_t fixture : fixtures) {
+        const Figures f = run(fixture, seeds);
+        print("fixture " + std::to_string(fixture), f);
+        all.add(f);
+    }
+    print("all", all);
+    if (!all.firstRefusal.empty()) {
+        std::cout << "first refusal: " << all.firstRefusal << '\n';
+    }
+    if (!all.mostRestarts || !all.mostPipeAttempts) {
+        std::cout << "restarts and pipe tries: not reported by the steps yet (see searchCountsOf)\n";
+    }
+    const double median = percentile(all.ms, 0.5);
+    const double maximum = percentile(all.ms, 1.0);
+    std::cout << "goals: median under " << kMedianGoalMs << " ms " << (median < kMedianGoalMs ? "met" : "NOT met")
+              << ", maximum under " << kMaximumGoalMs << " ms " << (maximum < kMaximumGoalMs ? "met" : "NOT met")
+              << '\n';
+    return 0;
+}
