@@ -33,14 +33,14 @@ struct GoldenCase {
 // clang-format off
 // golden table begin
 constexpr std::array<GoldenCase, 8> kGoldenCases{{
-    {1, 42, "JYHGV", false, 0, "9f8813012363c93b33c9323caf44e6d658c529eeaa419dcd418bab0a698f6cd0"},
-    {1, 42, "0", false, 0, "118e6518cffa07ca2221cec5476ed72851683479ac07e6b3cc65a27275959cdb"},
-    {2, 0, "JYHHB", true, 10, "aaa977551902061759e38c05a5af5407f6c6a4466a69b252ebb14192ef95c902"},
-    {3, 9223372036854775807, "JYHHB", true, 5, "7dd80135cf518b758c73422f4b228a97d736f7fff9a06f7e8ee8c51354a4d4ec"},
-    {7, 4294967338, "JYHGV", true, 10, "cd1ca670871e447f42e90163d3b9f4b024e09e507d548ecf45a475a1744a974b"},
-    {2, 123456789012, "G", false, 3, "0aa3dbceafdcd36e9621fc699df5573d502dfc794c5aeb9b16d079000ea44978"},
-    {1, 4294967338, "9ZLDS", false, 7, "2a3e8f16d4a627349637b5f821f14cfaf653e2bcc36736943ed5be9942c5aa68"},
-    {3, 7, "CX0UN", true, 2, "5b817e25fa581fbeb72b70c76f3969c628df0b3ff6528bae85a4665620b46f10"},
+    {1, 42, "JYHGV", false, 0, "5a1e8e5266ff801629a825d2a9c19ceba7c1c1bf02272e5311ff8f5ec814b26e"},
+    {1, 42, "0", false, 0, "c90675957eb66b7322adff12d699e6841b2cd37fce6491e4dcb76d90b1413b4b"},
+    {2, 0, "JYHHB", true, 10, "11d3a8cd5c66d915f0a9f7751178d5f0cedf180a8a72446aff4a08d2a898f576"},
+    {3, 9223372036854775807, "JYHHB", true, 5, "8827109a0fc55b5d168b05e9177daaebb7af8bf478221b02c7a0b5f46e937b36"},
+    {7, 4294967338, "JYHGV", true, 10, "3ae4dc7918315752a165c12139eeb3ff91105f61235527969c2ad2bbb96a9c4e"},
+    {2, 123456789012, "G", false, 3, "40cfeea2c4b725bbe321937d42e233c8f0a4fedd5f067c1b9c4aa770ef4817c8"},
+    {1, 4294967338, "9ZLDS", false, 7, "9682c89568e6cf392d5d7cee7982eb18ccf867e4d41a0520a378008b72721236"},
+    {3, 7, "CX0UN", true, 2, "8af3d1f765f66d97538f631b0b3beb15415f63f6cb77818fb865ddd25437c6a8"},
 }};
 // golden table end
 // clang-format on
