@@ -1,6 +1,7 @@
 // Worst-case figures of a whole generation in process: every option on, many
 // seeds, several synthetic images. Prints the median, the 99th percentile and
-// the maximum time of one generation, per image and over all of them.
+// the maximum time of one generation, per image and over all of them, with
+// the most level-set restarts and pipe attempts seen.
 //
 //   brimvale_worst_case [SEEDS_PER_IMAGE] [FIXTURE_SEED...]
 //
@@ -16,6 +17,11 @@
 #include <vector>
 
 #include "core/brimvale_generator.h"
+#include "core/generation_error.h"
+#include "core/image_check.h"
+#include "core/step_plan.h"
+#include "steps/levels/level_shuffle.h"
+#include "steps/overworld/pipe_network.h"
 #include "support/synthetic_image.h"
 
 namespace {
@@ -28,19 +34,54 @@ constexpr double kMedianGoalMs = 1.0;
 constexpr double kMaximumGoalMs = 10.0;
 
 // How hard the searching steps had to work in one generation: restarts of
-// the level-set shuffle and attempts of the overworld pipe shuffle until
-// every pipe is reachable. The steps do not report these yet; once they do
-// (for instance as counters the generator keeps for its last run), read them
-// here and the largest seen joins the figures below.
+// the level-set shuffle (all sets together) and the most attempts the
+// overworld pipe shuffle needed in one world until every pipe was reachable.
+// A generation does not report them, so the step table is run once more by
+// hand, untimed, with those two steps called through the functions that do;
+// the bytes must come out as the timed generation's.
 struct SearchCounts {
     std::optional<std::int64_t> levelSetRestarts;
     std::optional<std::int64_t> pipeAttempts;
+    bool sameBytes = false;
 };
-SearchCounts searchCountsOf(const BrimvaleGenerator&) { return {}; }
+
+SearchCounts searchCountsOf(const std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
+                            const brimvale::GameOptions& o, const std::optional<std::vector<std::uint8_t>>& timed) {
+    SearchCounts counts;
+    BrimvaleGenerator generator;
+    generator.setImage(image);
+    try {
+        if (brimvale::findImageProblem(generator.romImage)) {
+            counts.sameBytes = !timed;
+            return counts;
+        }
+        for (const auto& planned : brimvale::planSteps(seed, o)) {
+            if (planned.step == brimvale::Step::shuffleLevels) {
+                counts.levelSetRestarts = brimvale::runLevelShuffle(
+                    generator, planned.seed,
+                    {o.shuffleStages, o.shuffleForts, o.shuffleCastles, o.shuffleToadItems, o.lostLevels,
+                     o.pipeSwap, o.shuffleShips});
+            } else if (planned.step == brimvale::Step::randomizeOverworldPipes) {
+                const auto report = brimvale::shuffleOverworldPipes(generator.romImage, planned.seed);
+                counts.pipeAttempts = *std::max_element(report.attempts.begin(), report.attempts.end());
+            } else {
+                generator.runStep(planned, o);
+            }
+        }
+        generator.writeFixedTexts();
+        generator.fixBugs();
+        generator.addHashCode(seed, flags);
+        counts.sameBytes = timed && generator.romImage.data() == *timed;
+    } catch (const brimvale::GenerationError&) {
+        counts.sameBytes = !timed;
+    }
+    return counts;
+}
 
 struct Figures {
     std::vector<double> ms;
     std::int64_t refused = 0;
+    std::int64_t differing = 0;  // the untimed replay gave other bytes
     std::optional<std::int64_t> mostRestarts;
     std::optional<std::int64_t> mostPipeAttempts;
     std::string firstRefusal;
@@ -48,6 +89,7 @@ struct Figures {
     void add(const Figures& other) {
         ms.insert(ms.end(), other.ms.begin(), other.ms.end());
         refused += other.refused;
+        differing += other.differing;
         auto most = [](std::optional<std::int64_t>& mine, const std::optional<std::int64_t>& theirs) {
             if (theirs && (!mine || *theirs > *mine)) mine = theirs;
         };
@@ -93,8 +135,11 @@ Figures run(std::uint32_t fixtureSeed, int seeds) {
             ++f.refused;
             if (f.firstRefusal.empty()) f.firstRefusal = generator.lastError();
         }
-        const SearchCounts counts = searchCountsOf(generator);
-        f.add({{}, 0, counts.levelSetRestarts, counts.pipeAttempts, {}});
+        const SearchCounts counts = searchCountsOf(image, seed, "JYHHB", options, output);
+        if (!counts.sameBytes) {
+            ++f.differing;
+        }
+        f.add({{}, 0, 0, counts.levelSetRestarts, counts.pipeAttempts, {}});
     }
     return f;
 }
@@ -132,8 +177,11 @@ int main(int argc, char** argv) {
     if (!all.firstRefusal.empty()) {
         std::cout << "first refusal: " << all.firstRefusal << '\n';
     }
-    if (!all.mostRestarts || !all.mostPipeAttempts) {
-        std::cout << "restarts and pipe tries: not reported by the steps yet (see searchCountsOf)\n";
+    std::cout << "restarts: most level-set restarts in one generation; pipe tries: most attempts of\n"
+                 "the pipe shuffle in one world (both from an untimed replay of the step table)\n";
+    if (all.differing != 0) {
+        std::cout << "WARNING: the replay gave other bytes than the generation in " << all.differing
+                  << " runs: the restart and pipe figures do not describe them\n";
     }
     const double median = percentile(all.ms, 0.5);
     const double maximum = percentile(all.ms, 1.0);

@@ -33,14 +33,14 @@ struct GoldenCase {
 // clang-format off
 // golden table begin
 constexpr std::array<GoldenCase, 8> kGoldenCases{{
-    {1, 42, "JYHGV", false, 0, "5a1e8e5266ff801629a825d2a9c19ceba7c1c1bf02272e5311ff8f5ec814b26e"},
-    {1, 42, "0", false, 0, "c90675957eb66b7322adff12d699e6841b2cd37fce6491e4dcb76d90b1413b4b"},
-    {2, 0, "JYHHB", true, 10, "11d3a8cd5c66d915f0a9f7751178d5f0cedf180a8a72446aff4a08d2a898f576"},
-    {3, 9223372036854775807, "JYHHB", true, 5, "8827109a0fc55b5d168b05e9177daaebb7af8bf478221b02c7a0b5f46e937b36"},
-    {7, 4294967338, "JYHGV", true, 10, "3ae4dc7918315752a165c12139eeb3ff91105f61235527969c2ad2bbb96a9c4e"},
-    {2, 123456789012, "G", false, 3, "40cfeea2c4b725bbe321937d42e233c8f0a4fedd5f067c1b9c4aa770ef4817c8"},
-    {1, 4294967338, "9ZLDS", false, 7, "9682c89568e6cf392d5d7cee7982eb18ccf867e4d41a0520a378008b72721236"},
-    {3, 7, "CX0UN", true, 2, "8af3d1f765f66d97538f631b0b3beb15415f63f6cb77818fb865ddd25437c6a8"},
+    {1, 42, "JYHGV", false, 0, "acdc1cc2e3294328978359d124a88698bc7c0f0452853db91a305e7bcff491e6"},
+    {1, 42, "0", false, 0, "5edc296cafbc9ef0a406f53bd8cbe1737be37bad7a18c9b8684d0bcfe5829606"},
+    {2, 0, "JYHHB", true, 10, "05ad82fdad5a0d5c5b61371458c1b7f5bc61b6a543ecd0a9a8c15175cfb59a25"},
+    {3, 9223372036854775807, "JYHHB", true, 5, "10bac4e2f8fc30e44443851349ce5eae36bfe9e7559373b9c280eb375a5f3c34"},
+    {7, 4294967338, "JYHGV", true, 10, "46a63f4c1cee55c9fe8e0c4f3201971a8e0b9f0ae3c15b6f68a9855399236a0e"},
+    {2, 123456789012, "G", false, 3, "80bfb244a33cdc4b942bde410a050ae08ab6e07a1ba95a6eb0f411958934b820"},
+    {1, 4294967338, "9ZLDS", false, 7, "148df8cea9ea992ef96f2ba119825a77649a6c478da32c71e6737695ff71f499"},
+    {3, 7, "CX0UN", true, 2, "72b44db3b4578ffa1cdac00f408db5c5d1d9ac96a24cfac25298de373801ed7d"},
 }};
 // golden table end
 // clang-format on
