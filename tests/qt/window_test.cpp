@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -150,6 +151,8 @@ private slots:
     void everySwitchReachesItsParameter();
     void colourListGivesItsIndex();
     void realGenerationThroughTheWindow();
+    void badImagesThroughTheWindow_data();
+    void badImagesThroughTheWindow();
     void selectRomAndNewSeed();
     void feedbackLinkCarriesSeedAndFlags();
     void feedbackWithoutBrowserSaysSo();
@@ -627,6 +630,59 @@ void WindowTest::realGenerationThroughTheWindow() {
     const auto expected = direct.randomizeImage(image, 42, "JYHGV", options);
     QVERIFY2(expected.has_value(), direct.lastError().c_str());
     QVERIFY(readFile(output) == *expected);
+}
+
+void WindowTest::badImagesThroughTheWindow_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");  // empty name: a folder of that name
+    QTest::addColumn<QString>("reasonPart");
+    const auto image = buildSyntheticImage(1);
+    const QByteArray game(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
+    QTest::newRow("empty file") << "game.nes" << QByteArray() << "empty";
+    QTest::newRow("one byte") << "game.nes" << QByteArray("N") << "too few";
+    QTest::newRow("one byte short") << "game.nes" << game.left(0x3E96F) << "too few";
+    QTest::newRow("headerless dump") << "game.nes" << game.mid(16) << "iNES";
+    QTest::newRow("zip renamed") << "game.nes" << QByteArray("PK\x03\x04", 4) + game.left(0x40000) << "zip";
+    QTest::newRow("missing file") << "" << QByteArray() << "does not exist";
+    QTest::newRow("folder") << "game.nes" << QByteArray("<folder>") << "folder";
+}
+
+void WindowTest::badImagesThroughTheWindow() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reasonPart);
+    TempFolder folder;
+    const auto input = folder.path() / "game.nes";
+    if (content == "<folder>") {
+        std::filesystem::create_directory(input);
+    } else if (!name.isEmpty()) {
+        folder.write("game.nes", std::vector<std::uint8_t>(content.begin(), content.end()));
+    }
+    const auto before = name.isEmpty() || content == "<folder>" ? std::vector<std::uint8_t>{} : readFile(input);
+    TestServices services;
+    WindowServices windowServices = services.make(folder.path() / "settings");
+    windowServices.generateGame = realGenerateGame(folder.path() / "settings" / "mOutput.txt");
+    MyForm form(std::move(windowServices));
+    child<QLineEdit>(form, "fileName")->setText(QString::fromStdString(input.string()));
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("42"));
+    child<QPushButton>(form, "button3")->click();
+
+    QCOMPARE(services.messages->entries.size(), std::size_t{1});
+    const auto& shown = services.messages->entries[0].message;
+    QCOMPARE(shown.text, QStringLiteral("An unexpected error occurred.  Please try again later."));
+    QVERIFY2(shown.detail.contains(reasonPart, Qt::CaseInsensitive), qPrintable(shown.detail));
+    // Nothing but the input (and the settings folder) is left, and the input is as it was.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    const std::vector<std::string> expected = name.isEmpty() ? std::vector<std::string>{"settings"}
+                                                             : std::vector<std::string>{"game.nes", "settings"};
+    QCOMPARE(left, expected);
+    if (!before.empty()) {
+        QVERIFY(readFile(input) == before);
+    }
 }
 
 void WindowTest::selectRomAndNewSeed() {
