@@ -14,6 +14,13 @@ struct StageHeader {
     int tileset;
 };
 
+// The big [?] block rooms of Worlds 4 and 7 begin at their 9-byte headers
+// here, like every other stage; their first level object (40 00 0E, an
+// underground background fill) follows the header. The table once listed them
+// three bytes later, which put the music byte inside that first object.
+inline constexpr std::int64_t kBigBlockRoomWorld4 = 0x1B382;
+inline constexpr std::int64_t kBigBlockRoomWorld7 = 0x1B5F2;
+
 inline constexpr std::array<StageHeader, 283> kStageHeaders{{
     {0x1FB92, 1}, {0x20F3A, 3}, {0x1EE19, 1}, {0x23511, 4}, {0x1AA51, 14},
     {0x233B8, 4}, {0x2A96D, 2}, {0x2EDC7, 10}, {0x1FCA3, 1}, {0x1FA59, 1},
@@ -35,7 +42,7 @@ inline constexpr std::array<StageHeader, 283> kStageHeaders{{
     {0x2773C, 11}, {0x1EAEF, 1}, {0x2B6B6, 2}, {0x2B5CE, 2}, {0x2F14A, 10},
     {0x27962, 11}, {0x1FDC8, 1}, {0x1FDC8, 1}, {0x2701F, 11}, {0x1FDC8, 1},
     {0x1FA93, 1}, {0x1FDC8, 1}, {0x1EF40, 1}, {0x1FDC8, 1}, {0x1E885, 1},
-    {0x1B149, 14}, {0x25289, 8}, {0x1B385, 14}, {0x2EC52, 10}, {0x27F6E, 11},
+    {0x1B149, 14}, {0x25289, 8}, {kBigBlockRoomWorld4, 14}, {0x2EC52, 10}, {0x27F6E, 11},
     {0x1ADA9, 14}, {0x1ADF8, 14}, {0x1AF91, 14}, {0x1AFEF, 14}, {0x2A817, 2},
     {0x2F435, 10}, {0x1F45B, 1}, {0x1A587, 14}, {0x1EC4E, 1}, {0x27A5C, 13},
     {0x22F12, 4}, {0x27151, 13}, {0x26EC8, 13}, {0x26A6F, 13}, {0x27212, 13},
@@ -56,8 +63,8 @@ inline constexpr std::array<StageHeader, 283> kStageHeaders{{
     {0x25610, 8}, {0x23D3F, 4}, {0x1EF7F, 1}, {0x2924F, 9}, {0x27C33, 5},
     {0x2B29E, 2}, {0x2AF10, 2}, {0x27B30, 5}, {0x2F499, 10}, {0x1EA71, 1},
     {0x1FA42, 1}, {0x1F392, 1}, {0x1FCF9, 1}, {0x1F342, 1}, {0x1EAB8, 1},
-    {0x27F87, 13}, {0x1B5F5, 14}, {0x28FEE, 9}, {0x27EE3, 5}, {0x2B3DB, 2},
-    {0x1B5F5, 14}, {0x2AFE8, 2}, {0x27E58, 5}, {0x2FBCA, 10}, {0x1F438, 1},
+    {0x27F87, 13}, {kBigBlockRoomWorld7, 14}, {0x28FEE, 9}, {0x27EE3, 5}, {0x2B3DB, 2},
+    {kBigBlockRoomWorld7, 14}, {0x2AFE8, 2}, {0x27E58, 5}, {0x2FBCA, 10}, {0x1F438, 1},
     {0x1ADA9, 14}, {0x1ADF8, 14}, {0x1B04D, 14}, {0x1B089, 14}, {0x1AF01, 14},
     {0x1AF49, 14}, {0x1AE47, 14}, {0x1AEA4, 14}, {0x1AE47, 14}, {0x1AEA4, 14},
     {0x1AE47, 14}, {0x1AEA4, 14}, {0x1AF91, 14}, {0x1AFEF, 14}, {0x1ADA9, 14},

@@ -33,14 +33,14 @@ struct GoldenCase {
 // clang-format off
 // golden table begin
 constexpr std::array<GoldenCase, 8> kGoldenCases{{
-    {1, 42, "JYHGV", false, 0, "acdc1cc2e3294328978359d124a88698bc7c0f0452853db91a305e7bcff491e6"},
-    {1, 42, "0", false, 0, "5edc296cafbc9ef0a406f53bd8cbe1737be37bad7a18c9b8684d0bcfe5829606"},
-    {2, 0, "JYHHB", true, 10, "05ad82fdad5a0d5c5b61371458c1b7f5bc61b6a543ecd0a9a8c15175cfb59a25"},
-    {3, 9223372036854775807, "JYHHB", true, 5, "10bac4e2f8fc30e44443851349ce5eae36bfe9e7559373b9c280eb375a5f3c34"},
-    {7, 4294967338, "JYHGV", true, 10, "46a63f4c1cee55c9fe8e0c4f3201971a8e0b9f0ae3c15b6f68a9855399236a0e"},
-    {2, 123456789012, "G", false, 3, "80bfb244a33cdc4b942bde410a050ae08ab6e07a1ba95a6eb0f411958934b820"},
-    {1, 4294967338, "9ZLDS", false, 7, "148df8cea9ea992ef96f2ba119825a77649a6c478da32c71e6737695ff71f499"},
-    {3, 7, "CX0UN", true, 2, "72b44db3b4578ffa1cdac00f408db5c5d1d9ac96a24cfac25298de373801ed7d"},
+    {1, 42, "JYHGV", false, 0, "b9996c6caf052d0186c7af7439c1a91942bfd03097304139f5e503543cb75f09"},
+    {1, 42, "0", false, 0, "b9b17e8d72353205753836ca2fdf6a282f7f2761daf649b5c56ecb2d4a716cf9"},
+    {2, 0, "JYHHB", true, 10, "403ef8f23c33a1273373450b18788882b3882ddb523bcf31e51a599e6131bb87"},
+    {3, 9223372036854775807, "JYHHB", true, 5, "9f6926ad073d00cd6d460160f06dd8e9899210b09be24993b6ae873c09cf5cf2"},
+    {7, 4294967338, "JYHGV", true, 10, "092a1357601bc16740c218eff6e7e75723f356253a29bdb054cb528e9275efbd"},
+    {2, 123456789012, "G", false, 3, "86549ad40176a05b36375469d1b4efa2142d653e55bba0c26a6cf145f8d38aba"},
+    {1, 4294967338, "9ZLDS", false, 7, "f02a91a829b94ad81a7a85069188a82a9487885a3a7f9891c2447499b2816680"},
+    {3, 7, "CX0UN", true, 2, "ed01b18133abadcb5d0a1d66c105866acd1f7af8e781b3f8c04eb81339ed1b9c"},
 }};
 // golden table end
 // clang-format on
