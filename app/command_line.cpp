@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include "core/brimvale_generator.h"
+#include "core/image_identity.h"
+#include "steps/patches/hash_symbols.h"
 #include "ui/colour_list.h"
 #include "ui/config_folder.h"
 #include "ui/flags_code.h"
@@ -29,6 +31,7 @@ struct CommandLine {
     bool music = false;
     std::string colour = "0";
     std::string log;
+    bool hashOnly = false;
 };
 
 // The flags text a freshly started window shows once the code was typed into
@@ -69,7 +72,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                  "beside it, named after the seed and the flags code.",
                  "brimvale-randomizer-cli"};
     CommandLine cl;
-    app.add_option("--rom", cl.rom, "The .nes image to randomize")->required();
+    app.add_option("--rom", cl.rom, "The .nes image to randomize (required unless --hash-only)");
     app.add_option("--seed", cl.seed, "The seed: digits only, at most 9223372036854775807")->required();
     app.add_option("--flags", cl.flags, "The flags code, as the window's flags box takes it")
         ->capture_default_str();
@@ -80,6 +83,9 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         ->capture_default_str();
     app.add_option("--log", cl.log, "Where to write the level shuffle's debug log "
                                     "(default: mOutput.txt in the settings folder)");
+    app.add_flag("--hash-only", cl.hashOnly,
+                 "Print the six hash symbols of the seed and flags, top row first, and stop: "
+                 "no image is read or written");
     app.set_version_flag("--version", std::string("brimvale-randomizer-cli ") + BRIMVALE_VERSION);
 
     try {
@@ -95,13 +101,18 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         return kExitUsage;
     }
 
+    if (cl.rom.empty() && !cl.hashOnly) {
+        err << "--rom is required\n\n" << app.help();
+        return kExitUsage;
+    }
     const auto colour = colourIndex(cl.colour);
     if (!colour) {
         err << "Unknown colour \"" << cl.colour << "\": use 0 to 10 or one of the colour names.\n\n"
             << app.help();
         return kExitUsage;
     }
-    if (const auto problem = checkInputPath(cl.rom); problem != PathProblem::none) {
+    if (const auto problem = cl.hashOnly ? PathProblem::none : checkInputPath(cl.rom);
+        problem != PathProblem::none) {
         return refuse(err, pathMessage(problem));
     }
     const ParsedSeed seed = parseSeed(cl.seed);
@@ -115,6 +126,10 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     FlagsCode code;
     code.setMusic(cl.music);
     const std::string flags = settleFlags(code, cl.flags);
+    if (cl.hashOnly) {
+        out << hashSymbolLine(*seed.value, flags) << '\n';
+        return kExitSuccess;
+    }
 
     BrimvaleGenerator generator;
     generator.setDebugLogPath(debugLogPath(cl.log));
@@ -123,6 +138,14 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         return refuse(err, messages::kUnexpectedError, generator.lastError());
     }
     out << output << '\n';
+    err << "Hash: " << hashSymbolLine(*seed.value, flags) << '\n';
+    const ImageIdentity& identity = generator.inputIdentity();
+    if (identity.headerAdded) {
+        err << headerAddedLine() << '\n';
+    }
+    if (!identity.known()) {
+        err << unknownImageLine(identity.crc) << '\n';
+    }
     return kExitSuccess;
 }
 

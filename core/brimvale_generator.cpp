@@ -72,6 +72,7 @@ std::optional<std::vector<std::uint8_t>> BrimvaleGenerator::randomizeImage(
     std::vector<std::uint8_t> input, std::int64_t seed, const std::string& flags,
     const GameOptions& options) {
     lastError_.clear();
+    inputIdentity_ = completeHeader(input, knownImages_);
     setImage(std::move(input));
     std::optional<std::vector<std::uint8_t>> result;
     try {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/game_options.h"
+#include "core/image_identity.h"
 #include "core/rom_image.h"
 #include "core/step_plan.h"
 
@@ -50,6 +51,12 @@ public:
                                                             const GameOptions& options);
 
     const std::string& lastError() const { return lastError_; }
+
+    // Which dump the last generation's input was (with a header put in front
+    // of a known headerless dump), and the dumps it recognises; tests add a
+    // synthetic one.
+    const ImageIdentity& inputIdentity() const { return inputIdentity_; }
+    void setKnownImages(std::vector<KnownImage> known) { knownImages_ = std::move(known); }
 
     // Where the level shuffle writes its debug log; empty (the default) for none.
     void setDebugLogPath(std::filesystem::path path) { debugLogPath_ = std::move(path); }
@@ -115,6 +122,8 @@ private:
 
     std::string lastError_;
     std::filesystem::path debugLogPath_;
+    std::vector<KnownImage> knownImages_{kKnownImages.begin(), kKnownImages.end()};
+    ImageIdentity inputIdentity_;
 
 public:
     const std::filesystem::path& debugLogPath() const { return debugLogPath_; }

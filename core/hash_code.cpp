@@ -25,15 +25,6 @@ constexpr std::uint8_t kLeftX = 0xE7;
 constexpr std::uint8_t kRightX = 0xEF;
 constexpr std::uint8_t kMirrored = 0x40;
 
-struct Symbol {
-    std::uint8_t left;
-    std::uint8_t right;  // 0: the left tile mirrored
-};
-constexpr std::array<Symbol, 12> kSymbols{{
-    {0x91, 0}, {0x93, 0}, {0x95, 0}, {0x9B, 0x99}, {0xA3, 0x99}, {0xAB, 0x99},
-    {0xAD, 0x99}, {0xA1, 0xAF}, {0x89, 0xB1}, {0xB9, 0xBB}, {0xBD, 0}, {0xD5, 0},
-}};
-
 }  // namespace
 
 std::array<std::uint8_t, 6> hashBytes(std::int64_t seed, const std::string& flags) {
@@ -59,7 +50,7 @@ std::array<int, 6> hashSymbols(std::int64_t seed, const std::string& flags) {
     const auto hash = hashBytes(seed, flags);
     std::array<int, 6> symbols{};
     for (std::size_t r = 0; r < hash.size(); ++r) {
-        symbols[r] = hash[r] % static_cast<int>(kSymbols.size());
+        symbols[r] = hash[r] % static_cast<int>(kHashSymbolTiles.size());
     }
     return symbols;
 }
@@ -69,7 +60,7 @@ void BrimvaleGenerator::addHashCode(std::int64_t seed, std::string flags) {
     romImage.writeBytes(kHookOffset, kHook);
     const auto symbols = hashSymbols(seed, flags);
     for (std::size_t r = 0; r < symbols.size(); ++r) {
-        const Symbol& symbol = kSymbols[static_cast<std::size_t>(symbols[r])];
+        const HashSymbolTiles& symbol = kHashSymbolTiles[static_cast<std::size_t>(symbols[r])];
         const bool mirrored = symbol.right == 0;
         const std::array<std::uint8_t, 8> row{
             kRowY[r], symbol.left, 0x00, kLeftX,

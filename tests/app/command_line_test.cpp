@@ -74,6 +74,8 @@ TEST_F(CommandLine, RefusesBadInputWithTheWindowsMessages) {
         {{"--rom", rom, "--seed", "99999999999999999999"}, 1, "9223372036854775807"},
         {{"--rom", (folder.path() / "missing.nes").string(), "--seed", "1"}, 1, messages::kUnexpectedError},
         {{"--rom", rom}, 2, "--seed"},
+        {{"--seed", "1"}, 2, "--rom"},
+        {{"--hash-only", "--seed", "x"}, 1, messages::kBadSeed},
         {{"--rom", rom, "--seed", "1", "--color", "Purple"}, 2, "colour"},
         {{"--rom", rom, "--seed", "1", "--bogus"}, 2, "bogus"},
     };
@@ -86,6 +88,24 @@ TEST_F(CommandLine, RefusesBadInputWithTheWindowsMessages) {
     EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"game.nes"});
     EXPECT_NE(run({"--rom", (folder.path() / "missing.nes").string(), "--seed", "1"}).err.find("does not exist"),
               std::string::npos);
+}
+
+TEST_F(CommandLine, ShowsTheHashAndTheImageItRanOn) {
+    const CliRun r = run({"--rom", rom, "--seed", "42", "--flags", "JYHGV", "--log", log});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("Hash: 1000, Fire Flower, Note Block, Mushroom, 8000, 2000\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("this image is not the US revision 1 cartridge (CRC-32 "), std::string::npos) << r.err;
+
+    // Only the seed and flags text count: no image is read or written.
+    const auto files = folder.fileNames();
+    const CliRun hash = run({"--hash-only", "--seed", "42", "--flags", "JYHGV"});
+    EXPECT_EQ(hash.code, 0) << hash.err;
+    EXPECT_EQ(hash.out, "1000, Fire Flower, Note Block, Mushroom, 8000, 2000\n");
+    EXPECT_EQ(run({"--hash-only", "--rom", (folder.path() / "missing.nes").string(), "--seed", "42", "--flags",
+                   "JYHGV"}).out,
+              hash.out);
+    EXPECT_EQ(run({"--hash-only", "--seed", "42"}).out, "8000, Fire Flower, Note Block, 1000, 4000, 8000\n");
+    EXPECT_EQ(folder.fileNames(), files);
 }
 
 TEST_F(CommandLine, AnswersHelpAndVersion) {

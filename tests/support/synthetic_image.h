@@ -55,4 +55,11 @@ void addItemData(SyntheticGame& game);
 void addEnemyData(SyntheticGame& game);
 void addTextData(SyntheticGame& game);
 
+// Made-up tiles for the hash symbols and a made-up title sprite palette
+// (0x0F, 0x16, 0x30, 0x01), written into a built image on request (the
+// built image itself leaves them alone). Every 8x16 symbol tile T shows two
+// pixels in its top row (colour 1, then colour 3) and T's own bits in its
+// bottom row (colour 1 where a bit is set, the highest bit leftmost).
+void drawSymbolTiles(std::vector<std::uint8_t>& image);
+
 }  // namespace brimvale::testing

@@ -1,0 +1,58 @@
+#include "core/image_identity.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/crc32.h"
+
+namespace brimvale {
+
+namespace {
+
+constexpr std::size_t kHeaderBytes = kStandardHeader.size();
+
+std::string_view knownNameOf(std::uint32_t crc, std::span<const KnownImage> known) {
+    const auto it = std::find_if(known.begin(), known.end(), [crc](const KnownImage& k) { return k.crc == crc; });
+    return it == known.end() ? std::string_view{} : it->name;
+}
+
+}  // namespace
+
+std::uint32_t imageDataCrc(std::span<const std::uint8_t> file) {
+    return crc32(file.size() > kHeaderBytes ? file.subspan(kHeaderBytes) : std::span<const std::uint8_t>{});
+}
+
+ImageIdentity identifyImage(std::span<const std::uint8_t> file, std::span<const KnownImage> known) {
+    ImageIdentity identity;
+    identity.crc = imageDataCrc(file);
+    identity.knownName = knownNameOf(identity.crc, known);
+    return identity;
+}
+
+ImageIdentity completeHeader(std::vector<std::uint8_t>& file, std::span<const KnownImage> known) {
+    if (file.size() == kHeaderlessImageSize) {
+        const std::uint32_t crc = crc32(file);
+        if (const std::string_view name = knownNameOf(crc, known); !name.empty()) {
+            file.insert(file.begin(), kStandardHeader.begin(), kStandardHeader.end());
+            return {crc, name, true};
+        }
+    }
+    return identifyImage(file, known);
+}
+
+std::string crcText(std::uint32_t crc) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(crc));
+    return text;
+}
+
+std::string unknownImageLine(std::uint32_t crc) {
+    return "this image is not the US revision 1 cartridge (CRC-32 " + crcText(crc) +
+           "); players using another image get a different game under the same hash symbols";
+}
+
+std::string headerAddedLine() {
+    return "The image had no 16-byte iNES header; the standard header was put in front of it.";
+}
+
+}  // namespace brimvale

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brimvale {
+
+// Which dump of the game an image is. Two players with different dumps get
+// different games under the same hash symbols, so the record names the
+// image by the CRC-32 of its program and character data (the file without
+// its 16-byte header).
+
+struct KnownImage {
+    std::uint32_t crc;      // of the file without its header
+    std::string_view name;  // as the record and the messages name it
+};
+
+// The dumps whose layout the generation follows. Tests pass their own table
+// with a synthetic entry.
+inline constexpr std::array<KnownImage, 1> kKnownImages{{
+    {0x2E6301ED, "US revision 1 cartridge"},
+}};
+
+// The iNES header of that cartridge, put in front of a dump that lacks it.
+inline constexpr std::array<std::uint8_t, 16> kStandardHeader{
+    0x4E, 0x45, 0x53, 0x1A, 0x10, 0x10, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+// Program and character data of the cartridge: a dump without a header.
+inline constexpr std::size_t kHeaderlessImageSize = 393216;
+
+struct ImageIdentity {
+    std::uint32_t crc = 0;
+    std::string_view knownName;  // empty for an image the table does not know
+    bool headerAdded = false;    // the file came without its header
+    bool known() const { return !knownName.empty(); }
+};
+
+// The CRC-32 of an image file without its first 16 bytes (of nothing for a
+// shorter file).
+std::uint32_t imageDataCrc(std::span<const std::uint8_t> file);
+
+// Identifies a file that has its header.
+ImageIdentity identifyImage(std::span<const std::uint8_t> file,
+                            std::span<const KnownImage> known = kKnownImages);
+
+// The players' commonest mistake: a file of exactly 393,216 bytes whose
+// CRC-32 is a known cartridge's is that cartridge without its header. Such a
+// file gets the standard header put in front; any other file is left as it
+// is, for the input check to judge. Call it on the bytes as read, before the
+// input check. The identity says whether the header was added.
+ImageIdentity completeHeader(std::vector<std::uint8_t>& file,
+                             std::span<const KnownImage> known = kKnownImages);
+
+// Eight upper-case hexadecimal digits: "2E6301ED".
+std::string crcText(std::uint32_t crc);
+
+// The line that the success message, the command line and the spoiler show
+// for an image the table does not know.
+std::string unknownImageLine(std::uint32_t crc);
+
+// The line shown when the header was put in front of a headerless dump.
+std::string headerAddedLine();
+
+}  // namespace brimvale

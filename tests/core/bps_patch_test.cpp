@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/bps_patch.h"
+#include "core/brimvale_generator.h"
+#include "core/crc32.h"
+#include "core/random_source.h"
+#include "support/bps_apply.h"
+#include "support/synthetic_image.h"
+#include "ui/flags_code.h"
+
+#ifdef BRIMVALE_HAVE_ZLIB
+#include <zlib.h>
+#endif
+
+namespace brimvale {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+// A patch around a hand-written stream of actions.
+Bytes handMadePatch(const Bytes& source, const Bytes& target, const Bytes& actions) {
+    Bytes patch{'B', 'P', 'S', '1'};
+    appendBpsNumber(patch, source.size());
+    appendBpsNumber(patch, target.size());
+    appendBpsNumber(patch, 0);
+    patch.insert(patch.end(), actions.begin(), actions.end());
+    for (const std::uint32_t crc : {crc32FromTable(source), crc32FromTable(target)}) {
+        for (int shift = 0; shift < 32; shift += 8) patch.push_back(static_cast<std::uint8_t>(crc >> shift));
+    }
+    const std::uint32_t own = crc32FromTable(patch);
+    for (int shift = 0; shift < 32; shift += 8) patch.push_back(static_cast<std::uint8_t>(own >> shift));
+    return patch;
+}
+
+TEST(Crc32, TableAgreesWithTheKnownValueAndWithZlib) {
+    EXPECT_EQ(crc32FromTable(bytesOf("123456789")), 0xCBF43926u);
+    EXPECT_EQ(crc32FromTable({}), 0u);
+    const Bytes image = testing::buildSyntheticImage(1);
+    EXPECT_EQ(crc32(image), crc32FromTable(image));
+#ifdef BRIMVALE_HAVE_ZLIB
+    for (const Bytes& data : {bytesOf("123456789"), Bytes{0x00}, image}) {
+        EXPECT_EQ(crc32FromTable(data),
+                  static_cast<std::uint32_t>(::crc32(0L, data.data(), static_cast<uInt>(data.size()))));
+    }
+#endif
+}
+
+TEST(BpsPatch, NumbersUseTheFormatsEncoding) {
+    const std::vector<std::pair<std::uint64_t, Bytes>> cases{
+        {0, {0x80}}, {1, {0x81}}, {127, {0xFF}}, {128, {0x00, 0x80}},
+        {129, {0x01, 0x80}}, {16511, {0x7F, 0xFF}}, {16512, {0x00, 0x00, 0x80}}};
+    for (const auto& [value, encoded] : cases) {
+        Bytes out;
+        appendBpsNumber(out, value);
+        EXPECT_EQ(out, encoded) << value;
+    }
+}
+
+TEST(BpsPatch, ApplierFollowsHandMadeActions) {
+    // SourceRead 3, TargetRead "xy", TargetCopy 3 from target 4 (a run),
+    // SourceCopy 2 from source 6, SourceCopy 2 from source 0 (back 8).
+    const Bytes source = bytesOf("ABCDEFGH");
+    const Bytes target = bytesOf("ABCxyyyyGHAB");
+    const Bytes patch = handMadePatch(source, target, {0x88, 0x85, 'x', 'y', 0x8B, 0x88, 0x86, 0x8C, 0x86, 0x91});
+    const testing::BpsApplied applied = testing::applyBpsPatch(source, patch);
+    ASSERT_TRUE(applied.target) << applied.error;
+    EXPECT_EQ(*applied.target, target);
+}
+
+TEST(BpsPatch, WriterChoosesTheShortActions) {
+    struct Case {
+        const char* source;
+        const char* target;
+        Bytes actions;
+    };
+    const std::vector<Case> cases{
+        // SourceRead 4, TargetRead "X", SourceRead 3.
+        {"abcdefgh", "abcdXfgh", {0x8C, 0x81, 'X', 0x88}},
+        // SourceRead 4, TargetCopy 4 of the byte before, SourceRead 2 at the end.
+        {"abcdefghij", "abcdddddij", {0x8C, 0x8F, 0x86, 0x84}},
+        // One equal byte between changes is cheaper written out.
+        {"abcdef", "XbYdef", {0x89, 'X', 'b', 'Y', 0x88}},
+        // The target runs past the source.
+        {"abc", "abcde", {0x88, 0x85, 'd', 'e'}},
+        {"", "", {}},
+    };
+    for (const Case& c : cases) {
+        const Bytes source = bytesOf(c.source);
+        const Bytes target = bytesOf(c.target);
+        EXPECT_EQ(makeBpsPatch(source, target, ""), handMadePatch(source, target, c.actions)) << c.target;
+    }
+}
+
+TEST(BpsPatch, RoundTripsEditsOfEveryShape) {
+    RandomSource random(7);
+    const Bytes base = testing::buildSyntheticImage(1);
+    std::vector<std::pair<Bytes, Bytes>> cases{
+        {base, base}, {{}, base}, {base, {}}, {base, Bytes(base.begin(), base.begin() + 1000)},
+    };
+    Bytes scattered = base;
+    for (int i = 0; i < 2000; ++i) {
+        scattered[random.below(scattered.size())] = static_cast<std::uint8_t>(random.draw());
+    }
+    std::fill(scattered.begin() + 5000, scattered.begin() + 9000, 0xFE);
+    scattered.insert(scattered.end(), 300, 0x00);
+    cases.emplace_back(base, scattered);
+    cases.emplace_back(scattered, base);
+
+    for (const auto& [source, target] : cases) {
+        const Bytes patch = makeBpsPatch(source, target, "m");
+        const testing::BpsApplied applied = testing::applyBpsPatch(source, patch);
+        ASSERT_TRUE(applied.target) << applied.error;
+        EXPECT_TRUE(*applied.target == target);
+        EXPECT_EQ(applied.metadata, "m");
+    }
+}
+
+TEST(BpsPatch, GenerationPatchIsSmallRoundTripsAndFitsOnlyItsSource) {
+    FlagsCode code;
+    code.setMusic(true);
+    code.setFlagsBoxFocused(true);
+    code.setFlagsText("JYHHB");
+    code.setFlagsBoxFocused(false);
+    const Bytes input = testing::buildSyntheticImage(2);
+    BrimvaleGenerator generator;
+    const auto output = generator.randomizeImage(input, 42, code.flagsText(), code.options(10));
+    ASSERT_TRUE(output) << generator.lastError();
+
+    const Bytes patch = makeBpsPatch(input, *output, bpsPatchMetadata(42, code.flagsText()));
+    RecordProperty("patch_bytes", static_cast<int>(patch.size()));
+    EXPECT_LT(patch.size(), 12u * 1024u) << "a patch, not a copy of the image";
+
+    const testing::BpsApplied applied = testing::applyBpsPatch(input, patch);
+    ASSERT_TRUE(applied.target) << applied.error;
+    EXPECT_TRUE(*applied.target == *output);
+    EXPECT_NE(applied.metadata.find("<seed>42</seed>"), std::string::npos) << applied.metadata;
+    EXPECT_NE(applied.metadata.find("<flags>" + code.flagsText() + "</flags>"), std::string::npos);
+
+    EXPECT_EQ(testing::applyBpsPatch(testing::buildSyntheticImage(3), patch).error, "source checksum");
+    Bytes damaged = patch;
+    damaged[damaged.size() / 2] ^= 1;
+    EXPECT_EQ(testing::applyBpsPatch(input, damaged).error, "patch checksum");
+}
+
+TEST(BpsPatch, MetadataEscapesTheFlagsText) {
+    const std::string metadata = bpsPatchMetadata(-5, "a<&\"b");
+    EXPECT_NE(metadata.find("<seed>-5</seed>"), std::string::npos);
+    EXPECT_NE(metadata.find("<flags>a&lt;&amp;&quot;b</flags>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brimvale

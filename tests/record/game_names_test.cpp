@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "core/generation_error.h"
+#include "core/world_tables.h"
+#include "record/game_names.h"
+#include "record/game_names_data.h"
+#include "steps/levels/level_shuffle.h"
+#include "support/synthetic_image.h"
+
+namespace brimvale {
+namespace {
+
+TEST(GameNames, TablesHaveTheGameShape) {
+    std::map<int, int> perWorld;
+    for (const LevelSpotName& spot : kLevelSpotNames) {
+        ++perWorld[spot.world];
+        EXPECT_FALSE(spot.name.empty()) << spot.world << "-" << spot.entry;
+    }
+    EXPECT_EQ(perWorld, (std::map<int, int>{{1, 21}, {2, 47}, {3, 52}, {4, 34},
+                                            {5, 42}, {6, 57}, {7, 46}, {8, 41}}));
+
+    ASSERT_EQ(kLostLevelNames.size(), 8u);
+    for (std::size_t i = 0; i < kLostLevels.size(); ++i) {
+        // The lost levels the level shuffle adds are the documented ones.
+        const LostLevel& added = kLostLevels[i];
+        EXPECT_EQ(kLostLevelNames[i].number, added.number);
+        EXPECT_EQ(lostLevelName(added.number,
+                                {added.tileset, static_cast<std::uint16_t>(added.enemyLow | added.enemyHigh << 8),
+                                 static_cast<std::uint16_t>(added.layoutLow | added.layoutHigh << 8)}),
+                  kLostLevelNames[i].name);
+    }
+
+    std::set<int> codes;
+    for (const ItemName& item : kItemNames) {
+        codes.insert(item.code);
+    }
+    EXPECT_EQ(codes.size(), kItemNames.size());
+    EXPECT_EQ(*codes.begin(), 1);
+    EXPECT_EQ(*codes.rbegin(), 14);
+    EXPECT_EQ(codes.size(), 14u);
+}
+
+TEST(GameNames, NamesALevelOnlyWhereTheImageHasTheDocumentedPointers) {
+    RomImage image(testing::buildSyntheticImage(1));
+    // World 1, entry 3 is 1-3 in the game: give the synthetic image its pointers.
+    const WorldTable table = worldTable(image, 1);
+    image.setLowNibble(table.rowTilesetAt(3), 1);
+    image.setWord(table.enemyPointerAt(3), 0xC2EE);
+    image.setWord(table.layoutPointerAt(3), 0xAE09);
+    EXPECT_EQ(levelName(image, 1, 3), "1-3");
+
+    // Entry 0 (1-1 in the game) keeps the synthetic pointers.
+    image.setWord(table.layoutPointerAt(0), 0x1234);
+    EXPECT_EQ(levelName(image, 1, 0), "World 1, entry 0, layout 0x1234");
+
+    // Every field counts: one that differs takes the name away.
+    const LevelPointers game{1, 0xC2EE, 0xAE09};
+    EXPECT_EQ(levelName(1, 3, game), "1-3");
+    EXPECT_EQ(levelName(1, 3, {3, 0xC2EE, 0xAE09}), "World 1, entry 3, layout 0xAE09");
+    EXPECT_EQ(levelName(1, 3, {1, 0xC2EF, 0xAE09}), "World 1, entry 3, layout 0xAE09");
+    EXPECT_EQ(levelName(1, 4, game), "World 1, entry 4, layout 0xAE09");  // right level, other entry
+    EXPECT_EQ(levelName(8, 40, {2, 0xD5CD, 0xBC2D}), "8-Bowser's Castle");
+    EXPECT_EQ(levelName(8, 40, {1, 0xC03D, 0xAAA8}), "World 8, entry 40, layout 0xAAA8");
+    EXPECT_EQ(levelName(8, 41, game), "World 8, entry 41, layout 0xAE09");  // past the table
+
+    EXPECT_EQ(lostLevelName(6, {12, 0xCBE5, 0xB2BF}), "Unused level 6 (ice)");
+    EXPECT_EQ(lostLevelName(6, {4, 0xCBE5, 0xB2BF}), "Lost level 6, layout 0xB2BF");
+    EXPECT_EQ(lostLevelName(5, {12, 0xCBE5, 0xB2BF}), "Lost level 5, layout 0xB2BF");
+
+    EXPECT_THROW(levelPointersAt(image, 1, 21), GenerationError);
+    EXPECT_THROW(levelPointersAt(image, 9, 0), GenerationError);
+}
+
+TEST(GameNames, NamesItemsAsPlayersDo) {
+    EXPECT_EQ(itemName(3), "Super Leaf");
+    EXPECT_EQ(itemName(6), "Hammer Suit");
+    EXPECT_EQ(itemName(11), "Hammer");
+    EXPECT_EQ(itemName(12), "Warp Whistle");
+    EXPECT_EQ(itemName(0), "Item 0");
+    EXPECT_EQ(itemName(15), "Item 15");
+}
+
+}  // namespace
+}  // namespace brimvale
