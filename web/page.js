@@ -1,0 +1,316 @@
+// The browser page over the generator module (brimvale.js / brimvale.wasm).
+// The module holds every rule: the flags box and check boxes, the seed and
+// file name checks, the generation and its messages. This file only shows
+// its state, hands it the player's input, and saves the result.
+'use strict';
+
+(function () {
+  const SETTINGS_KEY = 'brimvale.settings';  // the flags text and the music switch, never the image
+  const $ = (id) => document.getElementById(id);
+
+  // What tests and the figures read: when the module was ready, and the last
+  // generation with its time.
+  const status = { readyMs: null, lastResult: null, lastGenerationMs: null };
+  window.brimvalePage = status;
+
+  let module = null;
+  let box = null;
+  let texts = null;
+  let chosenFile = null;
+  const downloadUrls = [];
+
+  function loadSettings() {
+    try {
+      const saved = JSON.parse(window.localStorage.getItem(SETTINGS_KEY) || 'null');
+      if (saved && typeof saved.flags === 'string' && typeof saved.music === 'boolean') {
+        return saved;
+      }
+    } catch (e) {
+      // No storage (a private window, or storage switched off): start afresh.
+    }
+    return null;
+  }
+
+  function saveSettings(state) {
+    try {
+      window.localStorage.setItem(SETTINGS_KEY, JSON.stringify({ flags: state.flags, music: state.music }));
+    } catch (e) {
+      // Not being able to remember the options never stops a generation.
+    }
+  }
+
+  function setText(id, value) {
+    $(id).textContent = value;
+  }
+
+  // --- the controls -------------------------------------------------------
+
+  function buildControls() {
+    document.title = texts.title;
+    setText('title', texts.title);
+    setText('fileLabel', texts.fileLabel);
+    setText('button1', texts.selectRomButton);
+    setText('seedLabel', texts.seedLabel);
+    setText('button2', texts.newSeedButton);
+    setText('colourLabel', texts.colourLabel);
+    setText('flagsLabel', texts.flagsLabel);
+    setText('button3', texts.generateButton);
+    setText('tourneyButton', texts.tournamentButton);
+
+    const colours = $('startTunic');
+    texts.colours.forEach((name, index) => {
+      const option = document.createElement('option');
+      option.value = String(index);
+      option.textContent = name;
+      colours.appendChild(option);
+    });
+    colours.selectedIndex = 0;
+    giveTip(colours, texts.colourToolTip, 'startTunicTip');
+    giveTip($('tourneyButton'), texts.tournamentToolTip, 'tourneyTip');
+
+    const tabs = $('tabs');
+    const pages = $('pages');
+    texts.pages.forEach((page, index) => {
+      const tab = document.createElement('button');
+      tab.type = 'button';
+      tab.id = 'tab-' + page.name;
+      tab.setAttribute('role', 'tab');
+      tab.setAttribute('aria-controls', page.name);
+      tab.textContent = page.title;
+      tab.addEventListener('click', () => showPage(index, false));
+      tab.addEventListener('keydown', (event) => tabKey(event, index));
+      tabs.appendChild(tab);
+
+      const panel = document.createElement('fieldset');
+      panel.id = page.name;
+      panel.className = 'page';
+      panel.setAttribute('role', 'tabpanel');
+      panel.setAttribute('aria-labelledby', tab.id);
+      const legend = document.createElement('legend');
+      legend.className = 'visually-hidden';
+      legend.textContent = page.title;
+      panel.appendChild(legend);
+      const columns = [document.createElement('div'), document.createElement('div')];
+      columns.forEach((c) => { c.className = 'column'; panel.appendChild(c); });
+      page.boxes.forEach((b) => {
+        const label = document.createElement('label');
+        label.className = 'check';
+        const input = document.createElement('input');
+        input.type = 'checkbox';
+        input.id = b.name;
+        input.addEventListener('change', () => {
+          box.setTicked(b.name, input.checked);
+          render();
+        });
+        label.appendChild(input);
+        label.appendChild(document.createTextNode(' ' + b.caption));
+        const tip = document.createElement('span');
+        tip.id = b.name + 'Tip';
+        tip.className = 'visually-hidden';
+        panel.appendChild(tip);
+        columns[b.column].appendChild(label);
+        giveTip(input, b.toolTip, tip.id, label);
+      });
+      pages.appendChild(panel);
+    });
+    showPage(0, false);
+  }
+
+  // A tool tip: shown on hover by the browser, read out with the control,
+  // and shown in the hint line while the control has the focus or the mouse.
+  function giveTip(control, tip, tipId, area) {
+    const hover = area || control;
+    hover.title = tip;
+    setText(tipId, tip);
+    control.setAttribute('aria-describedby', tipId);
+    const show = () => setText('hint', tip);
+    const hide = () => setText('hint', '');
+    control.addEventListener('focus', show);
+    control.addEventListener('blur', hide);
+    hover.addEventListener('mouseenter', show);
+    hover.addEventListener('mouseleave', () => {
+      if (document.activeElement !== control) hide();
+    });
+  }
+
+  function showPage(index, focus) {
+    const tabs = Array.from($('tabs').children);
+    tabs.forEach((tab, i) => {
+      const selected = i === index;
+      tab.setAttribute('aria-selected', String(selected));
+      tab.tabIndex = selected ? 0 : -1;
+      $(tab.getAttribute('aria-controls')).hidden = !selected;
+    });
+    if (focus) tabs[index].focus();
+  }
+
+  function tabKey(event, index) {
+    const count = texts.pages.length;
+    const moves = { ArrowRight: index + 1, ArrowLeft: index - 1 + count, Home: 0, End: count - 1 };
+    if (event.key in moves) {
+      event.preventDefault();
+      showPage(moves[event.key] % count, true);
+    }
+  }
+
+  // Shows the box's state: ticked and enabled boxes, music and the text.
+  function render() {
+    const state = box.state();
+    for (const name of Object.keys(state.boxes)) {
+      const input = $(name);
+      if (!input) continue;
+      input.checked = state.boxes[name].ticked;
+      input.disabled = !state.boxes[name].enabled;
+    }
+    const flags = $('flagNumber');
+    if (flags.value !== state.flags) flags.value = state.flags;
+    return state;
+  }
+
+  function proposeSeed() {
+    $('seed').value = module.proposeSeed(Date.now() / 1000);
+  }
+
+  function chooseFile(file) {
+    chosenFile = file || null;
+    setText('fileName', chosenFile ? chosenFile.name : 'No file chosen');
+  }
+
+  // --- the outcome --------------------------------------------------------
+
+  function download(bytes, name) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    downloadUrls.push(url);
+    const link = $('downloadLink');
+    link.href = url;
+    link.download = name;
+    link.textContent = 'Download ' + name + ' again';
+    $('outcomeDownload').hidden = false;
+    link.click();
+  }
+
+  function showOutcome(result) {
+    while (downloadUrls.length > 0) URL.revokeObjectURL(downloadUrls.pop());
+    $('outcomeDownload').hidden = true;
+    const outcome = $('outcome');
+    outcome.hidden = false;
+    outcome.className = 'outcome ' + (result.ok ? 'success' : 'refused');
+    outcome.setAttribute('role', result.ok ? 'status' : 'alert');
+    setText('outcomeCaption', result.caption);
+    setText('outcomeMessage', result.message);
+    setText('outcomeReason', result.reason);
+    showRecord(result);
+  }
+
+  // The hash symbols, spoiler and patch, once the generation gives them.
+  function showRecord(result) {
+    const symbols = $('hashSymbols');
+    symbols.textContent = '';
+    const hasSymbols = Array.isArray(result.hashSymbols) && result.hashSymbols.length > 0;
+    if (hasSymbols) {
+      result.hashSymbols.forEach((symbol) => {
+        const item = document.createElement('li');
+        item.textContent = typeof symbol === 'string' ? symbol : String(symbol.name);
+        symbols.appendChild(item);
+      });
+    }
+    const offer = (id, content, suffix) => {
+      const link = $(id);
+      link.hidden = !content;
+      if (content) {
+        const url = URL.createObjectURL(new Blob([content]));
+        downloadUrls.push(url);
+        link.href = url;
+        link.download = result.outputName.replace(/\.nes$/, '') + suffix;
+      }
+    };
+    offer('spoilerLink', result.spoiler, '.spoiler.txt');
+    offer('patchLink', result.patch, '.ips');
+    $('record').hidden = !hasSymbols && !result.spoiler && !result.patch;
+  }
+
+  async function generate() {
+    const button = $('button3');
+    button.disabled = true;
+    try {
+      const name = chosenFile ? chosenFile.name : '';
+      let result = chosenFile ? module.refuseLargeFile(name, chosenFile.size) : null;
+      let ms = null;
+      if (!result) {
+        const bytes = chosenFile ? new Uint8Array(await chosenFile.arrayBuffer()) : new Uint8Array(0);
+        const seed = $('seed').value;
+        const colour = $('startTunic').selectedIndex;
+        const t0 = performance.now();
+        result = box.generate(bytes, name, seed, colour);
+        ms = performance.now() - t0;
+      }
+      if (result.pathAccepted) saveSettings(box.state());
+      status.lastResult = {
+        ok: result.ok, message: result.message, reason: result.reason, outputName: result.outputName,
+      };
+      status.lastGenerationMs = ms;
+      showOutcome(result);
+      if (result.ok) download(result.bytes, result.outputName);
+    } catch (e) {
+      showOutcome({ ok: false, caption: texts.caption, message: 'The generator stopped unexpectedly.',
+                    reason: String(e), hashSymbols: [], spoiler: null, patch: null, outputName: '' });
+    } finally {
+      button.disabled = false;
+    }
+  }
+
+  // --- wiring -------------------------------------------------------------
+
+  function wire() {
+    const flags = $('flagNumber');
+    // The code is decoded when the box is left, as in the window.
+    flags.addEventListener('focus', () => box.setFocused(true));
+    flags.addEventListener('input', () => box.setFlagsText(flags.value));
+    flags.addEventListener('blur', () => { box.setFocused(false); render(); });
+    $('tourneyButton').addEventListener('click', () => { box.tournament(); render(); });
+    $('button2').addEventListener('click', proposeSeed);
+    $('button1').addEventListener('click', () => $('fileInput').click());
+    $('fileInput').addEventListener('change', (event) => chooseFile(event.target.files[0]));
+    $('button3').addEventListener('click', generate);
+    $('form').addEventListener('submit', (event) => event.preventDefault());
+
+    // A file dropped anywhere on the page is the image.
+    const app = $('app');
+    app.addEventListener('dragover', (event) => {
+      event.preventDefault();
+      app.classList.add('dropping');
+    });
+    app.addEventListener('dragleave', () => app.classList.remove('dropping'));
+    app.addEventListener('drop', (event) => {
+      event.preventDefault();
+      app.classList.remove('dropping');
+      if (event.dataTransfer && event.dataTransfer.files.length > 0) chooseFile(event.dataTransfer.files[0]);
+    });
+  }
+
+  async function start() {
+    module = await window.createBrimvale();
+    texts = module.texts();
+    box = new module.FlagsBox();
+    buildControls();
+    wire();
+    proposeSeed();
+    const saved = loadSettings();
+    if (saved) {
+      // As the window restores them: music, then the flags text, decoded at once.
+      if (saved.music) box.setTicked('changeMusic', true);
+      box.setFlagsText(saved.flags);
+    }
+    render();
+    $('loading').hidden = true;
+    $('form').hidden = false;
+    $('app').setAttribute('aria-busy', 'false');
+    status.readyMs = performance.now();  // since the page was asked for
+    document.documentElement.dataset.ready = 'true';
+  }
+
+  start().catch((e) => {
+    setText('loading', 'The generator could not be loaded: ' + e);
+    document.documentElement.dataset.ready = 'failed';
+  });
+})();

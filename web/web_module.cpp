@@ -1,0 +1,240 @@
+// The browser's way into the generator: the same core, flags code and input
+// checks as the window and the command line, compiled to WebAssembly, with a
+// small JavaScript interface (see web/page.js for its use):
+//
+//   texts()                      the window's captions, tool tips and pages
+//   new FlagsBox()               the flags box and the check boxes, kept in
+//                                step exactly as the window keeps them
+//   box.generate(image, fileName, seedText, colour)
+//                                one generation with the box's switches
+//   generate(image, fileName, seedText, flagsText, music, colour)
+//                                one generation as a freshly opened page
+//                                with that code typed into its flags box
+//   refuseLargeFile(fileName, size)
+//                                the refusal of a file too large to read
+//   proposeSeed(secondsSince1970) the window's seed proposal
+//
+// A generation result is a plain object: ok, pathAccepted (the page keeps
+// its settings from then on, as the window does), caption, message and
+// reason (the window's message box), outputName and bytes on success, and
+// the places the generation record fills once it is there (hashSymbols,
+// spoiler, patch).
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/brimvale_generator.h"
+#include "core/image_file.h"
+#include "ui/colour_list.h"
+#include "ui/flags_code.h"
+#include "ui/input_checks.h"
+#include "ui/messages.h"
+#include "ui/qt/seed_proposal.h"
+#include "ui/window_texts.h"
+
+namespace brimvale::web {
+
+namespace {
+
+using emscripten::val;
+
+val text(std::string_view s) { return val(std::string(s)); }
+
+val result(bool ok, std::string_view message, const std::string& reason = {}) {
+    val r = val::object();
+    r.set("ok", ok);
+    r.set("pathAccepted", false);
+    r.set("caption", text(messages::kCaption));
+    r.set("message", text(message));
+    r.set("reason", reason);
+    r.set("outputName", std::string());
+    r.set("bytes", val::null());
+    // Filled by the generation record once it exists: the six hash symbols,
+    // the spoiler log and the patch.
+    r.set("hashSymbols", val::array());
+    r.set("spoiler", val::null());
+    r.set("patch", val::null());
+    return r;
+}
+
+// The generate command on an image in memory, in the window's order: the
+// file name, then the seed, then the generation. fileName is the name the
+// player's file has; the output is named after it.
+val runGeneration(const val& image, const std::string& fileName, const std::string& seedText,
+                  const FlagsCode& code, int colour) {
+    if (const PathProblem problem = checkInputPath(fileName); problem != PathProblem::none) {
+        return result(false, pathMessage(problem));
+    }
+    const ParsedSeed parsed = parseSeed(seedText);
+    if (!parsed.value) {
+        val r = result(false, messages::kBadSeed,
+                       parsed.problem == SeedProblem::tooLarge
+                           ? "The seed must not be larger than 9223372036854775807."
+                           : std::string());
+        r.set("pathAccepted", true);
+        return r;
+    }
+    const std::string& flags = code.flagsText();
+    BrimvaleGenerator generator;
+    auto output = generator.randomizeImage(emscripten::convertJSArrayToNumberVector<std::uint8_t>(image),
+                                           *parsed.value, flags, code.options(colour));
+    if (!output) {
+        val r = result(false, messages::kUnexpectedError, generator.lastError());
+        r.set("pathAccepted", true);
+        return r;
+    }
+    const std::string outputName = outputPathFor(fileName, *parsed.value, flags);
+    val r = result(true, messages::success(outputName));
+    r.set("pathAccepted", true);
+    r.set("outputName", outputName);
+    r.set("bytes", val::global("Uint8Array").new_(emscripten::typed_memory_view(output->size(), output->data())));
+    return r;
+}
+
+// The check boxes by the names the window gives them; the music switch is
+// the one outside the code.
+class FlagsBox {
+public:
+    void setTicked(const std::string& name, bool ticked) {
+        if (name == window::kMusicBox) {
+            code_.setMusic(ticked);
+            return;
+        }
+        for (const auto& info : kSwitches) {
+            if (info.name == name) {
+                code_.setTicked(info.id, ticked);
+                return;
+            }
+        }
+    }
+    void setFlagsText(const std::string& t) { code_.setFlagsText(t); }
+    void setFocused(bool focused) { code_.setFlagsBoxFocused(focused); }
+    void tournament() { code_.tourneyButton_Click(); }
+
+    val state() const {
+        val boxes = val::object();
+        for (const auto& info : kSwitches) {
+            val b = val::object();
+            b.set("ticked", code_.ticked(info.id));
+            b.set("enabled", code_.enabled(info.id));
+            boxes.set(std::string(info.name), b);
+        }
+        val music = val::object();
+        music.set("ticked", code_.music());
+        music.set("enabled", true);
+        boxes.set(std::string(window::kMusicBox), music);
+        val s = val::object();
+        s.set("flags", code_.flagsText());
+        s.set("music", code_.music());
+        s.set("boxes", boxes);
+        return s;
+    }
+
+    val generate(const val& image, const std::string& fileName, const std::string& seedText, int colour) const {
+        return runGeneration(image, fileName, seedText, code_, colour);
+    }
+
+private:
+    FlagsCode code_;
+};
+
+val generate(const val& image, const std::string& fileName, const std::string& seedText,
+             const std::string& flagsText, bool music, int colour) {
+    FlagsBox box;
+    box.setTicked(std::string(window::kMusicBox), music);
+    box.setFocused(true);
+    box.setFlagsText(flagsText);
+    box.setFocused(false);
+    return box.generate(image, fileName, seedText, colour);
+}
+
+// A file larger than any game image is refused before the page reads it.
+val refuseLargeFile(const std::string& fileName, double size) {
+    if (size <= static_cast<double>(kLargestImageFile)) {
+        return val::null();
+    }
+    val r = result(false, messages::kUnexpectedError, tooLargeReason(fileName));
+    r.set("pathAccepted", checkInputPath(fileName) == PathProblem::none);
+    return r;
+}
+
+std::string proposeSeedText(double secondsSince1970) {
+    return std::to_string(proposeSeed(static_cast<std::int64_t>(std::floor(secondsSince1970))));
+}
+
+val texts() {
+    val t = val::object();
+    t.set("title", text(window::kTitle));
+    t.set("fileLabel", text(window::kFileLabel));
+    t.set("seedLabel", text(window::kSeedLabel));
+    t.set("colourLabel", text(window::kColourLabel));
+    t.set("flagsLabel", text(window::kFlagsLabel));
+    t.set("selectRomButton", text(window::kSelectRomButton));
+    t.set("newSeedButton", text(window::kNewSeedButton));
+    t.set("generateButton", text(window::kGenerateButton));
+    t.set("tournamentButton", text(window::kTournamentButton));
+    t.set("colourToolTip", text(window::kColourToolTip));
+    t.set("tournamentToolTip", text(window::kTournamentToolTip));
+    t.set("caption", text(messages::kCaption));
+    val colours = val::array();
+    for (const auto name : kColourNames) {
+        colours.call<void>("push", text(name));
+    }
+    t.set("colours", colours);
+    val pages = val::array();
+    for (std::size_t p = 0; p < window::kPages.size(); ++p) {
+        val page = val::object();
+        page.set("name", text(window::kPages[p].name));
+        page.set("title", text(window::kPages[p].title));
+        // The boxes of the page in reading order: the left column top to
+        // bottom, then the right one.
+        std::vector<const window::BoxPlace*> places;
+        for (const auto& box : window::kBoxPlaces) {
+            if (box.page == static_cast<int>(p)) {
+                places.push_back(&box);
+            }
+        }
+        std::sort(places.begin(), places.end(), [](const window::BoxPlace* a, const window::BoxPlace* b) {
+            return a->x != b->x ? a->x < b->x : a->y < b->y;
+        });
+        val boxes = val::array();
+        for (const window::BoxPlace* place : places) {
+            val b = val::object();
+            b.set("name", text(place->name));
+            b.set("caption", text(window::boxCaption(place->name)));
+            b.set("toolTip", text(place->toolTip));
+            b.set("column", place->x > 100 ? 1 : 0);
+            boxes.call<void>("push", b);
+        }
+        page.set("boxes", boxes);
+        pages.call<void>("push", page);
+    }
+    t.set("pages", pages);
+    t.set("largestImageFile", static_cast<double>(kLargestImageFile));
+    t.set("version", text(BRIMVALE_VERSION));
+    return t;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(brimvale) {
+    emscripten::class_<FlagsBox>("FlagsBox")
+        .constructor<>()
+        .function("setTicked", &FlagsBox::setTicked)
+        .function("setFlagsText", &FlagsBox::setFlagsText)
+        .function("setFocused", &FlagsBox::setFocused)
+        .function("tournament", &FlagsBox::tournament)
+        .function("state", &FlagsBox::state)
+        .function("generate", &FlagsBox::generate);
+    emscripten::function("generate", &generate);
+    emscripten::function("refuseLargeFile", &refuseLargeFile);
+    emscripten::function("proposeSeed", &proposeSeedText);
+    emscripten::function("texts", &texts);
+}
+
+}  // namespace brimvale::web
