@@ -65,8 +65,8 @@
       colours.appendChild(option);
     });
     colours.selectedIndex = 0;
-    giveTip(colours, texts.colourToolTip, 'startTunicTip');
-    giveTip($('tourneyButton'), texts.tournamentToolTip, 'tourneyTip');
+    giveTip(colours, texts.colourToolTip, $('startTunicTip'));
+    giveTip($('tourneyButton'), texts.tournamentToolTip, $('tourneyTip'));
 
     const tabs = $('tabs');
     const pages = $('pages');
@@ -109,7 +109,7 @@
         tip.className = 'visually-hidden';
         panel.appendChild(tip);
         columns[b.column].appendChild(label);
-        giveTip(input, b.toolTip, tip.id, label);
+        giveTip(input, b.toolTip, tip, label);
       });
       pages.appendChild(panel);
     });
@@ -118,11 +118,11 @@
 
   // A tool tip: shown on hover by the browser, read out with the control,
   // and shown in the hint line while the control has the focus or the mouse.
-  function giveTip(control, tip, tipId, area) {
+  function giveTip(control, tip, tipElement, area) {
     const hover = area || control;
     hover.title = tip;
-    setText(tipId, tip);
-    control.setAttribute('aria-describedby', tipId);
+    tipElement.textContent = tip;
+    control.setAttribute('aria-describedby', tipElement.id);
     const show = () => setText('hint', tip);
     const hide = () => setText('hint', '');
     control.addEventListener('focus', show);

@@ -126,12 +126,14 @@ class PageTest(unittest.TestCase):
         box.send_keys(text)
         box.send_keys(Keys.TAB)  # leaving the flags box decodes it
 
-    def set_music(self, on):
-        self.driver.find_element(By.ID, "tab-tabPage3").click()
-        music = self.driver.find_element(By.ID, "changeMusic")
-        if music.is_selected() != on:
-            music.click()
-        self.driver.find_element(By.ID, "tab-tabPage1").click()
+    def tick(self, name, on=True):
+        """Opens the option page that holds the box and sets it."""
+        d = self.driver
+        page = d.execute_script("return document.getElementById(arguments[0]).closest('[role=tabpanel]').id", name)
+        d.find_element(By.ID, "tab-" + page).click()
+        box = d.find_element(By.ID, name)
+        if box.is_selected() != on:
+            box.click()
 
     def generate(self):
         d = self.driver
@@ -187,8 +189,8 @@ class PageTest(unittest.TestCase):
                     self.type_into("flagNumber", flags[1])
                 else:
                     for name in flags[1:]:
-                        d.find_element(By.ID, name).click()
-                self.set_music(music)
+                        self.tick(name)
+                self.tick("changeMusic", music)
                 Select(d.find_element(By.ID, "startTunic")).select_by_index(colour)
                 code = d.find_element(By.ID, "flagNumber").get_attribute("value")
 
@@ -224,7 +226,7 @@ class PageTest(unittest.TestCase):
         self.downloads_into("remembered")
         self.choose_image("fixture-1.nes")
         self.type_into("flagNumber", "JYHGV")
-        self.set_music(True)
+        self.tick("changeMusic")
         self.assertTrue(self.generate()["ok"])
         self.open_page()
         self.assertEqual(d.find_element(By.ID, "flagNumber").get_attribute("value"), "JYHGV")
@@ -277,8 +279,10 @@ class PageTest(unittest.TestCase):
         # Runs last (by name): every request of every case so far.
         self.collect_requests()
         self.assertTrue(self.requests)
-        outside = [u for u in self.requests
-                   if not (u.startswith(self.origin + "/") or u.startswith("blob:") or u.startswith("data:"))]
+        # The browser's own pages (chrome://, about:) are no network requests;
+        # anything else must be the page's own files or its own data.
+        internal = ("chrome://", "chrome-extension://", "about:", "blob:", "data:")
+        outside = [u for u in self.requests if not (u.startswith(self.origin + "/") or u.startswith(internal))]
         self.assertEqual(outside, [])
 
 
