@@ -153,13 +153,17 @@ val generate(const val& image, const std::string& fileName, const std::string& s
     return box.generate(image, fileName, seedText, colour);
 }
 
-// A file larger than any game image is refused before the page reads it.
+// A file larger than any game image is refused before the page reads it,
+// after the file name checks as in a generation.
 val refuseLargeFile(const std::string& fileName, double size) {
     if (size <= static_cast<double>(kLargestImageFile)) {
         return val::null();
     }
+    if (const PathProblem problem = checkInputPath(fileName); problem != PathProblem::none) {
+        return result(false, pathMessage(problem));
+    }
     val r = result(false, messages::kUnexpectedError, tooLargeReason(fileName));
-    r.set("pathAccepted", checkInputPath(fileName) == PathProblem::none);
+    r.set("pathAccepted", true);
     return r;
 }
 

@@ -97,6 +97,11 @@ test('a file too large to be an image is refused before it is read', () => {
   assert.equal(r.ok, false);
   assert.equal(r.message, kUnexpected);
   assert.equal(r.reason, 'game.nes is far larger than a game image.');
+  assert.equal(r.pathAccepted, true);
+  // The name is checked first, as in a generation.
+  const named = module.refuseLargeFile('game.zip', limit + 1);
+  assert.equal(named.message, kOnlyNes);
+  assert.equal(named.pathAccepted, false);
 });
 
 test('the flags box decodes, re-encodes and enables as the window does', () => {
