@@ -229,20 +229,39 @@
     $('record').hidden = !hasSymbols && !result.spoiler && !result.patch;
   }
 
+  function refusal(message, reason) {
+    return { ok: false, pathAccepted: false, caption: texts.caption, message, reason, outputName: '',
+             bytes: null, hashSymbols: [], spoiler: null, patch: null };
+  }
+
+  // The file's bytes, or the reason they cannot be had.
+  async function readChosenFile() {
+    if (!chosenFile) return { bytes: new Uint8Array(0), reason: '' };
+    const tooLarge = module.largeFileReason(chosenFile.name, chosenFile.size);
+    if (tooLarge) return { bytes: null, reason: tooLarge };
+    try {
+      return { bytes: new Uint8Array(await chosenFile.arrayBuffer()), reason: '' };
+    } catch (e) {
+      // Moved or deleted since it was chosen.
+      return { bytes: null, reason: 'The file ' + chosenFile.name + ' cannot be read: ' + e.message };
+    }
+  }
+
   async function generate() {
     const button = $('button3');
     button.disabled = true;
     try {
       const name = chosenFile ? chosenFile.name : '';
-      let result = chosenFile ? module.refuseLargeFile(name, chosenFile.size) : null;
+      const seed = $('seed').value;
+      const file = await readChosenFile();
+      let result;
       let ms = null;
-      if (!result) {
-        const bytes = chosenFile ? new Uint8Array(await chosenFile.arrayBuffer()) : new Uint8Array(0);
-        const seed = $('seed').value;
-        const colour = $('startTunic').selectedIndex;
+      if (file.bytes) {
         const t0 = performance.now();
-        result = box.generate(bytes, name, seed, colour);
+        result = box.generate(file.bytes, name, seed, $('startTunic').selectedIndex);
         ms = performance.now() - t0;
+      } else {
+        result = box.refuseFile(name, seed, file.reason);
       }
       if (result.pathAccepted) saveSettings(box.state());
       status.lastResult = {
@@ -252,8 +271,7 @@
       showOutcome(result);
       if (result.ok) download(result.bytes, result.outputName);
     } catch (e) {
-      showOutcome({ ok: false, caption: texts.caption, message: 'The generator stopped unexpectedly.',
-                    reason: String(e), hashSymbols: [], spoiler: null, patch: null, outputName: '' });
+      showOutcome(refusal(texts.unexpectedError, String(e)));
     } finally {
       button.disabled = false;
     }

@@ -10,8 +10,10 @@
 //   generate(image, fileName, seedText, flagsText, music, colour)
 //                                one generation as a freshly opened page
 //                                with that code typed into its flags box
-//   refuseLargeFile(fileName, size)
-//                                the refusal of a file too large to read
+//   box.refuseFile(fileName, seedText, reason)
+//                                the refusal of a file the page cannot read
+//   largeFileReason(fileName, size)
+//                                why a file is too large to be read, if it is
 //   proposeSeed(secondsSince1970) the window's seed proposal
 //
 // A generation result is a plain object: ok, pathAccepted (the page keeps
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,11 +65,11 @@ val result(bool ok, std::string_view message, const std::string& reason = {}) {
     return r;
 }
 
-// The generate command on an image in memory, in the window's order: the
-// file name, then the seed, then the generation. fileName is the name the
-// player's file has; the output is named after it.
-val runGeneration(const val& image, const std::string& fileName, const std::string& seedText,
-                  const FlagsCode& code, int colour) {
+// The checks before the image is read, in the window's order: the file name
+// (fileName is the name of the player's file; the output is named after it),
+// then the seed. A refusal, or nothing with the seed's value.
+std::optional<val> refuseNameOrSeed(const std::string& fileName, const std::string& seedText,
+                                    std::int64_t& seed) {
     if (const PathProblem problem = checkInputPath(fileName); problem != PathProblem::none) {
         return result(false, pathMessage(problem));
     }
@@ -79,20 +82,44 @@ val runGeneration(const val& image, const std::string& fileName, const std::stri
         r.set("pathAccepted", true);
         return r;
     }
+    seed = *parsed.value;
+    return std::nullopt;
+}
+
+// The generate command on an image in memory.
+val runGeneration(const val& image, const std::string& fileName, const std::string& seedText,
+                  const FlagsCode& code, int colour) {
+    std::int64_t seed = 0;
+    if (auto refused = refuseNameOrSeed(fileName, seedText, seed)) {
+        return *refused;
+    }
     const std::string& flags = code.flagsText();
     BrimvaleGenerator generator;
-    auto output = generator.randomizeImage(emscripten::convertJSArrayToNumberVector<std::uint8_t>(image),
-                                           *parsed.value, flags, code.options(colour));
+    auto output = generator.randomizeImage(emscripten::convertJSArrayToNumberVector<std::uint8_t>(image), seed,
+                                           flags, code.options(colour));
     if (!output) {
         val r = result(false, messages::kUnexpectedError, generator.lastError());
         r.set("pathAccepted", true);
         return r;
     }
-    const std::string outputName = outputPathFor(fileName, *parsed.value, flags);
+    const std::string outputName = outputPathFor(fileName, seed, flags);
     val r = result(true, messages::success(outputName));
     r.set("pathAccepted", true);
     r.set("outputName", outputName);
     r.set("bytes", val::global("Uint8Array").new_(emscripten::typed_memory_view(output->size(), output->data())));
+    return r;
+}
+
+// A file that the page could not read (or will not: see largeFileReason) is
+// refused as the generation refuses an unreadable file, after the same
+// checks of the name and the seed.
+val refuseFile(const std::string& fileName, const std::string& seedText, const std::string& reason) {
+    std::int64_t seed = 0;
+    if (auto refused = refuseNameOrSeed(fileName, seedText, seed)) {
+        return *refused;
+    }
+    val r = result(false, messages::kUnexpectedError, reason);
+    r.set("pathAccepted", true);
     return r;
 }
 
@@ -138,6 +165,9 @@ public:
     val generate(const val& image, const std::string& fileName, const std::string& seedText, int colour) const {
         return runGeneration(image, fileName, seedText, code_, colour);
     }
+    val refuseFile(const std::string& fileName, const std::string& seedText, const std::string& reason) const {
+        return web::refuseFile(fileName, seedText, reason);
+    }
 
 private:
     FlagsCode code_;
@@ -153,18 +183,10 @@ val generate(const val& image, const std::string& fileName, const std::string& s
     return box.generate(image, fileName, seedText, colour);
 }
 
-// A file larger than any game image is refused before the page reads it,
-// after the file name checks as in a generation.
-val refuseLargeFile(const std::string& fileName, double size) {
-    if (size <= static_cast<double>(kLargestImageFile)) {
-        return val::null();
-    }
-    if (const PathProblem problem = checkInputPath(fileName); problem != PathProblem::none) {
-        return result(false, pathMessage(problem));
-    }
-    val r = result(false, messages::kUnexpectedError, tooLargeReason(fileName));
-    r.set("pathAccepted", true);
-    return r;
+// Why a file of this size is refused before the page reads it; empty when
+// it is not too large.
+std::string largeFileReason(const std::string& fileName, double size) {
+    return size > static_cast<double>(kLargestImageFile) ? tooLargeReason(fileName) : std::string();
 }
 
 std::string proposeSeedText(double secondsSince1970) {
@@ -185,6 +207,7 @@ val texts() {
     t.set("colourToolTip", text(window::kColourToolTip));
     t.set("tournamentToolTip", text(window::kTournamentToolTip));
     t.set("caption", text(messages::kCaption));
+    t.set("unexpectedError", text(messages::kUnexpectedError));
     val colours = val::array();
     for (const auto name : kColourNames) {
         colours.call<void>("push", text(name));
@@ -234,9 +257,10 @@ EMSCRIPTEN_BINDINGS(brimvale) {
         .function("setFocused", &FlagsBox::setFocused)
         .function("tournament", &FlagsBox::tournament)
         .function("state", &FlagsBox::state)
-        .function("generate", &FlagsBox::generate);
+        .function("generate", &FlagsBox::generate)
+        .function("refuseFile", &FlagsBox::refuseFile);
     emscripten::function("generate", &generate);
-    emscripten::function("refuseLargeFile", &refuseLargeFile);
+    emscripten::function("largeFileReason", &largeFileReason);
     emscripten::function("proposeSeed", &proposeSeedText);
     emscripten::function("texts", &texts);
 }

@@ -90,18 +90,26 @@ test('the file name and the seed are checked as the window checks them', () => {
   }
 });
 
-test('a file too large to be an image is refused before it is read', () => {
+test('a file too large to be read is refused after the name and seed checks', () => {
   const limit = module.texts().largestImageFile;
-  assert.equal(module.refuseLargeFile('game.nes', limit), null);
-  const r = module.refuseLargeFile('game.nes', limit + 1);
-  assert.equal(r.ok, false);
-  assert.equal(r.message, kUnexpected);
-  assert.equal(r.reason, 'game.nes is far larger than a game image.');
-  assert.equal(r.pathAccepted, true);
-  // The name is checked first, as in a generation.
-  const named = module.refuseLargeFile('game.zip', limit + 1);
-  assert.equal(named.message, kOnlyNes);
-  assert.equal(named.pathAccepted, false);
+  assert.equal(module.largeFileReason('game.nes', limit), '');
+  const reason = module.largeFileReason('game.nes', limit + 1);
+  assert.equal(reason, 'game.nes is far larger than a game image.');
+  const box = new module.FlagsBox();
+  const rows = [
+    // name, seed, message, pathAccepted
+    ['game.nes', '42', kUnexpected, true],
+    ['game.zip', '42', kOnlyNes, false],
+    ['game.nes', 'x', kBadSeed, true],
+  ];
+  for (const [name, seed, message, pathAccepted] of rows) {
+    const r = box.refuseFile(name, seed, reason);
+    assert.equal(r.ok, false);
+    assert.equal(r.message, message, name + ' ' + seed);
+    assert.equal(r.pathAccepted, pathAccepted, name + ' ' + seed);
+    assert.equal(r.reason, message === kUnexpected ? reason : '', name + ' ' + seed);
+  }
+  box.delete();
 });
 
 test('the flags box decodes, re-encodes and enables as the window does', () => {
