@@ -52,6 +52,10 @@ struct BoxPlace {
     std::string_view toolTip;
 };
 
+// The boxes of a page stand in two columns; the second starts here (at 264
+// or 280 units, the first at 9 to 17).
+inline constexpr int kSecondColumnX = 200;
+
 inline constexpr std::array<BoxPlace, 25> kBoxPlaces{{
     {"shuffleRegularStages", 0, 10, 11, 0,
      "If selected, regular stages (numbered stages, desert) in worlds 1-7 will be shuffled."},

@@ -190,7 +190,9 @@ std::string largeFileReason(const std::string& fileName, double size) {
 }
 
 std::string proposeSeedText(double secondsSince1970) {
-    return std::to_string(proposeSeed(static_cast<std::int64_t>(std::floor(secondsSince1970))));
+    const double seconds = std::isfinite(secondsSince1970) ? std::floor(secondsSince1970) : 0.0;
+    // Only the low 32 bits count; keep the value inside the 64-bit range.
+    return std::to_string(proposeSeed(static_cast<std::int64_t>(std::fmod(seconds, 4294967296.0))));
 }
 
 val texts() {
@@ -235,7 +237,7 @@ val texts() {
             b.set("name", text(place->name));
             b.set("caption", text(window::boxCaption(place->name)));
             b.set("toolTip", text(place->toolTip));
-            b.set("column", place->x > 100 ? 1 : 0);
+            b.set("column", place->x >= window::kSecondColumnX ? 1 : 0);
             boxes.call<void>("push", b);
         }
         page.set("boxes", boxes);
