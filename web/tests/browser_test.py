@@ -253,8 +253,14 @@ class PageTest(unittest.TestCase):
         self.assertEqual(d.switch_to.active_element.get_attribute("id"), "randomizeEnemies")
         d.switch_to.active_element.send_keys(Keys.SPACE)
         self.assertEqual(d.find_element(By.ID, "flagNumber").get_attribute("value"), "6BK")
-        # Everything fits a 1280 x 720 screen without scrolling sideways.
+        # Nothing needs scrolling sideways, on a 1280 x 720 screen or a phone.
         self.assertLessEqual(d.execute_script("return document.documentElement.scrollWidth"), 1280)
+        try:
+            d.set_window_size(390, 844)
+            self.assertLessEqual(d.execute_script("return document.documentElement.scrollWidth"),
+                                 d.execute_script("return window.innerWidth"))
+        finally:
+            d.set_window_size(1280, 720)
 
     def test_works_with_the_network_cut_once_loaded(self):
         self.open_page()
