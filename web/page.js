@@ -202,36 +202,49 @@
     showRecord(result);
   }
 
-  // The hash symbols, spoiler and patch, once the generation gives them.
+  // The six hash symbols (with their pictures when the image is the known
+  // cartridge), notes on the image, and the patch and spoiler downloads.
   function showRecord(result) {
     const symbols = $('hashSymbols');
     symbols.textContent = '';
-    const hasSymbols = Array.isArray(result.hashSymbols) && result.hashSymbols.length > 0;
-    if (hasSymbols) {
-      result.hashSymbols.forEach((symbol) => {
-        const item = document.createElement('li');
-        item.textContent = typeof symbol === 'string' ? symbol : String(symbol.name);
-        symbols.appendChild(item);
-      });
-    }
-    const offer = (id, content, suffix) => {
+    const hash = Array.isArray(result.hashSymbols) ? result.hashSymbols : [];
+    hash.forEach((symbol) => {
+      const item = document.createElement('li');
+      if (symbol.picture) {
+        const canvas = document.createElement('canvas');
+        canvas.width = symbol.side;
+        canvas.height = symbol.side;
+        canvas.setAttribute('aria-hidden', 'true');
+        const picture = canvas.getContext('2d').createImageData(symbol.side, symbol.side);
+        picture.data.set(symbol.picture);
+        canvas.getContext('2d').putImageData(picture, 0, 0);
+        item.appendChild(canvas);
+      }
+      const name = document.createElement('span');
+      name.textContent = symbol.name;
+      item.appendChild(name);
+      symbols.appendChild(item);
+    });
+    setText('notes', (result.notes || []).join('\n'));
+    const offer = (id, content, name) => {
       const link = $(id);
       link.hidden = !content;
       if (content) {
-        const url = URL.createObjectURL(new Blob([content]));
+        const url = URL.createObjectURL(new Blob([content], { type: 'application/octet-stream' }));
         downloadUrls.push(url);
         link.href = url;
-        link.download = result.outputName.replace(/\.nes$/, '') + suffix;
+        link.download = name;
+        link.textContent = 'Download ' + name;
       }
     };
-    offer('spoilerLink', result.spoiler, '.spoiler.txt');
-    offer('patchLink', result.patch, '.ips');
-    $('record').hidden = !hasSymbols && !result.spoiler && !result.patch;
+    offer('patchLink', result.patch, result.patchName);
+    offer('spoilerLink', result.spoiler, result.outputName.replace(/\.nes$/, '') + '.spoiler.txt');
+    $('record').hidden = hash.length === 0 && !result.spoiler && !result.patch;
   }
 
   function refusal(message, reason) {
     return { ok: false, pathAccepted: false, caption: texts.caption, message, reason, outputName: '',
-             bytes: null, hashSymbols: [], spoiler: null, patch: null };
+             bytes: null, hashSymbols: [], notes: [], spoiler: null, patch: null, patchName: '' };
   }
 
   // The file's bytes, or the reason they cannot be had.
@@ -266,6 +279,7 @@
       if (result.pathAccepted) saveSettings(box.state());
       status.lastResult = {
         ok: result.ok, message: result.message, reason: result.reason, outputName: result.outputName,
+        hash: result.hashSymbols.map((symbol) => symbol.name).join(', '), patchName: result.patchName,
       };
       status.lastGenerationMs = ms;
       showOutcome(result);

@@ -18,21 +18,28 @@
 //
 // A generation result is a plain object: ok, pathAccepted (the page keeps
 // its settings from then on, as the window does), caption, message and
-// reason (the window's message box), outputName and bytes on success, and
-// the places the generation record fills once it is there (hashSymbols,
-// spoiler, patch).
+// reason (the window's message box); on success outputName and bytes, the
+// six hashSymbols ({name, picture, side}), notes on the image, and the BPS
+// patch with its patchName. spoiler stays null until the generation writes
+// a spoiler log.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/bps_patch.h"
 #include "core/brimvale_generator.h"
+#include "core/generation_error.h"
 #include "core/image_file.h"
+#include "core/image_identity.h"
+#include "steps/patches/hash_symbols.h"
 #include "ui/colour_list.h"
 #include "ui/flags_code.h"
 #include "ui/input_checks.h"
@@ -57,12 +64,58 @@ val result(bool ok, std::string_view message, const std::string& reason = {}) {
     r.set("reason", reason);
     r.set("outputName", std::string());
     r.set("bytes", val::null());
-    // Filled by the generation record once it exists: the six hash symbols,
-    // the spoiler log and the patch.
     r.set("hashSymbols", val::array());
-    r.set("spoiler", val::null());
+    r.set("notes", val::array());
     r.set("patch", val::null());
+    r.set("patchName", std::string());
+    // The spoiler log, once the generation writes one.
+    r.set("spoiler", val::null());
     return r;
+}
+
+val bytesOf(const std::vector<std::uint8_t>& bytes) {
+    return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
+}
+
+// The six hash symbols, top row first: each with its name and, for an image
+// the known table names, its picture as 16 x 16 RGBA pixels drawn from the
+// player's own image (null otherwise).
+val hashSymbolsOf(const std::vector<std::uint8_t>& input, std::int64_t seed, const std::string& flags) {
+    std::optional<std::array<SymbolPicture, 6>> pictures;
+    try {
+        std::vector<std::uint8_t> image = input;
+        completeHeader(image);
+        pictures = hashSymbolPictures(RomImage(std::move(image)), seed, flags);
+    } catch (const GenerationError&) {
+        pictures.reset();  // the names are enough
+    }
+    const auto names = hashSymbolNames(seed, flags);
+    val symbols = val::array();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        val symbol = val::object();
+        symbol.set("name", text(names[i]));
+        symbol.set("picture", pictures ? val::global("Uint8Array").new_(emscripten::typed_memory_view(
+                                             (*pictures)[i].rgba.size(), (*pictures)[i].rgba.data()))
+                                       : val::null());
+        symbol.set("side", SymbolPicture::kSide);
+        symbols.call<void>("push", symbol);
+    }
+    return symbols;
+}
+
+// What the player should know about the image: a header put in front, or an
+// image that is not the known cartridge.
+val notesOn(const ImageIdentity& identity) {
+    val notes = val::array();
+    if (identity.headerAdded) {
+        notes.call<void>("push", headerAddedLine());
+    }
+    if (!identity.known()) {
+        std::string line = unknownImageLine(identity.crc);
+        line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+        notes.call<void>("push", line + ".");
+    }
+    return notes;
 }
 
 // The checks before the image is read, in the window's order: the file name
@@ -94,9 +147,9 @@ val runGeneration(const val& image, const std::string& fileName, const std::stri
         return *refused;
     }
     const std::string& flags = code.flagsText();
+    const std::vector<std::uint8_t> input = emscripten::convertJSArrayToNumberVector<std::uint8_t>(image);
     BrimvaleGenerator generator;
-    auto output = generator.randomizeImage(emscripten::convertJSArrayToNumberVector<std::uint8_t>(image), seed,
-                                           flags, code.options(colour));
+    auto output = generator.randomizeImage(input, seed, flags, code.options(colour));
     if (!output) {
         val r = result(false, messages::kUnexpectedError, generator.lastError());
         r.set("pathAccepted", true);
@@ -106,7 +159,12 @@ val runGeneration(const val& image, const std::string& fileName, const std::stri
     val r = result(true, messages::success(outputName));
     r.set("pathAccepted", true);
     r.set("outputName", outputName);
-    r.set("bytes", val::global("Uint8Array").new_(emscripten::typed_memory_view(output->size(), output->data())));
+    r.set("bytes", bytesOf(*output));
+    r.set("hashSymbols", hashSymbolsOf(input, seed, flags));
+    r.set("notes", notesOn(generator.inputIdentity()));
+    // The patch turns the player's file, as it was chosen, into the output.
+    r.set("patch", bytesOf(makeBpsPatch(input, *output, bpsPatchMetadata(seed, flags))));
+    r.set("patchName", outputName.substr(0, outputName.size() - 4) + ".bps");
     return r;
 }
 

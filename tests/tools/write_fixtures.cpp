@@ -6,7 +6,7 @@
 //   brimvale-write-fixtures FOLDER
 //
 // cases.json holds the golden cases (fixture file, seed as text, flags,
-// music, colour, SHA-256) and, for each refused image, the message and the
+// music, colour, SHA-256, hash symbol names) and, for each refused image, the message and the
 // reason the native generation gives for it.
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/brimvale_generator.h"
+#include "steps/patches/hash_symbols.h"
 #include "support/bad_images.h"
 #include "support/golden_cases.h"
 #include "support/synthetic_image.h"
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
         const auto& c = testing::kGoldenCases[i];
         json << "    {\"file\": " << jsonText(fixtureFile(c.fixtureSeed)) << ", \"seed\": \"" << c.seed
              << "\", \"flags\": " << jsonText(c.flags) << ", \"music\": " << (c.music ? "true" : "false")
-             << ", \"colour\": " << c.colour << ", \"digest\": " << jsonText(c.digest) << "}"
+             << ", \"colour\": " << c.colour << ", \"digest\": " << jsonText(c.digest)
+             << ", \"hash\": " << jsonText(hashSymbolLine(c.seed, c.flags)) << "}"
              << (i + 1 < testing::kGoldenCases.size() ? "," : "") << "\n";
     }
     json << "  ],\n  \"refused\": [\n";

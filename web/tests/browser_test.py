@@ -161,6 +161,8 @@ class PageTest(unittest.TestCase):
             args.append("--music")
         run = subprocess.run(args, capture_output=True, text=True, check=False)
         self.assertEqual(run.returncode, 0, run.stderr)
+        self.cli_hash = next((line[len("Hash: "):] for line in run.stderr.splitlines()
+                              if line.startswith("Hash: ")), None)
         return run.stdout.strip()
 
     # --- the cases ----------------------------------------------------------
@@ -202,6 +204,12 @@ class PageTest(unittest.TestCase):
                 self.assertIn(result["outputName"], d.find_element(By.ID, "outcomeMessage").text)
                 downloaded = self.wait_for_download(folder, result["outputName"])
                 self.assertEqual(sha256(downloaded), sha256(expected))
+                # The same hash symbols as the command line names, and a patch to take.
+                self.assertEqual(result["hash"], self.cli_hash)
+                shown = [li.text for li in d.find_elements(By.CSS_SELECTOR, "#hashSymbols li")]
+                self.assertEqual(", ".join(shown), self.cli_hash)
+                self.assertEqual(d.find_element(By.ID, "patchLink").get_attribute("download"),
+                                 result["outputName"][:-4] + ".bps")
 
     def test_refused_image_shows_the_message_and_reason(self):
         self.open_page()

@@ -38,7 +38,22 @@ test('every golden case gives its recorded digest and output name', () => {
     assert.equal(r.outputName, `game_${c.seed}_${c.flags}.nes`, what);
     assert.equal(r.message, `The output file game_${c.seed}_${c.flags}.nes has successfully been created!`);
     assert.equal(r.caption, 'Brimvale Randomizer');
+    assert.equal(r.hashSymbols.map((symbol) => symbol.name).join(', '), c.hash, what);
   }
+});
+
+test('a generation comes with its record: hash symbols, notes on the image and the patch', () => {
+  const c = cases.golden[0];
+  const r = module.generate(image(c.file), 'game.nes', c.seed, c.flags, c.music, c.colour);
+  assert.equal(r.hashSymbols.length, 6);
+  // A synthetic image is no known cartridge: names without pictures, and a note saying so.
+  assert.ok(r.hashSymbols.every((symbol) => symbol.picture === null && symbol.name.length > 0));
+  assert.equal(r.notes.length, 1);
+  assert.match(r.notes[0], /^This image is not the US revision 1 cartridge \(CRC-32 [0-9A-F]{8}\)/);
+  assert.equal(r.patchName, `game_${c.seed}_${c.flags}.bps`);
+  assert.equal(Buffer.from(r.patch.subarray(0, 4)).toString('latin1'), 'BPS1');
+  assert.ok(r.patch.length < r.bytes.length / 10, `a patch of ${r.patch.length} bytes`);
+  assert.equal(r.spoiler, null);
 });
 
 test('a second generation in the same module gives the same bytes', () => {
