@@ -33,6 +33,10 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
+std::string tooLargeReason(const std::string& path) {
+    return path + " is far larger than a game image.";
+}
+
 ImageFileRead readImageFile(const std::string& path) {
     ImageFileRead result;
     std::error_code ec;
@@ -56,7 +60,7 @@ ImageFileRead readImageFile(const std::string& path) {
         return result;
     }
     if (size > kLargestImageFile) {
-        result.error = path + " is far larger than a game image.";
+        result.error = tooLargeReason(path);
         return result;
     }
     FileHandle file(std::fopen(path.c_str(), "rb"));

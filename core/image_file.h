@@ -25,5 +25,7 @@ std::optional<std::string> writeFileAtomically(const std::string& path,
 
 // Larger inputs are refused before they are read: no cartridge comes near it.
 inline constexpr std::uintmax_t kLargestImageFile = 16u * 1024u * 1024u;
+// The reason such a file is refused.
+std::string tooLargeReason(const std::string& path);
 
 }  // namespace brimvale

@@ -13,7 +13,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cat >&2 <<'TEXT'
 No display is available (neither DISPLAY nor WAYLAND_DISPLAY is set), so the
 window cannot be opened here. Run scripts/screenshot.sh to see what it looks
-like; the command-line program below works without a display.
+like; the command-line program below works without a display. The same
+randomizer also runs in a web browser: bash scripts/web.sh builds the page
+and serves it at http://127.0.0.1:8080/.
 
 TEXT
   exec "$build/brimvale-randomizer-cli" --help

@@ -5,6 +5,9 @@
 #     targets, which ctest runs for a short smoke time (about 30 s in all).
 # Warnings are errors in both. The golden digests run in both builds, so the
 # output bytes are checked with both compilers, unoptimized and optimized.
+# Then the browser page (scripts/web-test.sh): the WebAssembly module in Node
+# and the page in headless Chromium, against the g++ build's fixtures and
+# command-line program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -23,3 +26,5 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_CO
   > /dev/null
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j 2
+
+bash scripts/web-test.sh build/test-gcc

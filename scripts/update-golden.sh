@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Prints the golden digest table of tests/core/golden_outputs_test.cpp as the
+# Prints the golden digest table of tests/support/golden_cases.h as the
 # current code generates it, in the table's own format. With --write it also
 # puts the new lines into that file (between its "golden table" markers);
 # review the diff before committing: every moved digest is a changed game.
@@ -27,10 +27,10 @@ fi
 printf '%s\n' "$lines"
 
 if [ "${1:-}" = "--write" ]; then
-  file=tests/core/golden_outputs_test.cpp
+  file=tests/support/golden_cases.h
   tmp=$(mktemp)
   awk -v lines="$lines" -v count="$count" '
-    /golden table begin/ { print; print "constexpr std::array<GoldenCase, " count "> kGoldenCases{{";
+    /golden table begin/ { print; print "inline constexpr std::array<GoldenCase, " count "> kGoldenCases{{";
                            print lines; print "}};"; skip = 1; next }
     /golden table end/ { skip = 0 }
     !skip { print }' "$file" > "$tmp"

@@ -21,6 +21,7 @@
 #include "app/command_line.h"
 #include "core/image_check.h"
 #include "core/world_tables.h"
+#include "support/bad_images.h"
 #include "support/run_process.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
@@ -63,38 +64,6 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> snapshot(const fs
     }
     std::sort(files.begin(), files.end());
     return files;
-}
-
-std::vector<std::uint8_t> zipHolding(const std::vector<std::uint8_t>& content) {
-    // A stored (uncompressed) zip archive with one member, as a player's
-    // download would be before unzipping.
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const std::uint8_t b : content) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    crc = ~crc;
-    const std::string name = "game.nes";
-    const auto size = static_cast<std::uint32_t>(content.size());
-    std::vector<std::uint8_t> zip;
-    auto put = [&zip](std::uint64_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) zip.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    put(0x04034B50, 4); put(20, 2); put(0, 2); put(0, 2); put(0, 2); put(0, 2);
-    put(crc, 4); put(size, 4); put(size, 4); put(name.size(), 2); put(0, 2);
-    zip.insert(zip.end(), name.begin(), name.end());
-    zip.insert(zip.end(), content.begin(), content.end());
-    const auto central = static_cast<std::uint32_t>(zip.size());
-    put(0x02014B50, 4); put(20, 2); put(20, 2); put(0, 2); put(0, 2); put(0, 2); put(0, 2);
-    put(crc, 4); put(size, 4); put(size, 4); put(name.size(), 2); put(0, 2); put(0, 2);
-    put(0, 2); put(0, 2); put(0, 4); put(0, 4);
-    zip.insert(zip.end(), name.begin(), name.end());
-    const auto centralSize = static_cast<std::uint32_t>(zip.size()) - central;
-    put(0x06054B50, 4); put(0, 2); put(0, 2); put(1, 2); put(1, 2); put(centralSize, 4);
-    put(central, 4); put(0, 2);
-    return zip;
 }
 
 struct BadInput {
@@ -148,7 +117,7 @@ std::vector<BadInput> badInputs() {
          "42", "0", 1, {onlyNes}},
         {"zip archive renamed .nes",
          [](const TempFolder& f) {
-             return f.write("game.nes", zipHolding(testing::buildSyntheticImage(1))).string();
+             return f.write("game.nes", testing::zipHolding(testing::buildSyntheticImage(1))).string();
          },
          "42", "0", 1, {unexpected, "zip archive", "unzip"}},
         {"tables not the game's",

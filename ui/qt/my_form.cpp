@@ -26,10 +26,14 @@
 #include "ui/qt/tool_tip_timing.h"
 #include "ui/qt/update_check.h"
 #include "ui/settings_file.h"
+#include "ui/window_texts.h"
 
 namespace brimvale {
 
 namespace {
+
+using window::BoxPlace;
+using window::kBoxPlaces;
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -67,74 +71,6 @@ void place(const Units& units, QWidget* widget, int x, int y, int w, int h, bool
                        std::max(wanted.height(), hint.height()));
     }
 }
-
-// The check boxes of the four pages.
-struct BoxPlace {
-    const char* name;
-    int page;  // 0 Stages, 1 Enemies, 2 Items, 3 Miscellaneous
-    int x;
-    int y;
-    int tabIndex;
-    const char* toolTip;
-};
-
-constexpr std::array<BoxPlace, 25> kBoxPlaces{{
-    {"shuffleRegularStages", 0, 10, 11, 0,
-     "If selected, regular stages (numbered stages, desert) in worlds 1-7 will be shuffled."},
-    {"lostLevels", 0, 10, 46, 11,
-     "If selected, eight \"lost Levels\" will be shuffled in (possibly replacing 8 other levels from the game)"},
-    {"shuffleFortresses", 0, 10, 82, 1, "If selected, fortress stages in worlds 1-7 will be shuffled."},
-    {"shuffleWorld8Ships", 0, 10, 117, 19,
-     "If selected, the world 8 ships (boat, air force, super tank) will be shuffled with the fortresses."},
-    {"shuffleCastles", 0, 10, 152, 2, "If selected, castle/airship stages will be shuffled."},
-    {"hammerLevels", 0, 10, 186, 20,
-     "If selected, the hammer bros level terrain will be randomized to be from any world."},
-    {"removeAutos", 0, 264, 11, 12,
-     "If selected, auto-scroller status will be removed from 1-4, 3-6, 5-6, 6-2, 6-7, 7-4, & World 8 "
-     "tanks/ship/boat"},
-    {"removeShipAutoscrollers", 0, 264, 46, 17,
-     "If selected, autoscrollers are removed from the Koopa ships.  Note that this disables the ability for "
-     "the ships to fly away if you die."},
-    {"pipeSwaps", 0, 264, 82, 16,
-     "If selected, pipes on the overworld will be swapped on where you end up.  Good luck in levels 7-8!"},
-    {"shuffleWorldOrder", 0, 264, 117, 6,
-     "If selected, the worlds may come up in a different order (note:  world 8 will always be last)"},
-    {"shuffleWarpZones", 0, 264, 152, 18,
-     "If selected, the pipes in the Warp Zones will take you to different worlds.  (Note:  numbers do not "
-     "reflect where they'll take you)"},
-    {"randomizeEnemies", 1, 9, 9, 13,
-     "If selected, enemies in stages will be randomized.  May not actually change all enemies."},
-    {"koopaQuake", 1, 9, 45, 10,
-     "If selected, two random koopa kid jumps will cause earthquakes (normally Roy/Ludwig)"},
-    {"koopaKidHP", 1, 9, 80, 9,
-     "If selected, the number of stomps to kill a Koopa Kid will be between 1 and 5, inclusive.  This could "
-     "be different for each Koopa Kid."},
-    {"hammerBros", 1, 9, 115, 8,
-     "If selected, the hammer brothers will be randomized on the world map (so for example, you may walk into "
-     "a fight and find a sumo or hammer bro)."},
-    {"shuffleNGame", 2, 17, 23, 5,
-     "If selected, the cards in the N game will be shuffled, resulting in known patterns possibly being "
-     "wrong."},
-    {"randomizeNGamePrizes", 2, 17, 57, 14,
-     "If selected, the prizes you get from the N game will be shuffled (note that this does not necessarily "
-     "match the items you receive... working on that)."},
-    {"shuffleCastleItems", 2, 17, 91, 7,
-     "If selected, the items given to you by the Princess will be randomized."},
-    {"anchorSwap", 2, 17, 125, 21,
-     "If selected, the function of anchors will be changed to a random other item (same for all anchors on a "
-     "seed)"},
-    {"randomizeItemBlocks", 2, 17, 159, 22, "If selected, the contents of power-up blocks will be randomized."},
-    {"warpless", 2, 280, 23, 19,
-     "If selected, warp whistles will be removed from the game item pools, and replaced by random items."},
-    {"shuffleHammerBrosItems", 2, 280, 57, 4,
-     "If selected, the items found in chests in stages (hammer bros/3-7/5-1/plants/8-tank 1) will be "
-     "shuffled."},
-    {"shuffleToadHouses", 2, 280, 91, 3,
-     "If selected, the Toad item houses will be shuffled, resulting in different items being available."},
-    {"hammerLocks", 2, 280, 125, 20,
-     "If selected, the hammer can be used to break fortress locks on the overworld, instead of beating "},
-    {"changeMusic", 3, 9, 9, 15, "If selected, stage music will be randomized."},
-}};
 
 const SwitchInfo* switchNamed(std::string_view name) {
     for (const auto& info : kSwitches) {
@@ -180,7 +116,7 @@ MyForm::~MyForm() {
 
 void MyForm::createControls() {
     setObjectName(QStringLiteral("MyForm"));
-    setWindowTitle(QString::fromLatin1(kWindowTitle));
+    setWindowTitle(qs(window::kTitle));
     setWindowIcon(QIcon(QStringLiteral(":/brimvale/brimvale-randomizer.png")));
     const Units units(font());
     toolTips_ = new ToolTipTiming(this);
@@ -190,25 +126,25 @@ void MyForm::createControls() {
         return widget;
     };
 
-    label1 = new QLabel(QStringLiteral("Select ROM"), this);
+    label1 = new QLabel(qs(window::kFileLabel), this);
     name(label1, "label1");
     place(units, label1, 33, 15, 95, 20, true);
     fileName = new QLineEdit(this);
     name(fileName, "fileName");
     place(units, fileName, 33, 45, 148, 26, false);
-    button1 = new QPushButton(QStringLiteral("Select ROM"), this);
+    button1 = new QPushButton(qs(window::kSelectRomButton), this);
     name(button1, "button1");
     place(units, button1, 194, 38, 112, 35, false);
-    label2 = new QLabel(QStringLiteral("Seed"), this);
+    label2 = new QLabel(qs(window::kSeedLabel), this);
     name(label2, "label2");
     place(units, label2, 38, 85, 47, 20, true);
     seed = new QLineEdit(this);
     name(seed, "seed");
     place(units, seed, 33, 109, 145, 26, false);
-    button2 = new QPushButton(QStringLiteral("New Seed"), this);
+    button2 = new QPushButton(qs(window::kNewSeedButton), this);
     name(button2, "button2");
     place(units, button2, 194, 109, 112, 35, false);
-    label4 = new QLabel(QStringLiteral("Mario Color"), this);
+    label4 = new QLabel(qs(window::kColourLabel), this);
     name(label4, "label4");
     place(units, label4, 348, 15, 89, 20, true);
     startTunic = new QComboBox(this);
@@ -219,8 +155,8 @@ void MyForm::createControls() {
         startTunic->addItem(qs(colour));
     }
     place(units, startTunic, 339, 45, 200, 28, false);
-    toolTips_->add(startTunic, QStringLiteral("The color for Mario's sprite"));
-    label3 = new QLabel(QStringLiteral("Flags"), this);
+    toolTips_->add(startTunic, qs(window::kColourToolTip));
+    label3 = new QLabel(qs(window::kFlagsLabel), this);
     name(label3, "label3");
     place(units, label3, 344, 89, 48, 20, true);
     flagNumber = new QLineEdit(this);
@@ -232,23 +168,20 @@ void MyForm::createControls() {
     name(tabControl1, "tabControl1");
     tabControl1->move(units.point(33, 149));
     tabControl1->resize(units.size(554, 374));
-    const std::array<std::pair<const char*, const char*>, 4> pages{{
-        {"tabPage1", "Stages"}, {"tabPage2", "Enemies"}, {"tabPage4", "Items"}, {"tabPage3", "Miscellaneous"}}};
-    std::array<QWidget*, 4> pageWidgets{};
-    for (std::size_t i = 0; i < pages.size(); ++i) {
+    std::array<QWidget*, window::kPages.size()> pageWidgets{};
+    for (std::size_t i = 0; i < window::kPages.size(); ++i) {
         pageWidgets[i] = new QWidget;
-        name(pageWidgets[i], pages[i].first);
-        tabControl1->addTab(pageWidgets[i], QString::fromLatin1(pages[i].second));
+        pageWidgets[i]->setObjectName(qs(window::kPages[i].name));
+        tabControl1->addTab(pageWidgets[i], qs(window::kPages[i].title));
     }
     tabControl1->setCurrentIndex(0);
 
     for (const auto& box : kBoxPlaces) {
         const SwitchInfo* info = switchNamed(box.name);
-        const QString caption = info != nullptr ? qs(info->caption) : QStringLiteral("Randomize Music");
-        auto* checkBox = new QCheckBox(caption, pageWidgets[static_cast<std::size_t>(box.page)]);
-        name(checkBox, box.name);
+        auto* checkBox = new QCheckBox(qs(window::boxCaption(box.name)), pageWidgets[static_cast<std::size_t>(box.page)]);
+        checkBox->setObjectName(qs(box.name));
         place(units, checkBox, box.x, box.y, 0, 0, true);
-        toolTips_->add(checkBox, QString::fromUtf8(box.toolTip));
+        toolTips_->add(checkBox, qs(box.toolTip));
         if (info != nullptr) {
             const Switch id = info->id;
             switchBoxes_[static_cast<std::size_t>(id)] = checkBox;
@@ -259,18 +192,17 @@ void MyForm::createControls() {
         }
     }
 
-    button3 = new QPushButton(QStringLiteral("Generate"), this);
+    button3 = new QPushButton(qs(window::kGenerateButton), this);
     name(button3, "button3");
     place(units, button3, 38, 532, 112, 35, false);
-    tourneyButton = new QPushButton(QStringLiteral("Tournament"), this);
+    tourneyButton = new QPushButton(qs(window::kTournamentButton), this);
     name(tourneyButton, "tourneyButton");
     place(units, tourneyButton, 622, 187, 159, 35, false);
-    toolTips_->add(tourneyButton,
-                   QStringLiteral("Clicking this will set the flags as will be seen in the Brimvale Randomizer tournament."));
-    feedback = new QPushButton(QStringLiteral("Feedback"), this);
+    toolTips_->add(tourneyButton, qs(window::kTournamentToolTip));
+    feedback = new QPushButton(qs(window::kFeedbackButton), this);
     name(feedback, "feedback");
     place(units, feedback, 622, 488, 159, 35, false);
-    checkForUpdates = new QPushButton(QStringLiteral("Check for Updates"), this);
+    checkForUpdates = new QPushButton(qs(window::kCheckForUpdatesButton), this);
     name(checkForUpdates, "checkForUpdates");
     place(units, checkForUpdates, 622, 532, 159, 35, false);
 
@@ -304,7 +236,7 @@ void MyForm::setTabOrders() {
         std::stable_sort(boxes.begin(), boxes.end(),
                          [](const BoxPlace* a, const BoxPlace* b) { return a->tabIndex < b->tabIndex; });
         for (const BoxPlace* box : boxes) {
-            chain.push_back(findChild<QCheckBox*>(QString::fromLatin1(box->name)));
+            chain.push_back(findChild<QCheckBox*>(qs(box->name)));
         }
     }
     chain.insert(chain.end(), {checkForUpdates, feedback, startTunic, tourneyButton});

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "ui/flags_code.h"
+#include "ui/window_texts.h"
 #include "ui/qt/window_services.h"
 
 class QCheckBox;
@@ -19,7 +20,6 @@ namespace brimvale {
 class ToolTipTiming;
 class UpdateCheck;
 
-inline constexpr const char* kWindowTitle = "Brimvale Randomizer v1.1.1";
 // The window is laid out in units of a 9 x 20 font and scaled to the real one.
 inline constexpr double kDesignCharWidth = 9.0;
 inline constexpr double kDesignCharHeight = 20.0;

@@ -1,0 +1,122 @@
+// Writes the synthetic fixture images and the refused images to a folder,
+// with cases.json naming what each must give, so that tests outside C++ (the
+// browser module's, in Node and in a real browser) run on the very images the
+// native tests use:
+//
+//   brimvale-write-fixtures FOLDER
+//
+// cases.json holds the golden cases (fixture file, seed as text, flags,
+// music, colour, SHA-256, hash symbol names) and, for each refused image, the message and the
+// reason the native generation gives for it.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/brimvale_generator.h"
+#include "steps/patches/hash_symbols.h"
+#include "support/bad_images.h"
+#include "support/golden_cases.h"
+#include "support/synthetic_image.h"
+#include "ui/messages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace brimvale;
+
+std::string jsonText(const std::string& text) {
+    std::ostringstream out;
+    out << '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out << '\\' << c;
+        } else if (u < 0x20) {
+            static const char* hex = "0123456789abcdef";
+            out << "\\u00" << hex[u >> 4] << hex[u & 15];
+        } else {
+            out << c;
+        }
+    }
+    out << '"';
+    return out.str();
+}
+
+bool writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        std::cerr << "cannot write " << path.string() << "\n";
+        return false;
+    }
+    return true;
+}
+
+std::string fixtureFile(std::uint32_t fixtureSeed) { return "fixture-" + std::to_string(fixtureSeed) + ".nes"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: brimvale-write-fixtures FOLDER\n";
+        return 2;
+    }
+    const fs::path folder(argv[1]);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        std::cerr << "cannot create " << folder.string() << ": " << ec.message() << "\n";
+        return 1;
+    }
+
+    std::set<std::uint32_t> fixtures;
+    for (const auto& c : testing::kGoldenCases) {
+        fixtures.insert(c.fixtureSeed);
+    }
+    for (const std::uint32_t f : fixtures) {
+        if (!writeFile(folder / fixtureFile(f), testing::buildSyntheticImage(f))) {
+            return 1;
+        }
+    }
+
+    std::ostringstream json;
+    json << "{\n  \"golden\": [\n";
+    for (std::size_t i = 0; i < testing::kGoldenCases.size(); ++i) {
+        const auto& c = testing::kGoldenCases[i];
+        json << "    {\"file\": " << jsonText(fixtureFile(c.fixtureSeed)) << ", \"seed\": \"" << c.seed
+             << "\", \"flags\": " << jsonText(c.flags) << ", \"music\": " << (c.music ? "true" : "false")
+             << ", \"colour\": " << c.colour << ", \"digest\": " << jsonText(c.digest)
+             << ", \"hash\": " << jsonText(hashSymbolLine(c.seed, c.flags)) << "}"
+             << (i + 1 < testing::kGoldenCases.size() ? "," : "") << "\n";
+    }
+    json << "  ],\n  \"refused\": [\n";
+    const auto bad = testing::badImages();
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        const std::string file = "bad-" + bad[i].name + ".nes";
+        if (!writeFile(folder / file, bad[i].bytes)) {
+            return 1;
+        }
+        BrimvaleGenerator generator;
+        if (generator.randomizeImage(bad[i].bytes, 42, "0", GameOptions{})) {
+            std::cerr << file << " was not refused\n";
+            return 1;
+        }
+        json << "    {\"file\": " << jsonText(file) << ", \"message\": "
+             << jsonText(std::string(messages::kUnexpectedError)) << ", \"reason\": "
+             << jsonText(generator.lastError()) << ", \"saying\": " << jsonText(bad[i].saying) << "}"
+             << (i + 1 < bad.size() ? "," : "") << "\n";
+    }
+    json << "  ]\n}\n";
+    const std::string text = json.str();
+    if (!writeFile(folder / "cases.json", std::vector<std::uint8_t>(text.begin(), text.end()))) {
+        return 1;
+    }
+    std::cout << folder.string() << "\n";
+    return 0;
+}

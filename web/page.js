@@ -1,0 +1,348 @@
+// The browser page over the generator module (brimvale.js / brimvale.wasm).
+// The module holds every rule: the flags box and check boxes, the seed and
+// file name checks, the generation and its messages. This file only shows
+// its state, hands it the player's input, and saves the result.
+'use strict';
+
+(function () {
+  const SETTINGS_KEY = 'brimvale.settings';  // the flags text and the music switch, never the image
+  const $ = (id) => document.getElementById(id);
+
+  // What tests and the figures read: when the module was ready, and the last
+  // generation with its time.
+  const status = { readyMs: null, lastResult: null, lastGenerationMs: null };
+  window.brimvalePage = status;
+
+  let module = null;
+  let box = null;
+  let texts = null;
+  let chosenFile = null;
+  const downloadUrls = [];
+
+  function loadSettings() {
+    try {
+      const saved = JSON.parse(window.localStorage.getItem(SETTINGS_KEY) || 'null');
+      if (saved && typeof saved.flags === 'string' && typeof saved.music === 'boolean') {
+        return saved;
+      }
+    } catch (e) {
+      // No storage (a private window, or storage switched off): start afresh.
+    }
+    return null;
+  }
+
+  function saveSettings(state) {
+    try {
+      window.localStorage.setItem(SETTINGS_KEY, JSON.stringify({ flags: state.flags, music: state.music }));
+    } catch (e) {
+      // Not being able to remember the options never stops a generation.
+    }
+  }
+
+  function setText(id, value) {
+    $(id).textContent = value;
+  }
+
+  // --- the controls -------------------------------------------------------
+
+  function buildControls() {
+    document.title = texts.title;
+    setText('title', texts.title);
+    setText('fileLabel', texts.fileLabel);
+    setText('button1', texts.selectRomButton);
+    setText('seedLabel', texts.seedLabel);
+    setText('button2', texts.newSeedButton);
+    setText('colourLabel', texts.colourLabel);
+    setText('flagsLabel', texts.flagsLabel);
+    setText('button3', texts.generateButton);
+    setText('tourneyButton', texts.tournamentButton);
+
+    const colours = $('startTunic');
+    texts.colours.forEach((name, index) => {
+      const option = document.createElement('option');
+      option.value = String(index);
+      option.textContent = name;
+      colours.appendChild(option);
+    });
+    colours.selectedIndex = 0;
+    giveTip(colours, texts.colourToolTip, $('startTunicTip'));
+    giveTip($('tourneyButton'), texts.tournamentToolTip, $('tourneyTip'));
+
+    const tabs = $('tabs');
+    const pages = $('pages');
+    texts.pages.forEach((page, index) => {
+      const tab = document.createElement('button');
+      tab.type = 'button';
+      tab.id = 'tab-' + page.name;
+      tab.setAttribute('role', 'tab');
+      tab.setAttribute('aria-controls', page.name);
+      tab.textContent = page.title;
+      tab.addEventListener('click', () => showPage(index, false));
+      tab.addEventListener('keydown', (event) => tabKey(event, index));
+      tabs.appendChild(tab);
+
+      const panel = document.createElement('fieldset');
+      panel.id = page.name;
+      panel.className = 'page';
+      panel.setAttribute('role', 'tabpanel');
+      panel.setAttribute('aria-labelledby', tab.id);
+      const legend = document.createElement('legend');
+      legend.className = 'visually-hidden';
+      legend.textContent = page.title;
+      panel.appendChild(legend);
+      const columns = [document.createElement('div'), document.createElement('div')];
+      columns.forEach((c) => { c.className = 'column'; panel.appendChild(c); });
+      page.boxes.forEach((b) => {
+        const label = document.createElement('label');
+        label.className = 'check';
+        const input = document.createElement('input');
+        input.type = 'checkbox';
+        input.id = b.name;
+        input.addEventListener('change', () => {
+          box.setTicked(b.name, input.checked);
+          render();
+        });
+        label.appendChild(input);
+        label.appendChild(document.createTextNode(' ' + b.caption));
+        const tip = document.createElement('span');
+        tip.id = b.name + 'Tip';
+        tip.className = 'visually-hidden';
+        panel.appendChild(tip);
+        columns[b.column].appendChild(label);
+        giveTip(input, b.toolTip, tip, label);
+      });
+      pages.appendChild(panel);
+    });
+    showPage(0, false);
+  }
+
+  // A tool tip: shown on hover by the browser, read out with the control,
+  // and shown in the hint line while the control has the focus or the mouse.
+  function giveTip(control, tip, tipElement, area) {
+    const hover = area || control;
+    hover.title = tip;
+    tipElement.textContent = tip;
+    control.setAttribute('aria-describedby', tipElement.id);
+    const show = () => setText('hint', tip);
+    const hide = () => setText('hint', '');
+    control.addEventListener('focus', show);
+    control.addEventListener('blur', hide);
+    hover.addEventListener('mouseenter', show);
+    hover.addEventListener('mouseleave', () => {
+      if (document.activeElement !== control) hide();
+    });
+  }
+
+  function showPage(index, focus) {
+    const tabs = Array.from($('tabs').children);
+    tabs.forEach((tab, i) => {
+      const selected = i === index;
+      tab.setAttribute('aria-selected', String(selected));
+      tab.tabIndex = selected ? 0 : -1;
+      $(tab.getAttribute('aria-controls')).hidden = !selected;
+    });
+    if (focus) tabs[index].focus();
+  }
+
+  function tabKey(event, index) {
+    const count = texts.pages.length;
+    const moves = { ArrowRight: index + 1, ArrowLeft: index - 1 + count, Home: 0, End: count - 1 };
+    if (event.key in moves) {
+      event.preventDefault();
+      showPage(moves[event.key] % count, true);
+    }
+  }
+
+  // Shows the box's state: ticked and enabled boxes, music and the text.
+  function render() {
+    const state = box.state();
+    for (const name of Object.keys(state.boxes)) {
+      const input = $(name);
+      if (!input) continue;
+      input.checked = state.boxes[name].ticked;
+      input.disabled = !state.boxes[name].enabled;
+    }
+    const flags = $('flagNumber');
+    if (flags.value !== state.flags) flags.value = state.flags;
+    return state;
+  }
+
+  function proposeSeed() {
+    $('seed').value = module.proposeSeed(Date.now() / 1000);
+  }
+
+  function chooseFile(file) {
+    chosenFile = file || null;
+    setText('fileName', chosenFile ? chosenFile.name : 'No file chosen');
+  }
+
+  // --- the outcome --------------------------------------------------------
+
+  function download(bytes, name) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    downloadUrls.push(url);
+    const link = $('downloadLink');
+    link.href = url;
+    link.download = name;
+    link.textContent = 'Download ' + name + ' again';
+    $('outcomeDownload').hidden = false;
+    link.click();
+  }
+
+  function showOutcome(result) {
+    while (downloadUrls.length > 0) URL.revokeObjectURL(downloadUrls.pop());
+    $('outcomeDownload').hidden = true;
+    const outcome = $('outcome');
+    outcome.hidden = false;
+    outcome.className = 'outcome ' + (result.ok ? 'success' : 'refused');
+    outcome.setAttribute('role', result.ok ? 'status' : 'alert');
+    setText('outcomeCaption', result.caption);
+    setText('outcomeMessage', result.message);
+    setText('outcomeReason', result.reason);
+    showRecord(result);
+  }
+
+  // The six hash symbols (with their pictures when the image is the known
+  // cartridge), notes on the image, and the patch and spoiler downloads.
+  function showRecord(result) {
+    const symbols = $('hashSymbols');
+    symbols.textContent = '';
+    const hash = Array.isArray(result.hashSymbols) ? result.hashSymbols : [];
+    hash.forEach((symbol) => {
+      const item = document.createElement('li');
+      if (symbol.picture) {
+        const canvas = document.createElement('canvas');
+        canvas.width = symbol.side;
+        canvas.height = symbol.side;
+        canvas.setAttribute('aria-hidden', 'true');
+        const picture = canvas.getContext('2d').createImageData(symbol.side, symbol.side);
+        picture.data.set(symbol.picture);
+        canvas.getContext('2d').putImageData(picture, 0, 0);
+        item.appendChild(canvas);
+      }
+      const name = document.createElement('span');
+      name.textContent = symbol.name;
+      item.appendChild(name);
+      symbols.appendChild(item);
+    });
+    setText('notes', (result.notes || []).join('\n'));
+    const offer = (id, content, name) => {
+      const link = $(id);
+      link.hidden = !content;
+      if (content) {
+        const url = URL.createObjectURL(new Blob([content], { type: 'application/octet-stream' }));
+        downloadUrls.push(url);
+        link.href = url;
+        link.download = name;
+        link.textContent = 'Download ' + name;
+      }
+    };
+    offer('patchLink', result.patch, result.patchName);
+    offer('spoilerLink', result.spoiler, result.outputName.replace(/\.nes$/, '') + '.spoiler.txt');
+    $('record').hidden = hash.length === 0 && !result.spoiler && !result.patch;
+  }
+
+  function refusal(message, reason) {
+    return { ok: false, pathAccepted: false, caption: texts.caption, message, reason, outputName: '',
+             bytes: null, hashSymbols: [], notes: [], spoiler: null, patch: null, patchName: '' };
+  }
+
+  // The file's bytes, or the reason they cannot be had.
+  async function readChosenFile() {
+    if (!chosenFile) return { bytes: new Uint8Array(0), reason: '' };
+    const tooLarge = module.largeFileReason(chosenFile.name, chosenFile.size);
+    if (tooLarge) return { bytes: null, reason: tooLarge };
+    try {
+      return { bytes: new Uint8Array(await chosenFile.arrayBuffer()), reason: '' };
+    } catch (e) {
+      // Moved or deleted since it was chosen.
+      return { bytes: null, reason: 'The file ' + chosenFile.name + ' cannot be read: ' + e.message };
+    }
+  }
+
+  async function generate() {
+    const button = $('button3');
+    button.disabled = true;
+    try {
+      const name = chosenFile ? chosenFile.name : '';
+      const seed = $('seed').value;
+      const file = await readChosenFile();
+      let result;
+      let ms = null;
+      if (file.bytes) {
+        const t0 = performance.now();
+        result = box.generate(file.bytes, name, seed, $('startTunic').selectedIndex);
+        ms = performance.now() - t0;
+      } else {
+        result = box.refuseFile(name, seed, file.reason);
+      }
+      if (result.pathAccepted) saveSettings(box.state());
+      status.lastResult = {
+        ok: result.ok, message: result.message, reason: result.reason, outputName: result.outputName,
+        hash: result.hashSymbols.map((symbol) => symbol.name).join(', '), patchName: result.patchName,
+      };
+      status.lastGenerationMs = ms;
+      showOutcome(result);
+      if (result.ok) download(result.bytes, result.outputName);
+    } catch (e) {
+      showOutcome(refusal(texts.unexpectedError, String(e)));
+    } finally {
+      button.disabled = false;
+    }
+  }
+
+  // --- wiring -------------------------------------------------------------
+
+  function wire() {
+    const flags = $('flagNumber');
+    // The code is decoded when the box is left, as in the window.
+    flags.addEventListener('focus', () => box.setFocused(true));
+    flags.addEventListener('input', () => box.setFlagsText(flags.value));
+    flags.addEventListener('blur', () => { box.setFocused(false); render(); });
+    $('tourneyButton').addEventListener('click', () => { box.tournament(); render(); });
+    $('button2').addEventListener('click', proposeSeed);
+    $('button1').addEventListener('click', () => $('fileInput').click());
+    $('fileInput').addEventListener('change', (event) => chooseFile(event.target.files[0]));
+    $('button3').addEventListener('click', generate);
+    $('form').addEventListener('submit', (event) => event.preventDefault());
+
+    // A file dropped anywhere on the page is the image.
+    const app = $('app');
+    app.addEventListener('dragover', (event) => {
+      event.preventDefault();
+      app.classList.add('dropping');
+    });
+    app.addEventListener('dragleave', () => app.classList.remove('dropping'));
+    app.addEventListener('drop', (event) => {
+      event.preventDefault();
+      app.classList.remove('dropping');
+      if (event.dataTransfer && event.dataTransfer.files.length > 0) chooseFile(event.dataTransfer.files[0]);
+    });
+  }
+
+  async function start() {
+    module = await window.createBrimvale();
+    texts = module.texts();
+    box = new module.FlagsBox();
+    buildControls();
+    wire();
+    proposeSeed();
+    const saved = loadSettings();
+    if (saved) {
+      // As the window restores them: music, then the flags text, decoded at once.
+      if (saved.music) box.setTicked('changeMusic', true);
+      box.setFlagsText(saved.flags);
+    }
+    render();
+    $('loading').hidden = true;
+    $('form').hidden = false;
+    $('app').setAttribute('aria-busy', 'false');
+    status.readyMs = performance.now();  // since the page was asked for
+    document.documentElement.dataset.ready = 'true';
+  }
+
+  start().catch((e) => {
+    setText('loading', 'The generator could not be loaded: ' + e);
+    document.documentElement.dataset.ready = 'failed';
+  });
+})();

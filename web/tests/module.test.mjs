@@ -1,0 +1,219 @@
+// The browser module in Node: the same bytes as the native generator (the
+// golden digests), the same refusals with the same messages, and the
+// window's flags box behaviour through the module's interface.
+//
+//   BRIMVALE_WEB_SITE=<build>/site BRIMVALE_FIXTURES=<folder> node --test web/tests/
+//
+// The fixture folder is written by the native brimvale-write-fixtures.
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { test } from 'node:test';
+
+const site = process.env.BRIMVALE_WEB_SITE;
+const fixtures = process.env.BRIMVALE_FIXTURES;
+assert.ok(site && fixtures, 'set BRIMVALE_WEB_SITE and BRIMVALE_FIXTURES');
+
+// Node's own fetch cannot load the module from a file path: hand it the bytes.
+const createBrimvale = createRequire(import.meta.url)(path.resolve(site, 'brimvale.js'));
+const module = await createBrimvale({ wasmBinary: fs.readFileSync(path.join(site, 'brimvale.wasm')) });
+const cases = JSON.parse(fs.readFileSync(path.join(fixtures, 'cases.json'), 'utf8'));
+const image = (file) => new Uint8Array(fs.readFileSync(path.join(fixtures, file)));
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+const kUnexpected = 'An unexpected error occurred.  Please try again later.';
+const kBadSeed = 'Error!  Please make sure the seed is an integer with no leading or trailing spaces.';
+const kOnlyNes = 'Error:  The Randomizer can currently only patch .nes files.  ' +
+  'Please unzip your file (or select a valid .nes file) and try again.';
+
+test('every golden case gives its recorded digest and output name', () => {
+  assert.ok(cases.golden.length >= 5);
+  for (const c of cases.golden) {
+    const r = module.generate(image(c.file), 'game.nes', c.seed, c.flags, c.music, c.colour);
+    const what = `${c.file} seed ${c.seed} flags ${c.flags}`;
+    assert.equal(r.ok, true, `${what}: ${r.message} ${r.reason}`);
+    assert.equal(sha256(r.bytes), c.digest, what);
+    assert.equal(r.outputName, `game_${c.seed}_${c.flags}.nes`, what);
+    assert.equal(r.message, `The output file game_${c.seed}_${c.flags}.nes has successfully been created!`);
+    assert.equal(r.caption, 'Brimvale Randomizer');
+    assert.equal(r.hashSymbols.map((symbol) => symbol.name).join(', '), c.hash, what);
+  }
+});
+
+test('a generation comes with its record: hash symbols, notes on the image and the patch', () => {
+  const c = cases.golden[0];
+  const r = module.generate(image(c.file), 'game.nes', c.seed, c.flags, c.music, c.colour);
+  assert.equal(r.hashSymbols.length, 6);
+  // A synthetic image is no known cartridge: names without pictures, and a note saying so.
+  assert.ok(r.hashSymbols.every((symbol) => symbol.picture === null && symbol.name.length > 0));
+  assert.equal(r.notes.length, 1);
+  assert.match(r.notes[0], /^This image is not the US revision 1 cartridge \(CRC-32 [0-9A-F]{8}\)/);
+  assert.equal(r.patchName, `game_${c.seed}_${c.flags}.bps`);
+  assert.equal(Buffer.from(r.patch.subarray(0, 4)).toString('latin1'), 'BPS1');
+  assert.ok(r.patch.length < r.bytes.length / 10, `a patch of ${r.patch.length} bytes`);
+  assert.equal(r.spoiler, null);
+});
+
+test('a second generation in the same module gives the same bytes', () => {
+  const c = cases.golden[0];
+  const first = module.generate(image(c.file), 'game.nes', c.seed, c.flags, c.music, c.colour);
+  const again = module.generate(image(c.file), 'game.nes', c.seed, c.flags, c.music, c.colour);
+  assert.equal(sha256(again.bytes), sha256(first.bytes));
+});
+
+test('refused images give the native message and reason', () => {
+  assert.ok(cases.refused.length > 0);
+  for (const bad of cases.refused) {
+    const r = module.generate(image(bad.file), 'game.nes', '42', '0', false, 0);
+    assert.equal(r.ok, false, bad.file);
+    assert.equal(r.bytes, null, bad.file);
+    assert.equal(r.message, bad.message, bad.file);
+    assert.equal(r.reason, bad.reason, bad.file);
+    assert.ok(r.reason.includes(bad.saying), `${bad.file}: ${r.reason}`);
+    assert.equal(r.pathAccepted, true, bad.file);
+  }
+});
+
+test('the file name and the seed are checked as the window checks them', () => {
+  const good = image(cases.golden[0].file);
+  const rows = [
+    // name, seed, ok, message, pathAccepted, output name or reason piece
+    ['', '42', false, 'Please select a file.', false],
+    ['.ne', '42', false, 'Please select a file.', false],
+    ['game.NES', '42', false, kOnlyNes, false],
+    ['game.nes.zip', '42', false, kOnlyNes, false],
+    ['game.nes', ' \t42 \n', true, null, true, 'game_42_0.nes'],
+    ['game.nes', '007', true, null, true, 'game_7_0.nes'],
+    ['my.game.nes', '42', true, null, true, 'my.game_42_0.nes'],
+    ['game.nes', '', false, kBadSeed, true],
+    ['game.nes', '4 2', false, kBadSeed, true],
+    ['game.nes', '-5', false, kBadSeed, true],
+    ['game.nes', '+5', false, kBadSeed, true],
+    ['game.nes', '4.0', false, kBadSeed, true],
+    ['game.nes', '9223372036854775808', false, kBadSeed, true, '9223372036854775807'],
+  ];
+  for (const [name, seed, ok, message, pathAccepted, detail] of rows) {
+    const r = module.generate(good, name, seed, '0', false, 0);
+    const what = `${JSON.stringify(name)} seed ${JSON.stringify(seed)}`;
+    assert.equal(r.ok, ok, `${what}: ${r.message}`);
+    assert.equal(r.pathAccepted, pathAccepted, what);
+    if (message) assert.equal(r.message, message, what);
+    if (ok) assert.equal(r.outputName, detail, what);
+    else if (detail) assert.ok(r.reason.includes(detail), `${what}: ${r.reason}`);
+  }
+});
+
+test('a file too large to be read is refused after the name and seed checks', () => {
+  const limit = module.texts().largestImageFile;
+  assert.equal(module.largeFileReason('game.nes', limit), '');
+  const reason = module.largeFileReason('game.nes', limit + 1);
+  assert.equal(reason, 'game.nes is far larger than a game image.');
+  const box = new module.FlagsBox();
+  const rows = [
+    // name, seed, message, pathAccepted
+    ['game.nes', '42', kUnexpected, true],
+    ['game.zip', '42', kOnlyNes, false],
+    ['game.nes', 'x', kBadSeed, true],
+  ];
+  for (const [name, seed, message, pathAccepted] of rows) {
+    const r = box.refuseFile(name, seed, reason);
+    assert.equal(r.ok, false);
+    assert.equal(r.message, message, name + ' ' + seed);
+    assert.equal(r.pathAccepted, pathAccepted, name + ' ' + seed);
+    assert.equal(r.reason, message === kUnexpected ? reason : '', name + ' ' + seed);
+  }
+  box.delete();
+});
+
+test('the flags box decodes, re-encodes and enables as the window does', () => {
+  const ticked = (state) => Object.keys(state.boxes).filter((n) => state.boxes[n].ticked).sort();
+  const typed = (box, text) => {
+    box.setFocused(true);
+    box.setFlagsText(text);
+    const whileFocused = box.state();
+    box.setFocused(false);
+    return { whileFocused, after: box.state() };
+  };
+
+  const rows = [
+    // typed text, flags text after leaving the box, ticked switches (null: not checked)
+    ['JYHGV', 'JYHGV', null],
+    ['  JYHGV  extra', 'JYHGV', null],
+    ['jyhgv', 'CX0UN', null],
+    ['O', '!', ['shuffleCastleItems', 'shuffleWarpZones']],
+    ['10', '10', ['hammerBros', 'shuffleToadHouses']],
+    ['1', '1', ['lostLevels']],
+    ['9ZLDS', '9ZLDS', ['hammerLevels']],
+  ];
+  for (const [text, flags, switches] of rows) {
+    const box = new module.FlagsBox();
+    const { whileFocused, after } = typed(box, text);
+    assert.equal(ticked(whileFocused).length, 0, `${text}: nothing decoded while the box has the focus`);
+    assert.equal(after.flags, flags, text);
+    if (switches) assert.deepEqual(ticked(after), switches, text);
+    box.delete();
+  }
+
+  const box = new module.FlagsBox();
+  let s = box.state();
+  assert.equal(s.flags, '0');
+  assert.equal(s.boxes.lostLevels.enabled, false);
+  assert.equal(s.boxes.shuffleWorld8Ships.enabled, false);
+  box.setTicked('shuffleRegularStages', true);
+  box.setTicked('lostLevels', true);
+  assert.equal(box.state().flags, 'SH');
+  box.setTicked('shuffleRegularStages', false);  // clears and disables the lost levels again
+  s = box.state();
+  assert.equal(s.flags, '0');
+  assert.deepEqual([s.boxes.lostLevels.ticked, s.boxes.lostLevels.enabled], [false, false]);
+  box.setTicked('changeMusic', true);  // music is not in the code
+  s = box.state();
+  assert.equal(s.flags, '0');
+  assert.equal(s.music, true);
+  box.tournament();
+  s = box.state();
+  assert.equal(s.flags, 'JYHGV');
+  assert.equal(ticked(s).length, 24);  // 23 switches and music
+  assert.equal(s.boxes.shuffleWarpZones.ticked, false);
+  box.delete();
+});
+
+test('a generation uses the flags box as it stands, text and switches', () => {
+  // With only the lost levels and regular stages ticked the code is SH; the
+  // text 0SH decodes to the same switches, so it stays as typed and names
+  // the output, as in the window.
+  const box = new module.FlagsBox();
+  box.setTicked('shuffleRegularStages', true);
+  box.setTicked('lostLevels', true);
+  box.setFocused(true);
+  box.setFlagsText('0SH');
+  box.setFocused(false);
+  assert.equal(box.state().flags, '0SH');
+  const r = box.generate(image(cases.golden[0].file), 'game.nes', '42', 0);
+  assert.equal(r.ok, true, r.reason);
+  assert.equal(r.outputName, 'game_42_0SH.nes');
+  box.delete();
+});
+
+test('the window texts come with the module', () => {
+  const t = module.texts();
+  assert.equal(t.title, 'Brimvale Randomizer v1.1.1');
+  assert.deepEqual(t.pages.map((p) => p.title), ['Stages', 'Enemies', 'Items', 'Miscellaneous']);
+  const boxes = t.pages.flatMap((p) => p.boxes);
+  assert.equal(boxes.length, 25);
+  assert.equal(new Set(boxes.map((b) => b.name)).size, 25);
+  assert.ok(boxes.every((b) => b.caption.length > 0 && b.toolTip.length > 0));
+  assert.equal(boxes.find((b) => b.name === 'changeMusic').caption, 'Randomize Music');
+  assert.ok(boxes.find((b) => b.name === 'hammerLocks').toolTip.endsWith('instead of beating '));
+  assert.equal(t.colours.length, 11);
+  assert.equal(t.colours[10], 'Random');
+});
+
+test('the seed proposal is the window\'s', () => {
+  // The first draw of MT19937-64 seeded with 5489 is 14514284786278117030.
+  assert.equal(module.proposeSeed(5489), '786278117030');
+  assert.equal(module.proposeSeed(1700000000.9), module.proposeSeed(1700000000));
+  assert.match(module.proposeSeed(Date.now() / 1000), /^[0-9]{1,12}$/);
+});
