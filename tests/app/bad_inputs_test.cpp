@@ -211,9 +211,26 @@ TEST(BadInputs, OutputFolderThatIsNotWritable) {
     std::string message;
     int exitCode = 0;
     if (::geteuid() == 0) {
-        const auto run = testing::runProcess(
-            {testing::cliProgram().string(), "--rom", rom.string(), "--seed", "42", "--log", "/dev/null"},
-            /*runAsNobody=*/true);
+        // The build folder may lie where nobody cannot go (a clone in a
+        // private home folder): nobody runs a copy of the program kept with
+        // the input, in the system's temporary folder.
+        const TempFolder programFolder;
+        const fs::path program = programFolder.path() / "brimvale-randomizer-cli";
+        fs::copy_file(testing::cliProgram(), program);
+        const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(programFolder.path(), open);
+        fs::permissions(program, open);
+        for (const fs::path& needed : {program, rom}) {
+            if (const auto closed = testing::folderClosedToOthers(needed)) {
+                GTEST_SKIP() << "running as root, and the user nobody cannot pass through " << closed->string()
+                             << " to reach " << needed.string()
+                             << "; a folder without write permission does not stop root "
+                                "(set TMPDIR to a folder other users can enter to run this check)";
+            }
+        }
+        const auto run = testing::runProcess({program.string(), "--rom", rom.string(), "--seed", "42"},
+                                             /*runAsNobody=*/true);
         if (!run) {
             GTEST_SKIP() << "running as root and cannot switch to the user nobody: "
                             "a folder without write permission does not stop root";
