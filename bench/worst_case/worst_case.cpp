@@ -45,14 +45,21 @@ struct SearchCounts {
     bool sameBytes = false;
 };
 
-SearchCounts searchCountsOf(const std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
-                            const brimvale::GameOptions& o, const std::optional<std::vector<std::uint8_t>>& timed) {
+SearchCounts searchCountsOf(BrimvaleGenerator& generator, std::vector<std::uint8_t>& buffer,
+                            const std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
+                            const brimvale::GameOptions& o, const std::vector<std::uint8_t>* timed) {
     SearchCounts counts;
-    BrimvaleGenerator generator;
-    generator.setImage(image);
+    buffer.assign(image.begin(), image.end());
+    generator.setImage(std::move(buffer));
+    // The buffer goes back for the next replay however this one ends.
+    struct GiveBack {
+        BrimvaleGenerator& generator;
+        std::vector<std::uint8_t>& buffer;
+        ~GiveBack() { buffer = generator.romImage.release(); }
+    } giveBack{generator, buffer};
     try {
         if (brimvale::findImageProblem(generator.romImage)) {
-            counts.sameBytes = !timed;
+            counts.sameBytes = timed == nullptr;
             return counts;
         }
         for (const auto& planned : brimvale::planSteps(seed, o)) {
@@ -71,9 +78,9 @@ SearchCounts searchCountsOf(const std::vector<std::uint8_t>& image, std::int64_t
         generator.writeFixedTexts();
         generator.fixBugs();
         generator.addHashCode(seed, flags);
-        counts.sameBytes = timed && generator.romImage.data() == *timed;
+        counts.sameBytes = timed != nullptr && generator.romImage.data() == *timed;
     } catch (const brimvale::GenerationError&) {
-        counts.sameBytes = !timed;
+        counts.sameBytes = timed == nullptr;
     }
     return counts;
 }
@@ -122,20 +129,26 @@ Figures run(std::uint32_t fixtureSeed, int seeds) {
     const auto options = brimvale::allOptionsOn(10);
     Figures f;
     f.ms.reserve(static_cast<std::size_t>(seeds));
+    // One generator and one output buffer for all seeds, as a front end that
+    // generates many times keeps them: no image buffer is mapped afresh.
+    BrimvaleGenerator generator;
+    std::vector<std::uint8_t> buffer;
+    BrimvaleGenerator replay;
+    std::vector<std::uint8_t> replayBuffer;
     for (int i = 0; i < seeds; ++i) {
         // Seeds spread over the whole 64-bit range, low halves all different.
         const auto seed = static_cast<std::int64_t>(static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull +
                                                     static_cast<std::uint64_t>(i));
-        BrimvaleGenerator generator;
         const auto start = Clock::now();
-        const auto output = generator.randomizeImage(image, seed, "JYHHB", options);
+        const bool made = generator.randomizeImageInto(image, buffer, seed, "JYHHB", options);
         const auto stop = Clock::now();
         f.ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-        if (!output) {
+        if (!made) {
             ++f.refused;
             if (f.firstRefusal.empty()) f.firstRefusal = generator.lastError();
         }
-        const SearchCounts counts = searchCountsOf(image, seed, "JYHHB", options, output);
+        const SearchCounts counts =
+            searchCountsOf(replay, replayBuffer, image, seed, "JYHHB", options, made ? &buffer : nullptr);
         if (!counts.sameBytes) {
             ++f.differing;
         }
