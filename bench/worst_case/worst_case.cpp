@@ -150,6 +150,7 @@ Figures run(std::uint32_t fixtureSeed, int seeds, bool freshBuffers) {
             // generator and a new image buffer every time.
             generator.emplace();
             std::vector<std::uint8_t>().swap(buffer);
+            std::vector<std::uint8_t>().swap(replayBuffer);
         }
         const std::clock_t cpuStart = std::clock();
         const auto start = Clock::now();
