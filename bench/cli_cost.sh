@@ -10,6 +10,7 @@
 #
 # Builds a Release tree in $BRIMVALE_BENCH_BUILD (default build/bench-rel);
 # $BRIMVALE_CLI measures another build of the program instead (to compare).
+# Needs hyperfine and python3 (Debian packages).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-5}
