@@ -142,17 +142,23 @@ void BrimvaleGenerator::fail(ErrorKind kind, std::string reason) {
 
 // Called inside a catch block: every fault, of whatever type, ends the
 // generation as a failure with a reason.
-void BrimvaleGenerator::failWithCurrentException() {
+void BrimvaleGenerator::failWithCurrentException() noexcept {
     try {
-        throw;
-    } catch (const GenerationError& e) {
-        fail(e.kind(), e.what());
-    } catch (const std::bad_alloc&) {
-        fail(ErrorKind::internal, "There was not enough memory to generate the game.");
-    } catch (const std::exception& e) {
-        fail(ErrorKind::internal, std::string("An internal fault ended the generation: ") + e.what());
+        try {
+            throw;
+        } catch (const GenerationError& e) {
+            fail(e.kind(), e.what());
+        } catch (const std::bad_alloc&) {
+            fail(ErrorKind::internal, "There was not enough memory to generate the game.");
+        } catch (const std::exception& e) {
+            fail(ErrorKind::internal, std::string("An internal fault ended the generation: ") + e.what());
+        } catch (...) {
+            fail(ErrorKind::internal, "An internal fault of an unknown kind ended the generation.");
+        }
     } catch (...) {
-        fail(ErrorKind::internal, "An internal fault of an unknown kind ended the generation.");
+        // Not even the reason could be kept: the kind alone tells it.
+        lastErrorKind_ = ErrorKind::internal;
+        lastError_.clear();
     }
 }
 

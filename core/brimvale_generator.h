@@ -138,7 +138,7 @@ private:
     bool generateInPlace(std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
                          const GameOptions& options);
     void fail(ErrorKind kind, std::string reason);
-    void failWithCurrentException();
+    void failWithCurrentException() noexcept;
     void diagnose(DiagnosticStream stream, std::string_view text);
 
     std::string lastError_;
