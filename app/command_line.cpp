@@ -2,8 +2,10 @@
 
 #include <CLI/CLI.hpp>
 #include <exception>
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/brimvale_generator.h"
@@ -120,6 +122,14 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     if (cl.hashOnly) {
         outputs.push_back(hashSymbolLine(*seed.value, flags));
         return kExitSuccess;
+    }
+
+    if (!cl.log.empty()) {
+        // The log is written in place, so it must not name the image.
+        std::error_code ec;
+        if (std::filesystem::exists(cl.log, ec) && std::filesystem::equivalent(cl.log, cl.rom, ec)) {
+            return refuse(err, "The debug log " + cl.log + " would replace the image: choose another --log file.");
+        }
     }
 
     StreamDiagnostics verbose(err, err);
