@@ -1,17 +1,18 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <filesystem>
-#include <optional>
 #include <ostream>
-#include <sstream>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/brimvale_generator.h"
+#include "core/diagnostics.h"
 #include "core/image_identity.h"
 #include "steps/patches/hash_symbols.h"
 #include "ui/colour_list.h"
-#include "ui/config_folder.h"
 #include "ui/flags_code.h"
 #include "ui/input_checks.h"
 #include "ui/messages.h"
@@ -32,6 +33,7 @@ struct CommandLine {
     std::string colour = "0";
     std::string log;
     bool hashOnly = false;
+    bool verbose = false;
 };
 
 // The flags text a freshly started window shows once the code was typed into
@@ -43,20 +45,6 @@ std::string settleFlags(FlagsCode& code, const std::string& typed) {
     return code.flagsText();
 }
 
-// The debug log goes beside the window's settings unless --log names a file.
-std::filesystem::path debugLogPath(const std::string& requested) {
-    if (!requested.empty()) {
-        return requested;
-    }
-    const auto folder = defaultConfigFolder();
-    if (!folder) {
-        return {};
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(*folder, ec);
-    return *folder / kDebugLogFileName;
-}
-
 int refuse(std::ostream& err, std::string_view message, const std::string& reason = {}) {
     err << message << '\n';
     if (!reason.empty()) {
@@ -65,11 +53,13 @@ int refuse(std::ostream& err, std::string_view message, const std::string& reaso
     return kExitRefused;
 }
 
-}  // namespace
-
-int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+// Parses the options, checks every input and generates. Returns the exit
+// code; the paths of the files made are added to outputs.
+int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+        Diagnostics* diagnostics, std::vector<std::string>& outputs) {
     CLI::App app{"Brimvale Randomizer: writes a randomized copy of a Super Mario Bros. 3 image "
-                 "beside it, named after the seed and the flags code.",
+                 "beside it, named after the seed and the flags code. Standard output holds only "
+                 "the path of each file made, one per line.",
                  "brimvale-randomizer-cli"};
     CommandLine cl;
     app.add_option("--rom", cl.rom, "The .nes image to randomize (required unless --hash-only)");
@@ -81,8 +71,8 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                    "Mario's colour: 0 to 10 or a name (Red, Pale Blue, Green, Pink, Sky Blue, "
                    "White, Light Grey, Midnight Blue, Dungeon Green, Plum, Random)")
         ->capture_default_str();
-    app.add_option("--log", cl.log, "Where to write the level shuffle's debug log "
-                                    "(default: mOutput.txt in the settings folder)");
+    app.add_option("--log", cl.log, "Write the level shuffle's debug log to this file (none without it)");
+    app.add_flag("--verbose", cl.verbose, "Show the generator's diagnostic lines on standard error");
     app.add_flag("--hash-only", cl.hashOnly,
                  "Print the six hash symbols of the seed and flags, top row first, and stop: "
                  "no image is read or written");
@@ -115,6 +105,12 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         problem != PathProblem::none) {
         return refuse(err, pathMessage(problem));
     }
+    FlagsCode code;
+    code.setMusic(cl.music);
+    const std::string flags = settleFlags(code, cl.flags);
+    if (!cl.hashOnly && !isUsableFlagsText(flags)) {
+        return refuse(err, messages::kBadFlags);
+    }
     const ParsedSeed seed = parseSeed(cl.seed);
     if (!seed.value) {
         return refuse(err, messages::kBadSeed,
@@ -123,21 +119,32 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                           : std::string());
     }
 
-    FlagsCode code;
-    code.setMusic(cl.music);
-    const std::string flags = settleFlags(code, cl.flags);
     if (cl.hashOnly) {
-        out << hashSymbolLine(*seed.value, flags) << '\n';
+        outputs.push_back(hashSymbolLine(*seed.value, flags));
         return kExitSuccess;
     }
 
+    if (!cl.log.empty()) {
+        // The log is written in place, so it must not name the image.
+        std::error_code ec;
+        if (std::filesystem::exists(cl.log, ec) && std::filesystem::equivalent(cl.log, cl.rom, ec)) {
+            return refuse(err, "The debug log " + cl.log + " would replace the image: choose another --log file.");
+        }
+    }
+
+    StreamDiagnostics verbose(err, err);
+    if (diagnostics == nullptr && cl.verbose) {
+        diagnostics = &verbose;
+    }
     BrimvaleGenerator generator;
-    generator.setDebugLogPath(debugLogPath(cl.log));
+    generator.setDiagnostics(diagnostics);
+    generator.setDebugLogPath(cl.log);
     const std::string output = generator.generateGame(cl.rom, *seed.value, flags, code.options(*colour));
     if (output.empty()) {
-        return refuse(err, messages::kUnexpectedError, generator.lastError());
+        return refuse(err, messages::kUnexpectedError,
+                      messages::failureDetail(generator.lastErrorKind(), generator.lastError()));
     }
-    out << output << '\n';
+    outputs.push_back(output);
     err << "Hash: " << hashSymbolLine(*seed.value, flags) << '\n';
     const ImageIdentity& identity = generator.inputIdentity();
     if (identity.headerAdded) {
@@ -147,6 +154,26 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         err << unknownImageLine(identity.crc) << '\n';
     }
     return kExitSuccess;
+}
+
+}  // namespace
+
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                   Diagnostics* diagnostics) {
+    std::vector<std::string> outputs;
+    int code = kExitRefused;
+    try {
+        code = run(argc, argv, out, err, diagnostics, outputs);
+    } catch (const std::exception& e) {
+        return refuse(err, messages::kUnexpectedError, messages::failureDetail(ErrorKind::internal, e.what()));
+    } catch (...) {
+        return refuse(err, messages::kUnexpectedError, messages::failureDetail(ErrorKind::internal, {}));
+    }
+    for (const std::string& path : outputs) {
+        out << path << '\n';
+    }
+    out.flush();
+    return code;
 }
 
 }  // namespace brimvale

@@ -1,6 +1,7 @@
 #include "core/brimvale_generator.h"
 
-#include <iostream>
+#include <exception>
+#include <new>
 
 #include "core/generation_error.h"
 #include "core/image_check.h"
@@ -49,52 +50,122 @@ std::string BrimvaleGenerator::generateGame(
 
 std::string BrimvaleGenerator::generateGame(const std::string& fileName, std::int64_t seed,
                                             const std::string& flags, const GameOptions& options) {
-    std::cerr << "Reading file" << std::endl;
-    auto input = readImageFile(fileName);
-    if (!input.bytes) {
-        std::cout << "Error opening file." << std::endl;
-        lastError_ = input.error;
-        return {};
+    lastError_.clear();
+    try {
+        diagnose(DiagnosticStream::standardError, "Reading file");
+        auto input = readImageFile(fileName);
+        if (!input.bytes) {
+            diagnose(DiagnosticStream::standardOutput, "Error opening file.");
+            fail(input.kind, input.error);
+            return {};
+        }
+        if (!generateInPlace(*input.bytes, seed, flags, options)) {
+            return {};
+        }
+        std::string outputPath = outputPathFor(fileName, seed, flags);
+        if (auto problem = writeOutputImage(fileName, outputPath, *input.bytes)) {
+            fail(ErrorKind::fileSystem, std::move(*problem));
+            return {};
+        }
+        return outputPath;
+    } catch (...) {
+        failWithCurrentException();
     }
-    auto output = randomizeImage(std::move(*input.bytes), seed, flags, options);
-    if (!output) {
-        return {};
-    }
-    const std::string outputPath = outputPathFor(fileName, seed, flags);
-    if (auto problem = writeFileAtomically(outputPath, *output)) {
-        lastError_ = *problem;
-        return {};
-    }
-    return outputPath;
+    return {};
 }
 
 std::optional<std::vector<std::uint8_t>> BrimvaleGenerator::randomizeImage(
     std::vector<std::uint8_t> input, std::int64_t seed, const std::string& flags,
     const GameOptions& options) {
     lastError_.clear();
-    inputIdentity_ = completeHeader(input, knownImages_);
-    setImage(std::move(input));
-    std::optional<std::vector<std::uint8_t>> result;
+    if (!generateInPlace(input, seed, flags, options)) {
+        return std::nullopt;
+    }
+    return input;
+}
+
+bool BrimvaleGenerator::randomizeImageInto(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output,
+                                           std::int64_t seed, const std::string& flags,
+                                           const GameOptions& options) {
+    lastError_.clear();
+    try {
+        output.assign(input.begin(), input.end());
+    } catch (...) {
+        output.clear();
+        failWithCurrentException();
+        return false;
+    }
+    return generateInPlace(output, seed, flags, options);
+}
+
+bool BrimvaleGenerator::generateInPlace(std::vector<std::uint8_t>& image, std::int64_t seed,
+                                        const std::string& flags, const GameOptions& options) {
+    try {
+        inputIdentity_ = completeHeader(image, knownImages_);
+    } catch (...) {
+        failWithCurrentException();
+        image.clear();
+        return false;
+    }
+    setImage(std::move(image));
+    bool done = false;
     try {
         if (auto problem = findImageProblem(romImage)) {
-            throw GenerationError(*problem);
+            throw GenerationError(*problem, ErrorKind::imageRefused);
         }
         runSteps(seed, options);
         writeFixedTexts();
         fixBugs();
         addHashCode(seed, flags);
-        result = romImage.release();
-    } catch (const GenerationError& e) {
-        lastError_ = e.what();
-    } catch (const std::bad_alloc&) {
-        lastError_ = "There was not enough memory to generate the game.";
+        done = true;
+    } catch (...) {
+        failWithCurrentException();
     }
     if (debugLog.is_open()) {
         debugLog.close();
     }
+    // The buffer goes back to the caller either way; a failed generation
+    // leaves it empty, with its memory kept for the next one.
+    image = romImage.release();
+    if (!done) {
+        image.clear();
+    }
     romImage = RomImage();
     romSize = 0;
-    return result;
+    return done;
+}
+
+void BrimvaleGenerator::fail(ErrorKind kind, std::string reason) {
+    lastErrorKind_ = kind;
+    lastError_ = std::move(reason);
+}
+
+// Called inside a catch block: every fault, of whatever type, ends the
+// generation as a failure with a reason.
+void BrimvaleGenerator::failWithCurrentException() noexcept {
+    try {
+        try {
+            throw;
+        } catch (const GenerationError& e) {
+            fail(e.kind(), e.what());
+        } catch (const std::bad_alloc&) {
+            fail(ErrorKind::internal, "There was not enough memory to generate the game.");
+        } catch (const std::exception& e) {
+            fail(ErrorKind::internal, std::string("An internal fault ended the generation: ") + e.what());
+        } catch (...) {
+            fail(ErrorKind::internal, "An internal fault of an unknown kind ended the generation.");
+        }
+    } catch (...) {
+        // Not even the reason could be kept: the kind alone tells it.
+        lastErrorKind_ = ErrorKind::internal;
+        lastError_.clear();
+    }
+}
+
+void BrimvaleGenerator::diagnose(DiagnosticStream stream, std::string_view text) {
+    if (diagnostics_ != nullptr) {
+        diagnostics_->line(stream, text);
+    }
 }
 
 void BrimvaleGenerator::setImage(std::vector<std::uint8_t> bytes) {

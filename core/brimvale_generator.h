@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "core/game_options.h"
+#include "core/generation_error.h"
 #include "core/image_identity.h"
 #include "core/rom_image.h"
 #include "core/step_plan.h"
@@ -27,7 +30,7 @@ public:
 
     // Reads fileName, runs every step, writes the output beside the input and
     // returns its path; returns the empty text on failure, with the reason in
-    // lastError().
+    // lastError() and its kind in lastErrorKind(). No exception leaves it.
     std::string generateGame(std::string fileName, std::int64_t seed, std::string flags,
                              bool shuffleStages, bool shuffleForts, bool shuffleCastles,
                              bool shuffleHammerItems, bool shuffleToadItems, bool shuffleNGame,
@@ -50,7 +53,20 @@ public:
                                                             const std::string& flags,
                                                             const GameOptions& options);
 
+    // The same generation into a buffer the caller keeps: output receives a
+    // copy of input and becomes the output image, reusing the memory it
+    // already holds, so that a front end generating many times allocates no
+    // image buffer after the first. Returns false (output then empty, its
+    // memory kept) with the reason in lastError().
+    bool randomizeImageInto(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output,
+                            std::int64_t seed, const std::string& flags, const GameOptions& options);
+
     const std::string& lastError() const { return lastError_; }
+    ErrorKind lastErrorKind() const { return lastErrorKind_; }
+
+    // Where the two diagnostic lines of generateGame go; none (the default)
+    // keeps them back. The generator does not own it.
+    void setDiagnostics(Diagnostics* diagnostics) { diagnostics_ = diagnostics; }
 
     // Which dump the last generation's input was (with a header put in front
     // of a known headerless dump), and the dumps it recognises; tests add a
@@ -119,8 +135,15 @@ public:
 
 private:
     void runSteps(std::int64_t seed, const GameOptions& options);
+    bool generateInPlace(std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
+                         const GameOptions& options);
+    void fail(ErrorKind kind, std::string reason);
+    void failWithCurrentException() noexcept;
+    void diagnose(DiagnosticStream stream, std::string_view text);
 
     std::string lastError_;
+    ErrorKind lastErrorKind_ = ErrorKind::internal;
+    Diagnostics* diagnostics_ = nullptr;
     std::filesystem::path debugLogPath_;
     std::vector<KnownImage> knownImages_{kKnownImages.begin(), kKnownImages.end()};
     ImageIdentity inputIdentity_;

@@ -48,10 +48,12 @@ ImageFileRead readImageFile(const std::string& path) {
     }
     if (fs::is_directory(status)) {
         result.error = path + " is a folder, not a game image.";
+        result.kind = ErrorKind::imageRefused;
         return result;
     }
     if (!fs::is_regular_file(status)) {
         result.error = path + " is not a regular file.";
+        result.kind = ErrorKind::imageRefused;
         return result;
     }
     const auto size = fs::file_size(p, ec);
@@ -61,6 +63,7 @@ ImageFileRead readImageFile(const std::string& path) {
     }
     if (size > kLargestImageFile) {
         result.error = tooLargeReason(path);
+        result.kind = ErrorKind::imageRefused;
         return result;
     }
     FileHandle file(std::fopen(path.c_str(), "rb"));
@@ -113,6 +116,39 @@ std::optional<std::string> writeFileAtomically(const std::string& path,
         return "The file " + path + " cannot be put in place: " + describe(ec) + ".";
     }
     return std::nullopt;
+}
+
+std::optional<std::string> findOutputPathProblem(const std::string& inputPath,
+                                                 const std::string& outputPath) {
+    const fs::path input(inputPath);
+    const fs::path output(outputPath);
+    const auto folderOf = [](const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); };
+    const std::string refused = "The output " + outputPath + " is refused: ";
+    const fs::path name = output.filename();
+    if (name.empty() || name == "." || name == "..") {
+        return refused + "it names no file.";
+    }
+    std::error_code ec;
+    const bool sameFolder = fs::equivalent(folderOf(input), folderOf(output), ec);
+    if (ec || !sameFolder) {
+        return refused + "it does not lie in the folder of the input " + inputPath + ".";
+    }
+    // The output is put in place by a rename, which must never replace the
+    // player's image.
+    const bool isInput = (fs::exists(output, ec) && fs::equivalent(input, output, ec)) ||
+                         input.lexically_normal() == output.lexically_normal();
+    if (isInput) {
+        return refused + "it is the input " + inputPath + " itself.";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> writeOutputImage(const std::string& inputPath, const std::string& outputPath,
+                                            const std::vector<std::uint8_t>& bytes) {
+    if (auto problem = findOutputPathProblem(inputPath, outputPath)) {
+        return problem;
+    }
+    return writeFileAtomically(outputPath, bytes);
 }
 
 }  // namespace brimvale

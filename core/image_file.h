@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/generation_error.h"
+
 namespace brimvale {
 
 // The only place where the generation touches the file system.
@@ -12,6 +14,7 @@ namespace brimvale {
 struct ImageFileRead {
     std::optional<std::vector<std::uint8_t>> bytes;
     std::string error;  // why bytes is empty
+    ErrorKind kind = ErrorKind::fileSystem;  // what kind of failure error is
 };
 
 // Reads a whole image file; the file is never opened for writing.
@@ -22,6 +25,18 @@ ImageFileRead readImageFile(const std::string& path);
 // write never leaves a partial output. Returns the reason on failure.
 std::optional<std::string> writeFileAtomically(const std::string& path,
                                                     const std::vector<std::uint8_t>& bytes);
+
+// Why outputPath must not be written for inputPath, or nothing when it may:
+// the output must lie in the input's own folder and must never be the input
+// file itself (checked on the file system, so links and ".." cannot hide
+// either).
+std::optional<std::string> findOutputPathProblem(const std::string& inputPath,
+                                                 const std::string& outputPath);
+
+// The generation's output: refused as findOutputPathProblem says, otherwise
+// written as writeFileAtomically writes. Returns the reason on failure.
+std::optional<std::string> writeOutputImage(const std::string& inputPath, const std::string& outputPath,
+                                            const std::vector<std::uint8_t>& bytes);
 
 // Larger inputs are refused before they are read: no cartridge comes near it.
 inline constexpr std::uintmax_t kLargestImageFile = 16u * 1024u * 1024u;

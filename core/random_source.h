@@ -26,7 +26,7 @@ public:
     // draw % n, with n taken as an unsigned 64-bit number of at least 1.
     std::uint64_t below(std::uint64_t n) {
         if (n == 0) {
-            throw GenerationError("A random draw was asked for a choice among no values.");
+            throw GenerationError("A random draw was asked for a choice among no values.", ErrorKind::internal);
         }
         return draw() % n;
     }

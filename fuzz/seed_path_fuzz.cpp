@@ -1,8 +1,11 @@
 // Seed and path parsing: parseSeed accepts exactly the digit strings (blanks
 // around them trimmed) whose value fits a signed 64-bit seed, and gives their
-// value; checkInputPath and outputPathFor follow the name rules for any text.
+// value; checkInputPath and outputPathFor follow the name rules for any text,
+// and an accepted path with an accepted flags text names an output in the
+// input's own folder.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -78,6 +81,11 @@ void checkPath(const std::string& path, std::int64_t seed, const std::string& fl
     FUZZ_CHECK(head == (dot == std::string::npos ? path : path.substr(0, dot)));
     if (problem == PathProblem::none) {
         FUZZ_CHECK(out != path);  // an accepted input is never its own output
+        // With a flags text the front ends accept, the output lies in the
+        // input's own folder.
+        if (brimvale::isUsableFlagsText(flags)) {
+            FUZZ_CHECK(std::filesystem::path(out).parent_path() == std::filesystem::path(path).parent_path());
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <string>
 
 #include "core/brimvale_generator.h"
 #include "core/generation_error.h"
@@ -140,6 +141,12 @@ std::vector<TextAttempt> runLetterRounds(RomImage& rom, std::int64_t seed, const
     std::vector<TextAttempt> attempts;
     std::int64_t letterSeed = seed;
     for (;;) {
+        if (attempts.size() == kLetterRoundLimit) {
+            throw GenerationError("The letters and king speeches did not fit in the text area together in " +
+                                      std::to_string(kLetterRoundLimit) +
+                                      " rounds: the letter and king texts are too long.",
+                                  ErrorKind::internal);
+        }
         const LettersRound letters = writeLetters(rom, letterSeed, pools);
         const KingRound kings = writeKingSpeeches(rom, letters.kingSeed, letters.cursor, pools);
         attempts.push_back({letters.draws, kings.draws, !kings.retrySeed});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,11 @@ inline constexpr int kKingSpeechRows = 6;
 inline constexpr int kKingRowLength = 20;
 inline constexpr std::uint8_t kLetterEnd = 0xFF;
 
+// Rounds of letters and speeches before the texts are given up as unable to
+// fit. The game's own texts always fit in the first round; the bound is only
+// a guard against a hang should texts ever be too long.
+inline constexpr std::size_t kLetterRoundLimit = 1000;
+
 // What one round of letters and speeches did: the draws of its letters step
 // and of its king step, and whether the speeches fitted behind the letters.
 struct TextAttempt {
@@ -40,7 +46,8 @@ std::optional<std::string> findTextPoolProblem(const TextPools& pools);
 // The letters step with the pools it is given: picks and writes the seven
 // letters, then the king step, and a fresh letters step with the seed the
 // king step drew for as long as the speeches do not fit. Returns every round
-// in order. Throws GenerationError for pools findTextPoolProblem refuses.
+// in order. Throws GenerationError for pools findTextPoolProblem refuses and
+// when kLetterRoundLimit rounds pass without a fit.
 std::vector<TextAttempt> writeLettersAndSpeeches(RomImage& rom, std::int64_t seed,
                                                  const TextPools& pools);
 

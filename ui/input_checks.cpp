@@ -33,6 +33,16 @@ std::string_view pathMessage(PathProblem problem) {
     return {};
 }
 
+bool isUsableFlagsText(std::string_view flags) {
+    for (const char c : flags) {
+        const auto code = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || code < 0x20 || code == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
 ParsedSeed parseSeed(std::string text) {
     while (!text.empty() && isBlank(text.front())) {
         text.erase(text.begin());

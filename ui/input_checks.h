@@ -15,6 +15,12 @@ PathProblem checkInputPath(const std::string& path);
 // The message the player is shown for a path problem (empty for none).
 std::string_view pathMessage(PathProblem problem);
 
+// The flags text goes into the output name as it stands, so it must be able
+// to be part of one file name: a slash, a backslash or a control character (NUL
+// included) would let it name another folder, or another file, even the
+// input. Every other text is fine, blanks, lower case and "!" included.
+bool isUsableFlagsText(std::string_view flags);
+
 enum class SeedProblem { none, empty, notDigits, tooLarge };
 
 struct ParsedSeed {

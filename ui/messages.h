@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/generation_error.h"
+
 namespace brimvale::messages {
 
 // The texts of the generate command, as the player reads them.
@@ -15,11 +17,26 @@ inline constexpr std::string_view kOnlyNesFiles =
 inline constexpr std::string_view kSettingsWriteError = "Error writing save file.";
 inline constexpr std::string_view kBadSeed =
     "Error!  Please make sure the seed is an integer with no leading or trailing spaces.";
+inline constexpr std::string_view kBadFlags =
+    "Error!  The flags may not contain a slash, a backslash or a control character.  Please enter the "
+    "flags code again.";
 inline constexpr std::string_view kUnexpectedError =
     "An unexpected error occurred.  Please try again later.";
 
 inline std::string success(const std::string& outputPath) {
     return "The output file " + outputPath + " has successfully been created!";
+}
+
+// The detail under the message of a failed generation: what kind of failure
+// it was, then the generator's reason.
+inline std::string failureDetail(ErrorKind kind, const std::string& reason) {
+    std::string_view heading;
+    switch (kind) {
+        case ErrorKind::imageRefused: heading = "The file is not a game image the randomizer can work on."; break;
+        case ErrorKind::fileSystem: heading = "A file could not be read or written."; break;
+        case ErrorKind::internal: heading = "The randomizer met an internal fault; please report it with the seed and flags."; break;
+    }
+    return reason.empty() ? std::string(heading) : std::string(heading) + "\n" + reason;
 }
 
 }  // namespace brimvale::messages

@@ -120,11 +120,15 @@ val notesOn(const ImageIdentity& identity) {
 
 // The checks before the image is read, in the window's order: the file name
 // (fileName is the name of the player's file; the output is named after it),
-// then the seed. A refusal, or nothing with the seed's value.
-std::optional<val> refuseNameOrSeed(const std::string& fileName, const std::string& seedText,
-                                    std::int64_t& seed) {
+// the flags text that goes into the output's name, then the seed. A refusal,
+// or nothing with the seed's value.
+std::optional<val> refuseNameOrSeed(const std::string& fileName, const std::string& flagsText,
+                                    const std::string& seedText, std::int64_t& seed) {
     if (const PathProblem problem = checkInputPath(fileName); problem != PathProblem::none) {
         return result(false, pathMessage(problem));
+    }
+    if (!isUsableFlagsText(flagsText)) {
+        return result(false, messages::kBadFlags);
     }
     const ParsedSeed parsed = parseSeed(seedText);
     if (!parsed.value) {
@@ -143,10 +147,10 @@ std::optional<val> refuseNameOrSeed(const std::string& fileName, const std::stri
 val runGeneration(const val& image, const std::string& fileName, const std::string& seedText,
                   const FlagsCode& code, int colour) {
     std::int64_t seed = 0;
-    if (auto refused = refuseNameOrSeed(fileName, seedText, seed)) {
+    const std::string& flags = code.flagsText();
+    if (auto refused = refuseNameOrSeed(fileName, flags, seedText, seed)) {
         return *refused;
     }
-    const std::string& flags = code.flagsText();
     const std::vector<std::uint8_t> input = emscripten::convertJSArrayToNumberVector<std::uint8_t>(image);
     BrimvaleGenerator generator;
     auto output = generator.randomizeImage(input, seed, flags, code.options(colour));
@@ -171,9 +175,10 @@ val runGeneration(const val& image, const std::string& fileName, const std::stri
 // A file that the page could not read (or will not: see largeFileReason) is
 // refused as the generation refuses an unreadable file, after the same
 // checks of the name and the seed.
-val refuseFile(const std::string& fileName, const std::string& seedText, const std::string& reason) {
+val refuseFile(const std::string& fileName, const std::string& flagsText, const std::string& seedText,
+               const std::string& reason) {
     std::int64_t seed = 0;
-    if (auto refused = refuseNameOrSeed(fileName, seedText, seed)) {
+    if (auto refused = refuseNameOrSeed(fileName, flagsText, seedText, seed)) {
         return *refused;
     }
     val r = result(false, messages::kUnexpectedError, reason);
@@ -224,7 +229,7 @@ public:
         return runGeneration(image, fileName, seedText, code_, colour);
     }
     val refuseFile(const std::string& fileName, const std::string& seedText, const std::string& reason) const {
-        return web::refuseFile(fileName, seedText, reason);
+        return web::refuseFile(fileName, code_.flagsText(), seedText, reason);
     }
 
 private:
@@ -303,6 +308,7 @@ val texts() {
     }
     t.set("pages", pages);
     t.set("largestImageFile", static_cast<double>(kLargestImageFile));
+    t.set("badFlags", text(messages::kBadFlags));
     t.set("version", text(BRIMVALE_VERSION));
     return t;
 }

@@ -1,13 +1,15 @@
 // Worst-case figures of a whole generation in process: every option on, many
 // seeds, several synthetic images. Prints the median, the 99th percentile and
-// the maximum time of one generation, per image and over all of them, with
-// the most level-set restarts and pipe attempts seen.
+// the maximum time of one generation, per image and over all of them (and
+// the maximum processor time), with the most level-set restarts and pipe
+// attempts seen.
 //
-//   brimvale_worst_case [SEEDS_PER_IMAGE] [FIXTURE_SEED...]
+//   brimvale_worst_case [--fresh-buffers] [SEEDS_PER_IMAGE] [FIXTURE_SEED...]
 //
 // Defaults: 10,000 seeds on each of the fixture images 1, 2, 3 and 7.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdlib>
 #include <iomanip>
@@ -45,14 +47,21 @@ struct SearchCounts {
     bool sameBytes = false;
 };
 
-SearchCounts searchCountsOf(const std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
-                            const brimvale::GameOptions& o, const std::optional<std::vector<std::uint8_t>>& timed) {
+SearchCounts searchCountsOf(BrimvaleGenerator& generator, std::vector<std::uint8_t>& buffer,
+                            const std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
+                            const brimvale::GameOptions& o, const std::vector<std::uint8_t>* timed) {
     SearchCounts counts;
-    BrimvaleGenerator generator;
-    generator.setImage(image);
+    buffer.assign(image.begin(), image.end());
+    generator.setImage(std::move(buffer));
+    // The buffer goes back for the next replay however this one ends.
+    struct GiveBack {
+        BrimvaleGenerator& generator;
+        std::vector<std::uint8_t>& buffer;
+        ~GiveBack() { buffer = generator.romImage.release(); }
+    } giveBack{generator, buffer};
     try {
         if (brimvale::findImageProblem(generator.romImage)) {
-            counts.sameBytes = !timed;
+            counts.sameBytes = timed == nullptr;
             return counts;
         }
         for (const auto& planned : brimvale::planSteps(seed, o)) {
@@ -71,15 +80,16 @@ SearchCounts searchCountsOf(const std::vector<std::uint8_t>& image, std::int64_t
         generator.writeFixedTexts();
         generator.fixBugs();
         generator.addHashCode(seed, flags);
-        counts.sameBytes = timed && generator.romImage.data() == *timed;
+        counts.sameBytes = timed != nullptr && generator.romImage.data() == *timed;
     } catch (const brimvale::GenerationError&) {
-        counts.sameBytes = !timed;
+        counts.sameBytes = timed == nullptr;
     }
     return counts;
 }
 
 struct Figures {
-    std::vector<double> ms;
+    std::vector<double> ms;     // wall time of each generation
+    std::vector<double> cpuMs;  // processor time of each, which waiting for the processor does not count
     std::int64_t refused = 0;
     std::int64_t differing = 0;  // the untimed replay gave other bytes
     std::optional<std::int64_t> mostRestarts;
@@ -88,6 +98,7 @@ struct Figures {
 
     void add(const Figures& other) {
         ms.insert(ms.end(), other.ms.begin(), other.ms.end());
+        cpuMs.insert(cpuMs.end(), other.cpuMs.begin(), other.cpuMs.end());
         refused += other.refused;
         differing += other.differing;
         auto most = [](std::optional<std::int64_t>& mine, const std::optional<std::int64_t>& theirs) {
@@ -112,34 +123,52 @@ void print(const std::string& label, const Figures& f) {
     };
     std::cout << std::left << std::setw(12) << label << std::right << std::fixed << std::setprecision(3)
               << std::setw(9) << f.ms.size() << std::setw(12) << percentile(f.ms, 0.5) << std::setw(12)
-              << percentile(f.ms, 0.99) << std::setw(12) << percentile(f.ms, 1.0) << std::setw(9)
+              << percentile(f.ms, 0.99) << std::setw(12) << percentile(f.ms, 1.0) << std::setw(12)
+              << percentile(f.cpuMs, 1.0) << std::setw(9)
               << f.refused << std::setw(11) << count(f.mostRestarts) << std::setw(11)
               << count(f.mostPipeAttempts) << '\n';
 }
 
-Figures run(std::uint32_t fixtureSeed, int seeds) {
+Figures run(std::uint32_t fixtureSeed, int seeds, bool freshBuffers) {
     const auto image = brimvale::testing::buildSyntheticImage(fixtureSeed);
     const auto options = brimvale::allOptionsOn(10);
     Figures f;
     f.ms.reserve(static_cast<std::size_t>(seeds));
+    // One generator and one output buffer for all seeds, as a front end that
+    // generates many times keeps them: no image buffer is mapped afresh.
+    std::optional<BrimvaleGenerator> generator;
+    generator.emplace();
+    std::vector<std::uint8_t> buffer;
+    BrimvaleGenerator replay;
+    std::vector<std::uint8_t> replayBuffer;
     for (int i = 0; i < seeds; ++i) {
         // Seeds spread over the whole 64-bit range, low halves all different.
         const auto seed = static_cast<std::int64_t>(static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull +
                                                     static_cast<std::uint64_t>(i));
-        BrimvaleGenerator generator;
-        const auto start = Clock::now();
-        const auto output = generator.randomizeImage(image, seed, "JYHHB", options);
-        const auto stop = Clock::now();
-        f.ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-        if (!output) {
-            ++f.refused;
-            if (f.firstRefusal.empty()) f.firstRefusal = generator.lastError();
+        if (freshBuffers) {
+            // As a front end that keeps nothing between generations: a new
+            // generator and a new image buffer every time.
+            generator.emplace();
+            std::vector<std::uint8_t>().swap(buffer);
+            std::vector<std::uint8_t>().swap(replayBuffer);
         }
-        const SearchCounts counts = searchCountsOf(image, seed, "JYHHB", options, output);
+        const std::clock_t cpuStart = std::clock();
+        const auto start = Clock::now();
+        const bool made = generator->randomizeImageInto(image, buffer, seed, "JYHHB", options);
+        const auto stop = Clock::now();
+        const std::clock_t cpuStop = std::clock();
+        f.ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+        f.cpuMs.push_back(1000.0 * static_cast<double>(cpuStop - cpuStart) / CLOCKS_PER_SEC);
+        if (!made) {
+            ++f.refused;
+            if (f.firstRefusal.empty()) f.firstRefusal = generator->lastError();
+        }
+        const SearchCounts counts =
+            searchCountsOf(replay, replayBuffer, image, seed, "JYHHB", options, made ? &buffer : nullptr);
         if (!counts.sameBytes) {
             ++f.differing;
         }
-        f.add({{}, 0, 0, counts.levelSetRestarts, counts.pipeAttempts, {}});
+        f.add({{}, {}, 0, 0, counts.levelSetRestarts, counts.pipeAttempts, {}});
     }
     return f;
 }
@@ -149,10 +178,17 @@ Figures run(std::uint32_t fixtureSeed, int seeds) {
 int main(int argc, char** argv) {
     int seeds = 10000;
     std::vector<std::uint32_t> fixtures{1, 2, 3, 7};
+    // --fresh-buffers: a new generator and image buffer for every generation,
+    // to compare with keeping them.
+    const bool freshBuffers = argc > 1 && std::string(argv[1]) == "--fresh-buffers";
+    if (freshBuffers) {
+        --argc;
+        ++argv;
+    }
     if (argc > 1) {
         seeds = std::atoi(argv[1]);
         if (seeds < 1) {
-            std::cerr << "usage: brimvale_worst_case [SEEDS_PER_IMAGE] [FIXTURE_SEED...]\n";
+            std::cerr << "usage: brimvale_worst_case [--fresh-buffers] [SEEDS_PER_IMAGE] [FIXTURE_SEED...]\n";
             return 2;
         }
     }
@@ -162,14 +198,15 @@ int main(int argc, char** argv) {
             fixtures.push_back(static_cast<std::uint32_t>(std::strtoul(argv[i], nullptr, 10)));
         }
     }
-    std::cout << "Whole generation in process, every option on (JYHHB, music, random colour)\n"
+    std::cout << "Whole generation in process, every option on (JYHHB, music, random colour), "
+              << (freshBuffers ? "a fresh generator and image buffer each time" : "buffers kept") << '\n'
               << std::left << std::setw(12) << "image" << std::right << std::setw(9) << "runs"
-              << std::setw(12) << "median ms" << std::setw(12) << "p99 ms" << std::setw(12) << "max ms"
+              << std::setw(12) << "median ms" << std::setw(12) << "p99 ms" << std::setw(12) << "max ms" << std::setw(12) << "max cpu ms"
               << std::setw(9) << "refused" << std::setw(11) << "restarts" << std::setw(11)
               << "pipe tries" << '\n';
     Figures all;
     for (const std::uint32_t fixture : fixtures) {
-        const Figures f = run(fixture, seeds);
+        const Figures f = run(fixture, seeds, freshBuffers);
         print("fixture " + std::to_string(fixture), f);
         all.add(f);
     }
@@ -177,6 +214,8 @@ int main(int argc, char** argv) {
     if (!all.firstRefusal.empty()) {
         std::cout << "first refusal: " << all.firstRefusal << '\n';
     }
+    std::cout << "max cpu ms: the longest processor time of one generation (wall time less the waits\n"
+                 "for a processor that other programs cause)\n";
     std::cout << "restarts: most level-set restarts in one generation; pipe tries: most attempts of\n"
                  "the pipe shuffle in one world (both from an untimed replay of the step table)\n";
     if (all.differing != 0) {

@@ -54,12 +54,12 @@ CliRun runCli(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
-// The names in a folder and the bytes of every file in it, to show that a
-// refused run changed nothing.
+// The names under a folder, at any depth, and the bytes of every file, to
+// show that a refused run changed nothing anywhere in it.
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> snapshot(const fs::path& folder) {
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        files.emplace_back(entry.path().filename().string(),
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        files.emplace_back(entry.path().lexically_relative(folder).string(),
                            entry.is_regular_file() ? testing::readFile(entry.path()) : std::vector<std::uint8_t>{});
     }
     std::sort(files.begin(), files.end());
@@ -85,6 +85,7 @@ std::vector<BadInput> badInputs() {
     const std::string unexpected(messages::kUnexpectedError);
     const std::string onlyNes(messages::kOnlyNesFiles);
     const std::string badSeed(messages::kBadSeed);
+    const std::string badFlags(messages::kBadFlags);
     const auto shortest = static_cast<std::size_t>(kMinimumImageSize);
     return {
         {"empty file", [](const TempFolder& f) { return f.write("game.nes", {}).string(); },
@@ -139,14 +140,33 @@ std::vector<BadInput> badInputs() {
         {"seed with a blank inside",
          [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
          "4 2", "0", 1, {badSeed}},
-        // A code whose first token changes no switch stays as typed, slash
-        // and all, and then names a folder that does not exist.
+        // A code whose first token changes no switch stays as typed, and the
+        // output name takes it as it stands: a text that could name another
+        // folder or file is refused before anything is read or written.
+        {"flags text that leads back onto the input",
+         [](const TempFolder& f) {
+             fs::create_directory(f.path() / "g_1_0 ");
+             return f.write("g.nes", testing::buildSyntheticImage(1)).string();
+         },
+         "1", "0 /../g", 1, {badFlags}},
+        {"flags text that leads out of the input's folder",
+         [](const TempFolder& f) {
+             fs::create_directories(f.path() / "sub" / "g_1_0 ");
+             return f.write("sub/g.nes", testing::buildSyntheticImage(1)).string();
+         },
+         "1", "0 /../../escaped", 1, {badFlags}},
         {"flags text with a slash",
          [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
-         "42", "0 /x", 1, {unexpected, "game_42_0 /x.nes"}},
+         "42", "0 /x", 1, {badFlags}},
         {"flags text that is only a slash code",
          [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
-         "42", "/[", 1, {unexpected, "game_42_/[.nes"}},
+         "42", "/[", 1, {badFlags}},
+        {"flags text with a backslash",
+         [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
+         "42", "0 \\..\\x", 1, {badFlags}},
+        {"flags text with a line break",
+         [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
+         "42", "0 \nx", 1, {badFlags}},
     };
 }
 
@@ -191,9 +211,26 @@ TEST(BadInputs, OutputFolderThatIsNotWritable) {
     std::string message;
     int exitCode = 0;
     if (::geteuid() == 0) {
-        const auto run = testing::runProcess(
-            {testing::cliProgram().string(), "--rom", rom.string(), "--seed", "42", "--log", "/dev/null"},
-            /*runAsNobody=*/true);
+        // The build folder may lie where nobody cannot go (a clone in a
+        // private home folder): nobody runs a copy of the program kept with
+        // the input, in the system's temporary folder.
+        const TempFolder programFolder;
+        const fs::path program = programFolder.path() / "brimvale-randomizer-cli";
+        fs::copy_file(testing::cliProgram(), program);
+        const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(programFolder.path(), open);
+        fs::permissions(program, open);
+        for (const fs::path& needed : {program, rom}) {
+            if (const auto closed = testing::folderClosedToOthers(needed)) {
+                GTEST_SKIP() << "running as root, and the user nobody cannot pass through " << closed->string()
+                             << " to reach " << needed.string()
+                             << "; a folder without write permission does not stop root "
+                                "(set TMPDIR to a folder other users can enter to run this check)";
+            }
+        }
+        const auto run = testing::runProcess({program.string(), "--rom", rom.string(), "--seed", "42"},
+                                             /*runAsNobody=*/true);
         if (!run) {
             GTEST_SKIP() << "running as root and cannot switch to the user nobody: "
                             "a folder without write permission does not stop root";

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/command_line.h"
+#include "core/diagnostics.h"
 #include "core/hash_code.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
@@ -19,15 +23,17 @@ struct CliRun {
     std::string err;
 };
 
-CliRun run(std::vector<std::string> args) {
+CliRun runWith(Diagnostics* diagnostics, std::vector<std::string> args) {
     args.insert(args.begin(), "brimvale-randomizer-cli");
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
     std::ostringstream out;
     std::ostringstream err;
-    const int code = runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    const int code = runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, diagnostics);
     return {code, out.str(), err.str()};
 }
+
+CliRun run(std::vector<std::string> args) { return runWith(nullptr, std::move(args)); }
 
 class CommandLine : public ::testing::Test {
 protected:
@@ -106,6 +112,58 @@ TEST_F(CommandLine, ShowsTheHashAndTheImageItRanOn) {
               hash.out);
     EXPECT_EQ(run({"--hash-only", "--seed", "42"}).out, "8000, Fire Flower, Note Block, 1000, 4000, 8000\n");
     EXPECT_EQ(folder.fileNames(), files);
+}
+
+// Standard output is for the paths of the files made and nothing else; a
+// plain run writes the output file and nothing more, not even a log in the
+// settings folder.
+TEST_F(CommandLine, APlainRunPrintsOnlyThePathAndWritesOnlyTheOutput) {
+    const TempFolder home;
+    const char* savedHome = std::getenv("HOME");
+    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string keptHome = savedHome ? savedHome : "";
+    const std::string keptConfig = savedConfig ? savedConfig : "";
+    ::setenv("HOME", home.path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home.path() / ".config").c_str(), 1);
+    const CliRun plain = run({"--rom", rom, "--seed", "42", "--flags", "JYHHB", "--music"});
+    savedHome ? ::setenv("HOME", keptHome.c_str(), 1) : ::unsetenv("HOME");
+    savedConfig ? ::setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_EQ(plain.code, 0);
+    EXPECT_EQ(plain.out, (folder.path() / "game_42_JYHHB.nes").string() + "\n");
+    EXPECT_EQ(plain.err.find("Reading file"), std::string::npos) << plain.err;
+    EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"game.nes", "game_42_JYHHB.nes"}));
+    EXPECT_TRUE(home.fileNames().empty());
+}
+
+TEST_F(CommandLine, VerboseShowsTheDiagnosticLinesAndLogWritesTheLog) {
+    const CliRun verbose = run({"--rom", rom, "--seed", "42", "--flags", "JYHHB", "--verbose", "--log", log});
+    EXPECT_EQ(verbose.code, 0);
+    EXPECT_EQ(verbose.out, (folder.path() / "game_42_JYHHB.nes").string() + "\n");
+    EXPECT_EQ(verbose.err.rfind("Reading file\n", 0), 0u) << verbose.err;
+    EXPECT_GT(std::filesystem::file_size(log), 0u);
+
+    const auto missing = (folder.path() / "missing.nes").string();
+    const CliRun failed = run({"--rom", missing, "--seed", "1", "--verbose"});
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(failed.err.rfind("Reading file\nError opening file.\n", 0), 0u) << failed.err;
+    EXPECT_NE(failed.err.find(messages::kUnexpectedError), std::string::npos);
+}
+
+// A fault of any type inside the generation is reported as an internal
+// fault with its text, with exit code 1 and nothing written.
+TEST_F(CommandLine, AFaultInsideTheGenerationIsReportedAsInternal) {
+    struct Throwing : Diagnostics {
+        void line(DiagnosticStream, std::string_view) override { throw std::logic_error("injected fault"); }
+    } throwing;
+    const CliRun r = runWith(&throwing, {"--rom", rom, "--seed", "42"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(messages::kUnexpectedError), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(messages::failureDetail(ErrorKind::internal, {})), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("injected fault"), std::string::npos) << r.err;
+    EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"game.nes"});
 }
 
 TEST_F(CommandLine, AnswersHelpAndVersion) {

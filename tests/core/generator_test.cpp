@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <sstream>
+#include <stdexcept>
 
 #include "core/brimvale_generator.h"
 #include "core/hash_code.h"
@@ -108,7 +113,7 @@ TEST(Generation, LeavesNothingBehindWhenItFails) {
     EXPECT_NE(generator.lastError().find("folder"), std::string::npos);
     // A flags text with a slash names a folder that does not exist.
     EXPECT_EQ(generator.generateGame(input.string(), 1, "A/B", GameOptions{}), "");
-    EXPECT_FALSE(generator.lastError().empty());
+    EXPECT_NE(generator.lastError().find("does not lie in the folder"), std::string::npos);
     // The output name taken by a folder.
     std::filesystem::create_directory(folder.path() / "game_1_0.nes");
     EXPECT_EQ(generator.generateGame(input.string(), 1, "0", GameOptions{}), "");
@@ -116,6 +121,145 @@ TEST(Generation, LeavesNothingBehindWhenItFails) {
 
     EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"dir.nes", "game.nes", "game_1_0.nes"}));
     EXPECT_EQ(testing::readFile(input), image);
+}
+
+// The file writer's own guard, below the front ends' flags check: whatever
+// text reaches the output name, the output stays in the input's folder and
+// is never the input.
+TEST(Generation, TheOutputStaysInTheInputsFolderAndIsNeverTheInput) {
+    namespace fs = std::filesystem;
+    const auto image = testing::buildSyntheticImage(1);
+    struct Case {
+        const char* name;
+        std::function<fs::path(const TempFolder&)> prepare;  // returns the input
+        std::string flags;
+        const char* reasonPart;
+    } cases[] = {
+        {"back onto the input",
+         [&](const TempFolder& f) {
+             fs::create_directory(f.path() / "g_1_0 ");
+             return f.write("g.nes", image);
+         },
+         "0 /../g", "is the input"},
+        {"out of the input's folder",
+         [&](const TempFolder& f) {
+             fs::create_directories(f.path() / "sub" / "g_1_0 ");
+             return f.write("sub/g.nes", image);
+         },
+         "0 /../../escaped", "does not lie in the folder"},
+        {"into a folder below",
+         [&](const TempFolder& f) {
+             fs::create_directory(f.path() / "g_1_0 ");
+             return f.write("g.nes", image);
+         },
+         "0 /x", "does not lie in the folder"},
+        {"a link to the input under the output's name",
+         [&](const TempFolder& f) {
+             const auto input = f.write("g.nes", image);
+             fs::create_symlink(input, f.path() / "g_1_0.nes");
+             return input;
+         },
+         "0", "is the input"},
+        {"a folder name with a dot and an input without one",
+         [&](const TempFolder& f) {
+             fs::create_directory(f.path() / "my.roms");
+             return f.write("my.roms/g", image);
+         },
+         "0", "does not lie in the folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path input = c.prepare(folder);
+        std::vector<fs::path> before;
+        for (const auto& entry : fs::recursive_directory_iterator(folder.path())) before.push_back(entry.path());
+        BrimvaleGenerator generator;
+        EXPECT_EQ(generator.generateGame(input.string(), 1, c.flags, GameOptions{}), "");
+        EXPECT_EQ(generator.lastErrorKind(), ErrorKind::fileSystem);
+        EXPECT_NE(generator.lastError().find(c.reasonPart), std::string::npos) << generator.lastError();
+        std::vector<fs::path> after;
+        for (const auto& entry : fs::recursive_directory_iterator(folder.path())) after.push_back(entry.path());
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(testing::readFile(input), image);
+    }
+}
+
+// Every failure comes back as a reason with its kind; no exception leaves
+// the generator, whatever its type.
+TEST(Generation, EveryFailureHasAKindAndNoFaultEscapes) {
+    struct Throwing : Diagnostics {
+        std::function<void()> fault;
+        void line(DiagnosticStream, std::string_view) override { fault(); }
+    };
+    TempFolder folder;
+    const auto input = folder.write("game.nes", testing::buildSyntheticImage(1));
+    folder.write("short.nes", {0x4E, 0x45, 0x53});
+    struct Case {
+        const char* name;
+        std::string path;
+        std::function<void()> fault;  // thrown from the first diagnostic line
+        ErrorKind kind;
+        const char* reasonPart;
+    } cases[] = {
+        {"missing input", (folder.path() / "missing.nes").string(), {}, ErrorKind::fileSystem, "does not exist"},
+        {"too short", (folder.path() / "short.nes").string(), {}, ErrorKind::imageRefused, "too few"},
+        {"a standard exception", input.string(), [] { throw std::out_of_range("injected fault"); },
+         ErrorKind::internal, "injected fault"},
+        {"no memory", input.string(), [] { throw std::bad_alloc(); }, ErrorKind::internal, "memory"},
+        {"not an exception at all", input.string(), [] { throw 42; }, ErrorKind::internal, "unknown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Throwing diagnostics;
+        diagnostics.fault = c.fault ? c.fault : [] {};
+        BrimvaleGenerator generator;
+        generator.setDiagnostics(&diagnostics);
+        std::string output = "not called";
+        EXPECT_NO_THROW(output = generator.generateGame(c.path, 1, "0", GameOptions{}));
+        EXPECT_EQ(output, "");
+        EXPECT_EQ(generator.lastErrorKind(), c.kind);
+        EXPECT_NE(generator.lastError().find(c.reasonPart), std::string::npos) << generator.lastError();
+    }
+    EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"game.nes", "short.nes"}));
+}
+
+TEST(Generation, DiagnosticLinesGoWhereTheFrontEndSays) {
+    TempFolder folder;
+    const auto input = folder.write("game.nes", testing::buildSyntheticImage(1));
+    std::ostringstream out;
+    std::ostringstream err;
+    StreamDiagnostics streams(out, err);
+    BrimvaleGenerator generator;
+    generator.setDiagnostics(&streams);
+    EXPECT_NE(generator.generateGame(input.string(), 1, "0", GameOptions{}), "");
+    EXPECT_EQ(generator.generateGame((folder.path() / "missing.nes").string(), 1, "0", GameOptions{}), "");
+    EXPECT_EQ(err.str(), "Reading file\nReading file\n");
+    EXPECT_EQ(out.str(), "Error opening file.\n");
+}
+
+// A front end that generates many times hands the same buffer back each
+// time: the bytes are those of a fresh generation, and after the first no
+// new image buffer is needed, not even after a failure.
+TEST(Generation, ABufferKeptAcrossGenerationsGivesTheSameBytes) {
+    const auto image = testing::buildSyntheticImage(2);
+    BrimvaleGenerator generator;
+    std::vector<std::uint8_t> buffer;
+    ASSERT_TRUE(generator.randomizeImageInto(image, buffer, 5, "JYHHB", allOptionsOn(10))) << generator.lastError();
+    const std::uint8_t* memory = buffer.data();
+    for (const std::int64_t seed : {6, 7}) {
+        ASSERT_TRUE(generator.randomizeImageInto(image, buffer, seed, "JYHHB", allOptionsOn(10)));
+        EXPECT_EQ(buffer.data(), memory);
+        BrimvaleGenerator fresh;
+        EXPECT_EQ(buffer, fresh.randomizeImage(image, seed, "JYHHB", allOptionsOn(10)));
+    }
+    const std::vector<std::uint8_t> tooShort(image.begin(), image.begin() + 100);
+    EXPECT_FALSE(generator.randomizeImageInto(tooShort, buffer, 5, "0", GameOptions{}));
+    EXPECT_TRUE(buffer.empty());
+    EXPECT_EQ(generator.lastErrorKind(), ErrorKind::imageRefused);
+    ASSERT_TRUE(generator.randomizeImageInto(image, buffer, 6, "JYHHB", allOptionsOn(10)));
+    EXPECT_EQ(buffer.data(), memory);
 }
 
 TEST(Generation, ASecondGenerationInTheSameProcessMatchesTheFirst) {

@@ -1,5 +1,8 @@
 #include "qt/test_services.h"
 
+#include <QApplication>
+#include <QCursor>
+
 namespace brimvale::testing {
 
 GenerateGame recordingGenerateGame(GenerateRecorder& recorder) {
@@ -23,7 +26,12 @@ GenerateGame recordingGenerateGame(GenerateRecorder& recorder) {
                          anchorSwap,       hammerLocks,      shuffleShips,     randomizeItemBlocks,
                          hammerLevel};
         call.tunicColor = tunicColor;
+        call.waitCursor = QApplication::overrideCursor() != nullptr &&
+                          QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         recorder.calls.push_back(std::move(call));
+        if (recorder.fault) {
+            std::rethrow_exception(recorder.fault);
+        }
         return recorder.answer;
     };
 }

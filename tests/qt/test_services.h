@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include <array>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -56,6 +57,7 @@ struct GenerateCall {
     std::string flags;
     std::array<bool, 25> switches{};  // the 25 switches in parameter order
     std::int32_t tunicColor = 0;
+    bool waitCursor = false;  // the wait cursor was shown during the call
 };
 
 // The names of generateGame's 25 switch parameters, in their order.
@@ -70,6 +72,7 @@ inline constexpr std::array<const char*, 25> kSwitchParameters{
 struct GenerateRecorder {
     std::vector<GenerateCall> calls;
     GenerationResult answer{"output.nes", {}};
+    std::exception_ptr fault;  // thrown instead of answering when set
 };
 GenerateGame recordingGenerateGame(GenerateRecorder& recorder);
 

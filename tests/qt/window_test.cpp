@@ -1,6 +1,7 @@
 // The main window on the offscreen platform: its controls and start-up, the
 // settings it restores, the flags rules in the live check boxes, the Generate
 // command, Select ROM, New Seed and Feedback.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -11,10 +12,13 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 
 #include "core/brimvale_generator.h"
+#include "core/diagnostics.h"
 #include "qt/test_services.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
@@ -146,7 +150,11 @@ private slots:
     void generateRefusesOrRuns_data();
     void generateRefusesOrRuns();
     void settingsWriteFailureStopsGenerate();
+    void generateReportsTheGeneratorsResult_data();
     void generateReportsTheGeneratorsResult();
+    void faultInsideTheGeneratorIsReported();
+    void unsafeFlagsAreRefusedBeforeAnythingIsWritten_data();
+    void unsafeFlagsAreRefusedBeforeAnythingIsWritten();
     void settingsKeepTheTextsAsTheyStand();
     void everySwitchReachesItsParameter();
     void colourListGivesItsIndex();
@@ -511,20 +519,117 @@ void WindowTest::settingsWriteFailureStopsGenerate() {
     QVERIFY(services.recorder.calls.empty());
 }
 
+void WindowTest::generateReportsTheGeneratorsResult_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("fault");  // 0 none, 1 a standard exception, 2 anything else thrown
+    QTest::newRow("file system") << int(ErrorKind::fileSystem) << "The file /r/missing.nes cannot be opened." << 0;
+    QTest::newRow("image refused") << int(ErrorKind::imageRefused) << "The image is empty." << 0;
+    QTest::newRow("internal") << int(ErrorKind::internal) << "A shuffle went wrong." << 0;
+    QTest::newRow("standard exception") << int(ErrorKind::internal) << "injected fault" << 1;
+    QTest::newRow("unknown exception") << int(ErrorKind::internal) << "" << 2;
+}
+
+// Whatever way the generation ends, the player gets the message with the
+// kind and the reason as detail, and the wait cursor is gone.
 void WindowTest::generateReportsTheGeneratorsResult() {
+    QFETCH(int, kind);
+    QFETCH(QString, reason);
+    QFETCH(int, fault);
     TestServices services;
-    services.recorder.answer = {{}, "The file /r/missing.nes cannot be opened."};
+    services.recorder.answer = {{}, reason.toStdString(), static_cast<ErrorKind>(kind)};
+    if (fault == 1) {
+        services.recorder.fault = std::make_exception_ptr(std::runtime_error(reason.toStdString()));
+    } else if (fault == 2) {
+        services.recorder.fault = std::make_exception_ptr(42);
+    }
     MyForm form(services.make(std::nullopt));  // no settings folder: the save is skipped
     child<QLineEdit>(form, "fileName")->setText(QStringLiteral("/r/missing.nes"));
     child<QLineEdit>(form, "seed")->setText(QStringLiteral("42"));
     child<QPushButton>(form, "button3")->click();
 
     QCOMPARE(services.recorder.calls.size(), std::size_t{1});
+    QVERIFY(services.recorder.calls[0].waitCursor);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
     QCOMPARE(services.messages->entries.size(), std::size_t{1});
     const Message& shown = services.messages->entries[0].message;
     QCOMPARE(shown.caption, QStringLiteral("Brimvale Randomizer"));
     QCOMPARE(shown.text, QStringLiteral("An unexpected error occurred.  Please try again later."));
-    QCOMPARE(shown.detail, QStringLiteral("The file /r/missing.nes cannot be opened."));
+    QCOMPARE(shown.detail,
+             QString::fromStdString(messages::failureDetail(static_cast<ErrorKind>(kind), reason.toStdString())));
+}
+
+// A fault inside the real generator is caught at its boundary and reaches
+// the player the same way.
+void WindowTest::faultInsideTheGeneratorIsReported() {
+    struct Throwing : Diagnostics {
+        void line(DiagnosticStream, std::string_view) override { throw std::length_error("injected fault"); }
+    };
+    TempFolder folder;
+    const auto input = folder.write("game.nes", buildSyntheticImage(1));
+    TestServices services;
+    WindowServices windowServices = services.make(folder.path() / "settings");
+    windowServices.generateGame = realGenerateGame({}, std::make_shared<Throwing>());
+    MyForm form(std::move(windowServices));
+    child<QLineEdit>(form, "fileName")->setText(QString::fromStdString(input.string()));
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("42"));
+    child<QPushButton>(form, "button3")->click();
+
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QCOMPARE(services.messages->entries.size(), std::size_t{1});
+    const Message& shown = services.messages->entries[0].message;
+    QCOMPARE(shown.text, QStringLiteral("An unexpected error occurred.  Please try again later."));
+    QVERIFY2(shown.detail.startsWith(qs(messages::failureDetail(ErrorKind::internal, {}))), qPrintable(shown.detail));
+    QVERIFY2(shown.detail.contains(QStringLiteral("injected fault")), qPrintable(shown.detail));
+    QCOMPARE(folder.fileNames(), (std::vector<std::string>{"game.nes", "settings"}));
+}
+
+void WindowTest::unsafeFlagsAreRefusedBeforeAnythingIsWritten_data() {
+    QTest::addColumn<QString>("input");   // inside the folder
+    QTest::addColumn<QString>("beside");  // a folder made beside the input
+    QTest::addColumn<QString>("flags");
+    QTest::newRow("back onto the input") << "g.nes" << "g_1_0 " << "0 /../g";
+    QTest::newRow("out of the input's folder") << "sub/g.nes" << "sub/g_1_0 " << "0 /../../escaped";
+    QTest::newRow("a backslash") << "g.nes" << "" << "0 \\x";
+    QTest::newRow("a control character") << "g.nes" << "" << "0 \tx";
+}
+
+void WindowTest::unsafeFlagsAreRefusedBeforeAnythingIsWritten() {
+    QFETCH(QString, input);
+    QFETCH(QString, beside);
+    QFETCH(QString, flags);
+    TempFolder folder;
+    const auto image = buildSyntheticImage(1);
+    std::filesystem::create_directories((folder.path() / input.toStdString()).parent_path());
+    const auto rom = folder.write(input.toStdString(), image);
+    if (!beside.isEmpty()) {
+        std::filesystem::create_directories(folder.path() / beside.toStdString());
+    }
+    std::vector<std::filesystem::path> before;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+        before.push_back(entry.path());
+    }
+    TestServices services;
+    WindowServices windowServices = services.make(folder.path() / "settings");
+    windowServices.generateGame = realGenerateGame(folder.path() / "settings" / "mOutput.txt");
+    MyForm form(std::move(windowServices));
+    child<QLineEdit>(form, "fileName")->setText(QString::fromStdString(rom.string()));
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("1"));
+    flagsBox(form)->setText(flags);
+    QCOMPARE(flagsBox(form)->text(), flags);  // no switch changed: the text stays as typed
+    child<QPushButton>(form, "button3")->click();
+
+    QCOMPARE(services.messages->entries.size(), std::size_t{1});
+    QCOMPARE(services.messages->entries[0].message.caption, QStringLiteral("Brimvale Randomizer"));
+    QCOMPARE(services.messages->entries[0].message.text, qs(messages::kBadFlags));
+    std::vector<std::filesystem::path> after;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+        after.push_back(entry.path());
+    }
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    QVERIFY(after == before);  // not even the settings file
+    QVERIFY(readFile(rom) == image);
 }
 
 void WindowTest::settingsKeepTheTextsAsTheyStand() {

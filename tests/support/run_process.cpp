@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "support/temp_folder.h"
 
@@ -50,6 +53,8 @@ std::optional<ProcessResult> runProcess(const std::vector<std::string>& argv, bo
             }
         }
         ::execv(args[0], args.data());
+        const std::string reason = std::string("cannot start ") + args[0] + ": " + std::strerror(errno) + "\n";
+        [[maybe_unused]] const auto written = ::write(2, reason.data(), reason.size());
         ::_exit(127);
     }
     int status = 0;
@@ -63,6 +68,21 @@ std::optional<ProcessResult> runProcess(const std::vector<std::string>& argv, bo
         return std::nullopt;
     }
     return result;
+}
+
+std::optional<std::filesystem::path> folderClosedToOthers(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path full = fs::weakly_canonical(fs::absolute(path), ec);
+    for (fs::path folder = full.parent_path();; folder = folder.parent_path()) {
+        const auto status = fs::status(folder, ec);
+        if (ec || (status.permissions() & fs::perms::others_exec) == fs::perms::none) {
+            return folder;
+        }
+        if (folder == folder.root_path()) {
+            return std::nullopt;
+        }
+    }
 }
 
 std::filesystem::path cliProgram() {

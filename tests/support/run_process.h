@@ -28,4 +28,9 @@ std::optional<UserIds> nobodyIds();
 // The command-line program that the build made beside the tests.
 std::filesystem::path cliProgram();
 
+// The first folder on the way to path that users other than its owner
+// cannot pass through (no execute permission for others), or nothing when
+// every folder lets them through.
+std::optional<std::filesystem::path> folderClosedToOthers(const std::filesystem::path& path);
+
 }  // namespace brimvale::testing

@@ -260,6 +260,31 @@ TEST(PrincessLetters, PoolsThatCannotServeAreRefusedBeforeAnythingIsWritten) {
     }
 }
 
+// Pools in which some choice fits, but almost none: only the seven short
+// speeches among 41 leave room for the letters. The rounds stop at their
+// bound with a reason instead of running on.
+TEST(PrincessLetters, RoundsThatHardlyEverFitStopAtTheirBound) {
+    std::string tall = "Long";
+    for (int row = 1; row < 50; ++row) {
+        tall += "#Long";
+    }
+    std::vector<std::string_view> speeches(kKingPoolSize, tall);
+    for (std::size_t k = 0; k < 7; ++k) {
+        speeches[k * 5] = "Short";
+    }
+    const TextPools pools{princessLetterPool(), bowserLetterPool(), speeches};
+    ASSERT_EQ(findTextPoolProblem(pools), std::nullopt);
+    RomImage rom(testing::buildSyntheticImage(4));
+    try {
+        writeLettersAndSpeeches(rom, 1, pools);
+        FAIL() << "the rounds did not stop";
+    } catch (const GenerationError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::internal);
+        EXPECT_NE(std::string(e.what()).find(std::to_string(kLetterRoundLimit) + " rounds"), std::string::npos)
+            << e.what();
+    }
+}
+
 TEST(PrincessLetters, KingSpeechesAreFilledToSixRows) {
     const std::vector<std::pair<std::string, std::string>> cases{
         {"Hi", "Hi######"},

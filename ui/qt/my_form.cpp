@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <vector>
 
 #include "ui/colour_list.h"
@@ -82,6 +83,15 @@ const SwitchInfo* switchNamed(std::string_view name) {
 }
 
 std::string toText(const QString& text) { return text.toStdString(); }
+
+// The wait cursor for as long as it lives.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 }  // namespace
 
@@ -335,6 +345,10 @@ void MyForm::button3_Click() {
         return;
     }
     const std::string flags = toText(flagNumber->text());
+    if (!isUsableFlagsText(flags)) {
+        tell(caption, messages::kBadFlags);
+        return;
+    }
 
     if (services_.configFolder) {
         const Settings settings{toText(fileName->text()), flags, changeMusic->isChecked()};
@@ -360,16 +374,26 @@ void MyForm::button3_Click() {
         tell(caption, messages::kUnexpectedError);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const GenerationResult result = services_.generateGame(
-        path, *parsed.value, flags, o.shuffleStages, o.shuffleForts, o.shuffleCastles, o.shuffleHammerItems,
-        o.shuffleToadItems, o.shuffleNGame, o.shuffleWarpZones, o.shuffleCastleItems, o.randomHammerBros,
-        o.randomKoopaKidHP, o.koopaQuake, o.lostLevels, o.removeAutos, o.changeEnemies, o.nGamePrizes,
-        o.musicChange, o.pipeSwap, o.koopaShipNoScroll, o.tunicColor, o.worldOrder, o.warpless, o.anchorSwap,
-        o.hammerLocks, o.shuffleShips, o.randomizeItemBlocks, o.hammerLevel);
-    QApplication::restoreOverrideCursor();
+    GenerationResult result;
+    {
+        // The wait cursor goes whatever way the generation ends.
+        const WaitCursor waiting;
+        try {
+            result = services_.generateGame(
+                path, *parsed.value, flags, o.shuffleStages, o.shuffleForts, o.shuffleCastles,
+                o.shuffleHammerItems, o.shuffleToadItems, o.shuffleNGame, o.shuffleWarpZones,
+                o.shuffleCastleItems, o.randomHammerBros, o.randomKoopaKidHP, o.koopaQuake, o.lostLevels,
+                o.removeAutos, o.changeEnemies, o.nGamePrizes, o.musicChange, o.pipeSwap, o.koopaShipNoScroll,
+                o.tunicColor, o.worldOrder, o.warpless, o.anchorSwap, o.hammerLocks, o.shuffleShips,
+                o.randomizeItemBlocks, o.hammerLevel);
+        } catch (const std::exception& e) {
+            result = GenerationResult{{}, e.what(), ErrorKind::internal};
+        } catch (...) {
+            result = GenerationResult{{}, {}, ErrorKind::internal};
+        }
+    }
     if (result.outputPath.empty()) {
-        tell(caption, messages::kUnexpectedError, result.error);
+        tell(caption, messages::kUnexpectedError, messages::failureDetail(result.kind, result.error));
     } else {
         tell(caption, messages::success(QFile::decodeName(QByteArray::fromStdString(result.outputPath)).toStdString()));
     }

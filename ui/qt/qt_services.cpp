@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include <iostream>
 #include <system_error>
 
 #include "core/brimvale_generator.h"
@@ -64,8 +65,8 @@ std::optional<QString> OpenFileDialog::chooseFile(QWidget* parent) {
     return QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
 }
 
-GenerateGame realGenerateGame(std::filesystem::path debugLogPath) {
-    return [debugLogPath](std::string fileName, std::int64_t seed, std::string flags, bool shuffleStages,
+GenerateGame realGenerateGame(std::filesystem::path debugLogPath, std::shared_ptr<Diagnostics> diagnostics) {
+    return [debugLogPath, diagnostics](std::string fileName, std::int64_t seed, std::string flags, bool shuffleStages,
                           bool shuffleForts, bool shuffleCastles, bool shuffleHammerItems, bool shuffleToadItems,
                           bool shuffleNGame, bool shuffleWarpZones, bool shuffleCastleItems,
                           bool randomHammerBros, bool randomKoopaKidHP, bool koopaQuake, bool lostLevels,
@@ -79,6 +80,7 @@ GenerateGame realGenerateGame(std::filesystem::path debugLogPath) {
         }
         BrimvaleGenerator generator;
         generator.setDebugLogPath(debugLogPath);
+        generator.setDiagnostics(diagnostics.get());
         GenerationResult result;
         result.outputPath = generator.generateGame(
             std::move(fileName), seed, std::move(flags), shuffleStages, shuffleForts, shuffleCastles,
@@ -88,6 +90,7 @@ GenerateGame realGenerateGame(std::filesystem::path debugLogPath) {
             shuffleShips, randomizeItemBlocks, hammerLevel);
         if (result.outputPath.empty()) {
             result.error = generator.lastError();
+            result.kind = generator.lastErrorKind();
         }
         return result;
     };
@@ -102,8 +105,12 @@ WindowServices programServices() {
     if (!base.isEmpty()) {
         services.configFolder = std::filesystem::path(QFile::encodeName(base).toStdString()) / kConfigFolderName;
     }
+    // The generator's two diagnostic lines go to the console streams, as
+    // they always have: "Reading file" to standard error, "Error opening
+    // file." to standard output.
     services.generateGame =
-        realGenerateGame(services.configFolder ? *services.configFolder / kDebugLogFileName : std::filesystem::path());
+        realGenerateGame(services.configFolder ? *services.configFolder / kDebugLogFileName : std::filesystem::path(),
+                         std::make_shared<StreamDiagnostics>(std::cout, std::cerr));
     services.clockSeconds = [] { return QDateTime::currentSecsSinceEpoch(); };
     services.update = UpdateDetails{QStringLiteral(BRIMVALE_MAKER_NAME), QString::fromLatin1(kApplicationName),
                                     QString::fromLatin1(kApplicationVersion),

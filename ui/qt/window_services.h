@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "core/diagnostics.h"
+#include "core/generation_error.h"
+
 class QWidget;
 
 namespace brimvale {
@@ -49,11 +52,12 @@ public:
     virtual std::optional<QString> chooseFile(QWidget* parent) = 0;
 };
 
-// What one generation returned: the output path (empty on failure) and the
-// generator's reason for a failure.
+// What one generation returned: the output path (empty on failure), the
+// generator's reason for a failure and its kind.
 struct GenerationResult {
     std::string outputPath;
     std::string error;
+    ErrorKind kind = ErrorKind::internal;
 };
 
 // One press of "Generate": a fresh generator, given every value in its place
@@ -97,7 +101,9 @@ struct WindowServices {
 WindowServices programServices();
 
 // The generation the program runs: a BrimvaleGenerator writing its debug log
-// to debugLogPath (none when empty).
-GenerateGame realGenerateGame(std::filesystem::path debugLogPath);
+// to debugLogPath (none when empty) and its diagnostic lines to diagnostics
+// (none when null).
+GenerateGame realGenerateGame(std::filesystem::path debugLogPath,
+                              std::shared_ptr<Diagnostics> diagnostics = nullptr);
 
 }  // namespace brimvale

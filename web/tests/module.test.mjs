@@ -105,6 +105,17 @@ test('the file name and the seed are checked as the window checks them', () => {
   }
 });
 
+test('a flags text that could name another file is refused before the image is read', () => {
+  const good = image(cases.golden[0].file);
+  for (const flags of ['0 /../g', '0 /../../escaped', '0 \\x', '0 \tx']) {
+    const r = module.generate(good, 'g.nes', '1', flags, false, 0);
+    assert.equal(r.ok, false, JSON.stringify(flags));
+    assert.equal(r.message, module.texts().badFlags, JSON.stringify(flags));
+    assert.equal(r.pathAccepted, false, JSON.stringify(flags));
+    assert.equal(r.bytes, null, JSON.stringify(flags));
+  }
+});
+
 test('a file too large to be read is refused after the name and seed checks', () => {
   const limit = module.texts().largestImageFile;
   assert.equal(module.largeFileReason('game.nes', limit), '');
