@@ -2,8 +2,8 @@
 
 #include "core/rom_image.h"
 #include "support/synthetic_image.h"
-#include "text/letters.h"
-#include "text/stage_music.h"
+#include "steps/text/letters.h"
+#include "steps/looks/stage_music.h"
 
 namespace brimvale {
 namespace {

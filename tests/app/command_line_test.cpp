@@ -7,7 +7,7 @@
 
 #include "app/command_line.h"
 #include "core/diagnostics.h"
-#include "core/hash_code.h"
+#include "steps/patches/hash_code.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
 #include "ui/messages.h"

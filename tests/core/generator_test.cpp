@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "core/brimvale_generator.h"
-#include "core/hash_code.h"
+#include "steps/patches/hash_code.h"
 #include "core/image_check.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"

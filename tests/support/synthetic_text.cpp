@@ -1,7 +1,7 @@
 #include "support/synthetic_image.h"
 
 #include "core/stage_headers.h"
-#include "text/stage_music.h"
+#include "steps/looks/stage_music.h"
 
 namespace brimvale::testing {
 

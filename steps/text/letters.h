@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/rom_image.h"
-#include "text/text_pools.h"
+#include "steps/text/text_pools.h"
 
 namespace brimvale {
 

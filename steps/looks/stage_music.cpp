@@ -1,4 +1,4 @@
-#include "text/stage_music.h"
+#include "steps/looks/stage_music.h"
 
 #include "core/brimvale_generator.h"
 #include "core/random_source.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/brimvale_generator.h"
-#include "core/hash_code.h"
+#include "steps/patches/hash_code.h"
 
 namespace brimvale {
 namespace {

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "core/brimvale_generator.h"
-#include "text/game_text.h"
+#include "steps/text/game_text.h"
 
 namespace brimvale {
 

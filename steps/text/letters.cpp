@@ -1,4 +1,4 @@
-#include "text/letters.h"
+#include "steps/text/letters.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "core/brimvale_generator.h"
 #include "core/generation_error.h"
 #include "core/random_source.h"
-#include "text/game_text.h"
+#include "steps/text/game_text.h"
 
 namespace brimvale {
 

@@ -9,9 +9,9 @@
 #include "core/generation_error.h"
 #include "core/random_source.h"
 #include "support/synthetic_image.h"
-#include "text/game_text.h"
-#include "text/letters.h"
-#include "text/text_pools.h"
+#include "steps/text/game_text.h"
+#include "steps/text/letters.h"
+#include "steps/text/text_pools.h"
 
 namespace brimvale {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/random_source.h"
 #include "core/stage_headers.h"
 #include "support/synthetic_image.h"
-#include "text/stage_music.h"
+#include "steps/looks/stage_music.h"
 
 namespace brimvale {
 namespace {

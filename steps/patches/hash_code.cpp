@@ -1,4 +1,4 @@
-#include "core/hash_code.h"
+#include "steps/patches/hash_code.h"
 
 #include <numeric>
 #include <vector>
