@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <initializer_list>
 
-namespace brimvale {
+#include "core/rom_image.h"
+
+namespace brimvale::levels {
 
 // A run of bytes written to consecutive file offsets.
 struct BytePatch {
@@ -115,4 +117,16 @@ inline constexpr int kStageRaiseCount = 29;
 inline constexpr std::uint8_t kStageRaiseBy = 6;
 static_assert((kStageRaiseEnd - kStageRaiseFirst + kStageRaiseStep - 1) / kStageRaiseStep == kStageRaiseCount);
 
-}  // namespace brimvale
+// The airships of worlds 1 to 7 stop flying away: their autoscroll objects go,
+// some of their enemies move, their castle-spot entries and layouts are set,
+// and one byte of game code changes. The level shuffle runs after this and
+// moves the rewritten airship entries with the castles.
+void removeShipAutoscrollers(RomImage& image);
+
+// The autoscrolling stages scroll no more. Only level data is written, so the
+// bytes travel with the levels wherever the level shuffle put them. The
+// raised bytes are raised from what the image holds now: the step runs once
+// per generation on a freshly read image.
+void removeAutoscrollers(RomImage& image);
+
+}  // namespace brimvale::levels

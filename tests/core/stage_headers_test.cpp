@@ -37,7 +37,7 @@ constexpr std::array<std::uint8_t, 13> kBlocksAfterTheFill{
     0xFF};
 
 std::vector<std::uint8_t> imageWithBigBlockRooms() {
-    auto image = testing::buildSyntheticImage(3);
+    auto image = test_support::buildSyntheticImage(3);
     for (const std::int64_t room : {kBigBlockRoomWorld4, kBigBlockRoomWorld7}) {
         auto at = image.begin() + static_cast<std::ptrdiff_t>(room + items::kStageHeaderSize);
         at = std::copy(kBackgroundFill.begin(), kBackgroundFill.end(), at);

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 GenerateGame recordingGenerateGame(GenerateRecorder& recorder) {
     return [&recorder](std::string fileName, std::int64_t seed, std::string flags, bool shuffleStages,
@@ -50,4 +50,4 @@ WindowServices TestServices::make(std::optional<std::filesystem::path> configFol
     return services;
 }
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

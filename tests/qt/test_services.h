@@ -12,7 +12,7 @@
 
 #include "ui/qt/window_services.h"
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 // Keeps every message instead of showing it, so no test waits for a box.
 class RecordedMessages : public MessageSink {
@@ -91,4 +91,4 @@ struct TestServices {
 
 inline constexpr const char* kTestFormAddress = "https://forms.example.test/feedback/viewform";
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

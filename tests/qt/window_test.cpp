@@ -28,7 +28,7 @@
 #include "ui/qt/update_check.h"
 
 using namespace brimvale;
-using namespace brimvale::testing;
+using namespace brimvale::test_support;
 
 namespace {
 

@@ -44,7 +44,7 @@ TEST(GameNames, TablesHaveTheGameShape) {
 }
 
 TEST(GameNames, NamesALevelOnlyWhereTheImageHasTheDocumentedPointers) {
-    RomImage image(testing::buildSyntheticImage(1));
+    RomImage image(test_support::buildSyntheticImage(1));
     // World 1, entry 3 is 1-3 in the game: give the synthetic image its pointers.
     const WorldTable table = worldTable(image, 1);
     image.setLowNibble(table.rowTilesetAt(3), 1);

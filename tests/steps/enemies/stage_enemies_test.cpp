@@ -294,7 +294,7 @@ TEST(StageEnemies, SpecialListKeepsGroup1And3BWhileDrawing) {
 TEST(StageEnemies, WholeStepChangesOnlyRecordsOfTheListedLists) {
     for (std::uint32_t fixture = 1; fixture <= 5; ++fixture) {
         BrimvaleGenerator generator;
-        generator.setImage(testing::buildSyntheticImage(fixture));
+        generator.setImage(test_support::buildSyntheticImage(fixture));
         const RomImage before = generator.rom();
         std::set<std::int64_t> inRecords;
         std::vector<std::int64_t> ends;
@@ -330,7 +330,7 @@ namespace {
 TEST(StageEnemies, SyntheticImagesMeetEveryRule) {
     std::set<std::string> met;
     for (std::uint32_t fixture = 1; fixture <= 5; ++fixture) {
-        RomImage image(testing::buildSyntheticImage(fixture));
+        RomImage image(test_support::buildSyntheticImage(fixture));
         RandomSource random(fixture);
         random.discard(2);
         std::set<std::int64_t> done;

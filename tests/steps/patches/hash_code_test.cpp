@@ -4,6 +4,8 @@
 #include "steps/patches/hash_code.h"
 
 namespace brimvale {
+
+using namespace brimvale::patches;
 namespace {
 
 TEST(HashCode, GivesTheKnownSymbolsForSeed42) {
