@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "ui/blank_text.h"
+
 namespace brimvale {
 
 namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // The first blank-separated token, or the whole text when it has none.
 std::string firstToken(const std::string& text) {

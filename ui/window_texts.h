@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/version.h"
 #include "ui/flags_code.h"
 
 namespace brimvale::window {
@@ -11,7 +12,9 @@ namespace brimvale::window {
 // window lays itself out from them and the browser page shows the same
 // captions and tool tips. Places are in the window's units (a 9 x 20 font).
 
+// The title bar: the program's name and the title version.
 inline constexpr std::string_view kTitle = "Brimvale Randomizer v1.1.1";
+static_assert(kTitle.ends_with(kTitleVersion), "the title shows the title version of core/version.h");
 
 inline constexpr std::string_view kFileLabel = "Select ROM";
 inline constexpr std::string_view kSeedLabel = "Seed";

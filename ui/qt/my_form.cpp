@@ -18,6 +18,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/version.h"
 #include "ui/colour_list.h"
 #include "ui/config_folder.h"
 #include "ui/input_checks.h"
