@@ -204,7 +204,7 @@ public:
     }
     void setFlagsText(const std::string& t) { code_.setFlagsText(t); }
     void setFocused(bool focused) { code_.setFlagsBoxFocused(focused); }
-    void tournament() { code_.tourneyButton_Click(); }
+    void tournament() { code_.useTournamentFlags(); }
 
     val state() const {
         val boxes = val::object();
@@ -297,8 +297,8 @@ val texts() {
         val boxes = val::array();
         for (const window::BoxPlace* place : places) {
             val b = val::object();
-            b.set("name", text(place->name));
-            b.set("caption", text(window::boxCaption(place->name)));
+            b.set("name", text(window::boxName(*place)));
+            b.set("caption", text(window::boxCaption(*place)));
             b.set("toolTip", text(place->toolTip));
             b.set("column", place->x >= window::kSecondColumnX ? 1 : 0);
             boxes.call<void>("push", b);

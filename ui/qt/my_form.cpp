@@ -18,7 +18,6 @@
 #include <exception>
 #include <vector>
 
-#include "core/version.h"
 #include "ui/colour_list.h"
 #include "ui/config_folder.h"
 #include "ui/input_checks.h"
@@ -74,15 +73,6 @@ void place(const Units& units, QWidget* widget, int x, int y, int w, int h, bool
     }
 }
 
-const SwitchInfo* switchNamed(std::string_view name) {
-    for (const auto& info : kSwitches) {
-        if (info.name == name) {
-            return &info;
-        }
-    }
-    return nullptr;
-}
-
 std::string toText(const QString& text) { return text.toStdString(); }
 
 // The wait cursor for as long as it lives.
@@ -106,7 +96,7 @@ MyForm::MyForm(WindowServices services, QWidget* parent) : QWidget(parent), serv
     // all-clear switches.
     startTunic->setCurrentIndex(0);
     flags_.onChange = [this] { showFlagsCode(); };
-    flags_.recalculateFlags();
+    flags_.encodeSwitches();
     showFlagsCode();
     // 5. The settings of the last Generate.
     loadSettings();
@@ -188,13 +178,12 @@ void MyForm::createControls() {
     tabControl1->setCurrentIndex(0);
 
     for (const auto& box : kBoxPlaces) {
-        const SwitchInfo* info = switchNamed(box.name);
-        auto* checkBox = new QCheckBox(qs(window::boxCaption(box.name)), pageWidgets[static_cast<std::size_t>(box.page)]);
-        checkBox->setObjectName(qs(box.name));
+        auto* checkBox = new QCheckBox(qs(window::boxCaption(box)), pageWidgets[static_cast<std::size_t>(box.page)]);
+        checkBox->setObjectName(qs(window::boxName(box)));
         place(units, checkBox, box.x, box.y, 0, 0, true);
         toolTips_->add(checkBox, qs(box.toolTip));
-        if (info != nullptr) {
-            const Switch id = info->id;
+        if (box.stands) {
+            const Switch id = *box.stands;
             switchBoxes_[static_cast<std::size_t>(id)] = checkBox;
             connect(checkBox, &QCheckBox::toggled, this, [this, id](bool ticked) { flags_.setTicked(id, ticked); });
         } else {
@@ -247,7 +236,7 @@ void MyForm::setTabOrders() {
         std::stable_sort(boxes.begin(), boxes.end(),
                          [](const BoxPlace* a, const BoxPlace* b) { return a->tabIndex < b->tabIndex; });
         for (const BoxPlace* box : boxes) {
-            chain.push_back(findChild<QCheckBox*>(qs(box->name)));
+            chain.push_back(findChild<QCheckBox*>(qs(window::boxName(*box))));
         }
     }
     chain.insert(chain.end(), {checkForUpdates, feedback, startTunic, tourneyButton});
@@ -400,7 +389,7 @@ void MyForm::button3_Click() {
     }
 }
 
-void MyForm::tourneyButton_Click() { flags_.tourneyButton_Click(); }
+void MyForm::tourneyButton_Click() { flags_.useTournamentFlags(); }
 
 void MyForm::checkForUpdates_Click() { updateCheck_->checkWithUi(); }
 
