@@ -7,6 +7,8 @@
 #include "support/synthetic_image.h"
 
 namespace brimvale {
+
+using namespace brimvale::overworld;
 namespace {
 
 // The overworld pipe step on its own, one seed per run. The counters give the

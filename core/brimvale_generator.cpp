@@ -295,7 +295,7 @@ void BrimvaleGenerator::removeAutoscrollers() { levels::removeAutoscrollers(romI
 void BrimvaleGenerator::randomizeEnemies(std::int64_t seed) { enemies::randomizeEnemies(romImage, seed); }
 void BrimvaleGenerator::randomizeNGamePrizes(std::int64_t seed) { items::randomizeNGamePrizes(romImage, seed); }
 void BrimvaleGenerator::randomizeMusic(std::int64_t seed) { looks::writeStageMusic(romImage, seed); }
-void BrimvaleGenerator::randomizeOverworldPipes(std::int64_t seed) { shuffleOverworldPipes(romImage, seed); }
+void BrimvaleGenerator::randomizeOverworldPipes(std::int64_t seed) { overworld::shuffleOverworldPipes(romImage, seed); }
 void BrimvaleGenerator::shuffleWorldOrder(std::int64_t seed) { levels::shuffleWorldOrder(romImage, seed); }
 void BrimvaleGenerator::randomizePrincessLetters(std::int64_t seed) { text::randomizePrincessLetters(romImage, seed); }
 void BrimvaleGenerator::reassignAnchor(std::int64_t seed) { items::reassignAnchor(romImage, seed); }
@@ -317,7 +317,7 @@ void BrimvaleGenerator::shuffleBonusWorlds(std::int64_t seed) {
     levels::shuffleBonusWorlds(state, seed);
 }
 void BrimvaleGenerator::writeBonusWorldInfo() { levels::writeBonusWorldInfo(romImage, levelShuffleState()); }
-bool BrimvaleGenerator::canReachAllPipes(std::int32_t world) { return allPipesReachable(world, pipes); }
+bool BrimvaleGenerator::canReachAllPipes(std::int32_t world) { return overworld::allPipesReachable(world, pipes); }
 void BrimvaleGenerator::randomizeKingStrings(std::int64_t seed, std::int32_t base, std::int32_t mbase) {
     text::randomizeKingStrings(romImage, seed, base, mbase);
 }

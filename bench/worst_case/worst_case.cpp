@@ -70,7 +70,7 @@ SearchCounts searchCountsOf(BrimvaleGenerator& generator, std::vector<std::uint8
                 counts.levelSetRestarts = brimvale::levels::shuffleLevels(
                     generator.romImage, planned.seed, brimvale::levels::levelShuffleSwitches(o), shuffleState);
             } else if (planned.step == brimvale::Step::randomizeOverworldPipes) {
-                const auto report = brimvale::shuffleOverworldPipes(generator.romImage, planned.seed);
+                const auto report = brimvale::overworld::shuffleOverworldPipes(generator.romImage, planned.seed);
                 counts.pipeAttempts = *std::max_element(report.attempts.begin(), report.attempts.end());
             } else {
                 generator.runStep(planned, o);

@@ -10,6 +10,10 @@ namespace brimvale {
 
 std::vector<pipeInfo> pipes;
 
+}  // namespace brimvale
+
+namespace brimvale::overworld {
+
 namespace {
 
 constexpr std::array<std::int64_t, 3> kWorld3Pipes{0x46BC, 0x46BD, 0x46BE};
@@ -272,4 +276,4 @@ PipeShuffleReport shuffleOverworldPipes(RomImage& image, std::int64_t seed) {
     return report;
 }
 
-}  // namespace brimvale
+}  // namespace brimvale::overworld

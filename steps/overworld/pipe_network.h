@@ -28,6 +28,10 @@ struct pipeInfo {
 // copies it here at the end of each world, so no generation reads it.
 extern std::vector<pipeInfo> pipes;
 
+}  // namespace brimvale
+
+namespace brimvale::overworld {
+
 // The game's pipe table: four parallel arrays of 24 entries; end A of an
 // entry sits in the low nibbles, end B in the high nibbles.
 inline constexpr std::int64_t kPipeScreens = 0x46AC;
@@ -73,4 +77,4 @@ struct PipeShuffleReport {
 // pointers behind each pipe position stay with the position.
 PipeShuffleReport shuffleOverworldPipes(RomImage& image, std::int64_t seed);
 
-}  // namespace brimvale
+}  // namespace brimvale::overworld

@@ -14,6 +14,8 @@
 #include "support/synthetic_image.h"
 
 namespace brimvale {
+
+using namespace brimvale::overworld;
 namespace {
 
 constexpr std::array<int, 5> kPipeWorlds{2, 3, 5, 6, 7};  // world indexes
