@@ -87,20 +87,18 @@ public:
 }  // namespace
 
 MyForm::MyForm(WindowServices services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
-    // 1. The controls, laid out.
+    // The order matters: the settings of the last Generate overwrite the
+    // all-clear code, and the update check starts once the window is whole.
     createControls();
-    // 2. A seed proposal.
     proposeNewSeed();
-    // 3. The two stage-dependent switches start disabled and the colour at
-    // its first entry (the flags code starts that way); 4. the code of the
-    // all-clear switches.
+    // The two stage-dependent switches start disabled (the flags code starts
+    // that way) and the colour at its first entry; the boxes show the code of
+    // the all-clear switches.
     startTunic->setCurrentIndex(0);
     flags_.onChange = [this] { showFlagsCode(); };
     flags_.encodeSwitches();
     showFlagsCode();
-    // 5. The settings of the last Generate.
     loadSettings();
-    // 6. The update check.
     registerForUpdates();
 }
 
