@@ -39,7 +39,6 @@ inline constexpr std::array<std::uint8_t, 3> kHashHook = jmp(kCopyRoutineAddress
 inline constexpr std::int64_t kSpriteTableOffset = 0x3E940;
 inline constexpr std::int64_t kSpriteTableSize = 48;
 
-
 // The tiles of the twelve symbols, as 8x16 sprite tile numbers: the left
 // half, and the right half or 0 where the right half is the left tile
 // mirrored.

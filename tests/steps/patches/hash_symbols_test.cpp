@@ -6,6 +6,8 @@
 #include "support/synthetic_image.h"
 
 namespace brimvale {
+
+using namespace brimvale::patches;
 namespace {
 
 // 0xRRGGBBAA of one pixel.
