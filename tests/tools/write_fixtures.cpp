@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         json << "    {\"file\": " << jsonText(fixtureFile(c.fixtureSeed)) << ", \"seed\": \"" << c.seed
              << "\", \"flags\": " << jsonText(c.flags) << ", \"music\": " << (c.music ? "true" : "false")
              << ", \"colour\": " << c.colour << ", \"digest\": " << jsonText(c.digest)
-             << ", \"hash\": " << jsonText(hashSymbolLine(c.seed, c.flags)) << "}"
+             << ", \"hash\": " << jsonText(patches::hashSymbolLine(c.seed, c.flags)) << "}"
              << (i + 1 < test_support::kGoldenCases.size() ? "," : "") << "\n";
     }
     json << "  ],\n  \"refused\": [\n";
