@@ -367,13 +367,7 @@ void MyForm::button3_Click() {
         // The wait cursor goes whatever way the generation ends.
         const WaitCursor waiting;
         try {
-            result = services_.generateGame(
-                path, *parsed.value, flags, o.shuffleStages, o.shuffleForts, o.shuffleCastles,
-                o.shuffleHammerItems, o.shuffleToadItems, o.shuffleNGame, o.shuffleWarpZones,
-                o.shuffleCastleItems, o.randomHammerBros, o.randomKoopaKidHP, o.koopaQuake, o.lostLevels,
-                o.removeAutos, o.changeEnemies, o.nGamePrizes, o.musicChange, o.pipeSwap, o.koopaShipNoScroll,
-                o.tunicColor, o.worldOrder, o.warpless, o.anchorSwap, o.hammerLocks, o.shuffleShips,
-                o.randomizeItemBlocks, o.hammerLevel);
+            result = services_.generateGame(path, *parsed.value, flags, o);
         } catch (const std::exception& e) {
             result = GenerationResult{{}, e.what(), ErrorKind::internal};
         } catch (...) {
