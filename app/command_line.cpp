@@ -120,7 +120,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     }
 
     if (cl.hashOnly) {
-        outputs.push_back(hashSymbolLine(*seed.value, flags));
+        outputs.push_back(patches::hashSymbolLine(*seed.value, flags));
         return kExitSuccess;
     }
 
@@ -145,7 +145,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                       messages::failureDetail(generator.lastErrorKind(), generator.lastError()));
     }
     outputs.push_back(output);
-    err << "Hash: " << hashSymbolLine(*seed.value, flags) << '\n';
+    err << "Hash: " << patches::hashSymbolLine(*seed.value, flags) << '\n';
     const ImageIdentity& identity = generator.inputIdentity();
     if (identity.headerAdded) {
         err << headerAddedLine() << '\n';

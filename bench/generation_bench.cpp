@@ -11,7 +11,7 @@ namespace {
 
 // A whole generation in memory, every option on.
 void BM_GenerateInMemory(benchmark::State& state) {
-    const auto image = testing::buildSyntheticImage(1);
+    const auto image = test_support::buildSyntheticImage(1);
     const GameOptions options = allOptionsOn();
     std::int64_t seed = 1;
     for (auto _ : state) {
@@ -28,8 +28,8 @@ BENCHMARK(BM_GenerateInMemory)->Unit(benchmark::kMicrosecond);
 
 // The same with the input read from and the output written to files.
 void BM_GenerateWithFiles(benchmark::State& state) {
-    testing::TempFolder folder;
-    const auto input = folder.write("game.nes", testing::buildSyntheticImage(1));
+    test_support::TempFolder folder;
+    const auto input = folder.write("game.nes", test_support::buildSyntheticImage(1));
     const GameOptions options = allOptionsOn();
     for (auto _ : state) {
         BrimvaleGenerator generator;

@@ -12,7 +12,7 @@ namespace {
 // same lengths.
 void BM_RandomizeItemBlocks(benchmark::State& state) {
     BrimvaleGenerator generator;
-    generator.setImage(testing::buildSyntheticImage(1));
+    generator.setImage(test_support::buildSyntheticImage(1));
     std::int64_t seed = 1;
     for (auto _ : state) {
         generator.randomizeItemBlocks(seed++);
@@ -23,7 +23,7 @@ BENCHMARK(BM_RandomizeItemBlocks)->Unit(benchmark::kMicrosecond)->Repetitions(5)
 
 void BM_RandomizeEnemies(benchmark::State& state) {
     BrimvaleGenerator generator;
-    generator.setImage(testing::buildSyntheticImage(1));
+    generator.setImage(test_support::buildSyntheticImage(1));
     std::int64_t seed = 1;
     for (auto _ : state) {
         generator.randomizeEnemies(seed++);

@@ -7,6 +7,8 @@
 #include "support/synthetic_image.h"
 
 namespace brimvale {
+
+using namespace brimvale::levels;
 namespace {
 
 constexpr LevelShuffleSwitches kEverySet{true, true, true, true, true, true, true};
@@ -17,7 +19,7 @@ constexpr LevelShuffleSwitches kEverySet{true, true, true, true, true, true, tru
 // needed.
 void BM_LevelShuffle(benchmark::State& state) {
     BrimvaleGenerator generator;
-    generator.setImage(testing::buildSyntheticImage(static_cast<std::uint32_t>(state.range(0))));
+    generator.setImage(test_support::buildSyntheticImage(static_cast<std::uint32_t>(state.range(0))));
     generator.removeShipAutoscrollers();
     const auto patched = generator.romImage.data();
     std::int64_t seed = 1;
@@ -26,7 +28,8 @@ void BM_LevelShuffle(benchmark::State& state) {
         state.PauseTiming();
         generator.setImage(patched);
         state.ResumeTiming();
-        mostRestarts = std::max(mostRestarts, runLevelShuffle(generator, seed++, kEverySet));
+        auto shuffleState = generator.levelShuffleState();
+        mostRestarts = std::max(mostRestarts, shuffleLevels(generator.romImage, seed++, kEverySet, shuffleState));
         benchmark::DoNotOptimize(generator.romImage.data().data());
     }
     state.counters["most_restarts"] = mostRestarts;

@@ -7,6 +7,8 @@
 #include "support/synthetic_image.h"
 
 namespace brimvale {
+
+using namespace brimvale::overworld;
 namespace {
 
 // The overworld pipe step on its own, one seed per run. The counters give the
@@ -15,7 +17,7 @@ namespace {
 // World 4 1.5 (2 of 3), World 7 3.55 (28.2 % from end 2), World 8 2.10
 // (4,944 of 10,395); Worlds 3 and 6 always take one.
 void BM_OverworldPipes(benchmark::State& state) {
-    const RomImage image(testing::buildSyntheticImage(1));
+    const RomImage image(test_support::buildSyntheticImage(1));
     std::array<double, 8> attempts{};
     double draws = 0;
     std::int64_t seed = 0;

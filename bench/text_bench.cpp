@@ -2,15 +2,15 @@
 
 #include "core/rom_image.h"
 #include "support/synthetic_image.h"
-#include "text/letters.h"
-#include "text/stage_music.h"
+#include "steps/text/letters.h"
+#include "steps/looks/stage_music.h"
 
 namespace brimvale {
 namespace {
 
 // One letters step: seven letters, the king routine and seven speeches.
 void BM_LettersAndSpeeches(benchmark::State& state) {
-    RomImage rom(testing::buildSyntheticImage(1));
+    RomImage rom(test_support::buildSyntheticImage(1));
     const TextPools pools = gameTextPools();
     std::int64_t seed = 1;
     for (auto _ : state) {
@@ -22,10 +22,10 @@ BENCHMARK(BM_LettersAndSpeeches)->Unit(benchmark::kMicrosecond);
 
 // One music step over the 283 header entries.
 void BM_StageMusic(benchmark::State& state) {
-    RomImage rom(testing::buildSyntheticImage(1));
+    RomImage rom(test_support::buildSyntheticImage(1));
     std::int64_t seed = 1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(writeStageMusic(rom, seed++));
+        benchmark::DoNotOptimize(looks::writeStageMusic(rom, seed++));
     }
 }
 BENCHMARK(BM_StageMusic)->Unit(benchmark::kMicrosecond);

@@ -15,10 +15,9 @@
 #include "core/image_identity.h"
 #include "core/rom_image.h"
 #include "core/step_plan.h"
+#include "steps/levels/bonus_worlds.h"
 
 namespace brimvale {
-
-using BytePair = std::pair<std::uint8_t, std::uint8_t>;
 
 // Turns one input image into one randomized output image. Created for one
 // generation and destroyed after it; nothing carries over between two.
@@ -82,6 +81,8 @@ public:
     void runStep(const PlannedStep& planned, const GameOptions& options);
 
     // --- the steps, in the order of the step table -------------------------
+    // Each runs the free function of the same name in its area (steps/) on
+    // romImage; the members stay for the callers that name them.
     void changeMarioPalette(std::int64_t r, std::int32_t color);
     void removeShipAutoscrollers();
     void shuffleLevels(std::int64_t seed, bool shuffleLevels, bool shuffleForts, bool shuffleCastles,
@@ -124,6 +125,11 @@ public:
     // placed one with setImage).
     RomImage& rom() { return romImage; }
     void setImage(std::vector<std::uint8_t> bytes);
+
+    // The level shuffle's view of the fields it keeps between its sets.
+    levels::LevelShuffleState levelShuffleState() {
+        return {bonusAreaLayouts, bonusAreaEnemies, bonusWorlds, debugLog};
+    }
 
     // The fields of the generator.
     RomImage romImage;

@@ -1,19 +1,19 @@
 #include "core/rom_image.h"
 
-#include "core/generation_error.h"
+#include <string>
 
-#include <sstream>
+#include "core/generation_error.h"
+#include "core/hex_text.h"
 
 namespace brimvale {
 
 RomImage::RomImage(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
 void RomImage::refuse(std::int64_t offset, std::int64_t count, const char* what) const {
-    std::ostringstream reason;
-    reason << "The image is too short or not laid out as the game: " << what << " at offset 0x"
-           << std::hex << std::uppercase << offset << std::dec << " (" << count
-           << " bytes) lies outside the image of " << size() << " bytes.";
-    throw GenerationError(reason.str());
+    throw GenerationError("The image is too short or not laid out as the game: " + std::string(what) +
+                          " at offset " + hexText(static_cast<std::uint64_t>(offset)) + " (" +
+                          std::to_string(count) + " bytes) lies outside the image of " +
+                          std::to_string(size()) + " bytes.");
 }
 
 void RomImage::setLowNibble(std::int64_t offset, std::uint8_t value) {

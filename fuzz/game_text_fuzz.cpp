@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "text/game_text.h"
+#include "steps/text/game_text.h"
 
 namespace {
 

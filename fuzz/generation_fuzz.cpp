@@ -13,8 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brimvale;
-    static const auto images = testing::buildFuzzImages();
-    const auto c = testing::decodeGenerationInput(std::span(data, size), images);
+    static const auto images = test_support::buildFuzzImages();
+    const auto c = test_support::decodeGenerationInput(std::span(data, size), images);
 
     BrimvaleGenerator first;
     const auto output = first.randomizeImage(c.image, c.seed, c.flags, c.options);

@@ -17,7 +17,7 @@
 
 namespace fs = std::filesystem;
 using brimvale::GameOptions;
-using brimvale::testing::FuzzPatch;
+using brimvale::test_support::FuzzPatch;
 
 namespace {
 
@@ -46,40 +46,40 @@ private:
 void generationSeeds(Corpus& corpus) {
     const GameOptions none;
     const GameOptions all = brimvale::allOptionsOn(10);
-    for (std::uint8_t fixture = 0; fixture < brimvale::testing::kFuzzFixtureSeeds.size(); ++fixture) {
-        corpus.add(brimvale::testing::encodeGenerationInput(all, 42 + fixture, fixture));
-        corpus.add(brimvale::testing::encodeGenerationInput(none, fixture, fixture));
+    for (std::uint8_t fixture = 0; fixture < brimvale::test_support::kFuzzFixtureSeeds.size(); ++fixture) {
+        corpus.add(brimvale::test_support::encodeGenerationInput(all, 42 + fixture, fixture));
+        corpus.add(brimvale::test_support::encodeGenerationInput(none, fixture, fixture));
     }
     // Every switch on its own.
-    for (std::size_t i = 0; i < brimvale::testing::kFuzzSwitches.size(); ++i) {
+    for (std::size_t i = 0; i < brimvale::test_support::kFuzzSwitches.size(); ++i) {
         GameOptions one;
-        one.*(brimvale::testing::kFuzzSwitches[i]) = true;
+        one.*(brimvale::test_support::kFuzzSwitches[i]) = true;
         one.tunicColor = static_cast<std::int32_t>(i % 12) - 1;
-        corpus.add(brimvale::testing::encodeGenerationInput(one, static_cast<std::int64_t>(i) * 7919, 0));
+        corpus.add(brimvale::test_support::encodeGenerationInput(one, static_cast<std::int64_t>(i) * 7919, 0));
     }
     // The shortest images and a cut one.
     for (const std::uint8_t mode : {std::uint8_t{0xFE}, std::uint8_t{0xFF}, std::uint8_t{0xF8}}) {
-        corpus.add(brimvale::testing::encodeGenerationInput(all, 5, 1, {}, mode));
+        corpus.add(brimvale::test_support::encodeGenerationInput(all, 5, 1, {}, mode));
     }
     // The world tables of one fixture laid over another's image: tables that
     // look like the game's but do not belong to the map they sit in.
-    const auto images = brimvale::testing::buildFuzzImages();
+    const auto images = brimvale::test_support::buildFuzzImages();
     for (int world = 1; world <= 8; ++world) {
         const auto base = static_cast<std::uint32_t>(brimvale::kWorldTableBases[static_cast<std::size_t>(world - 1)]);
         std::vector<FuzzPatch> patches;
         for (std::uint32_t at = base; at < base + 48; ++at) {
             patches.push_back({at, images[2][at]});
         }
-        corpus.add(brimvale::testing::encodeGenerationInput(all, world, 0, patches));
+        corpus.add(brimvale::test_support::encodeGenerationInput(all, world, 0, patches));
     }
     // A header that is not iNES, and a world count that is not the game's.
-    corpus.add(brimvale::testing::encodeGenerationInput(all, 9, 0, {{0, 'X'}}));
-    corpus.add(brimvale::testing::encodeGenerationInput(
+    corpus.add(brimvale::test_support::encodeGenerationInput(all, 9, 0, {{0, 'X'}}));
+    corpus.add(brimvale::test_support::encodeGenerationInput(
         all, 9, 0, {{static_cast<std::uint32_t>(brimvale::kWorldTableBases[0] + 3), 22}}));
     // The highest fixed offset and the seed's extremes.
-    corpus.add(brimvale::testing::encodeGenerationInput(
+    corpus.add(brimvale::test_support::encodeGenerationInput(
         all, INT64_MIN, 3, {{static_cast<std::uint32_t>(brimvale::kHighestFixedOffset), 0xFF}}));
-    corpus.add(brimvale::testing::encodeGenerationInput(all, INT64_MAX, 2));
+    corpus.add(brimvale::test_support::encodeGenerationInput(all, INT64_MAX, 2));
 }
 
 void flagsSeeds(Corpus& corpus) {

@@ -11,13 +11,10 @@
 
 #include "core/brimvale_generator.h"
 #include "fuzz_check.h"
+#include "ui/blank_text.h"
 #include "ui/input_checks.h"
 
 namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // The seed rule written out the slow way: trim, digits only, value by
 // 128-bit arithmetic.
@@ -25,8 +22,8 @@ void checkSeed(const std::string& text) {
     const auto parsed = brimvale::parseSeed(text);
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && isBlank(text[begin])) ++begin;
-    while (end > begin && isBlank(text[end - 1])) --end;
+    while (begin < end && brimvale::isBlank(text[begin])) ++begin;
+    while (end > begin && brimvale::isBlank(text[end - 1])) --end;
     const std::string trimmed = text.substr(begin, end - begin);
 
     bool digitsOnly = !trimmed.empty();

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "ui/blank_text.h"
+
 namespace brimvale {
 
 namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // The first blank-separated token, or the whole text when it has none.
 std::string firstToken(const std::string& text) {
@@ -51,7 +49,7 @@ FlagsCode::FlagsCode() {
     enabled_.fill(true);
     enabled_[index(Switch::lostLevels)] = false;
     enabled_[index(Switch::shuffleWorld8Ships)] = false;
-    recalculateFlags();
+    encodeSwitches();
 }
 
 void FlagsCode::setTicked(Switch s, bool value) {
@@ -63,7 +61,7 @@ void FlagsCode::setMusic(bool value) {
         return;
     }
     music_ = value;
-    recalculateFlags();  // music is not in the code; the text is re-encoded all the same
+    encodeSwitches();  // music is not in the code; the text is re-encoded all the same
     notify();
 }
 
@@ -73,18 +71,18 @@ void FlagsCode::setFlagsText(const std::string& text) {
     }
     flagsText_ = text;
     notify();
-    flagNumber_TextChanged();
+    decodeFlagsText();
 }
 
 void FlagsCode::setFlagsBoxFocused(bool focused) {
     const bool lost = focused_ && !focused;
     focused_ = focused;
     if (lost) {
-        flagNumber_LostFocus();
+        decodeFlagsText();
     }
 }
 
-void FlagsCode::recalculateFlags() {
+void FlagsCode::encodeSwitches() {
     std::uint64_t value = 0;
     for (const auto& info : kSwitches) {
         if (ticked_[index(info.id)]) {
@@ -94,7 +92,7 @@ void FlagsCode::recalculateFlags() {
     setFlagsText(encodeFlags(value));
 }
 
-void FlagsCode::flagNumber_TextChanged() {
+void FlagsCode::decodeFlagsText() {
     if (focused_) {
         return;  // nothing is decoded while the player edits the box
     }
@@ -110,11 +108,7 @@ void FlagsCode::flagNumber_TextChanged() {
     }
 }
 
-void FlagsCode::flagNumber_LostFocus() {
-    flagNumber_TextChanged();
-}
-
-void FlagsCode::tourneyButton_Click() {
+void FlagsCode::useTournamentFlags() {
     setFlagsText(std::string(kTournamentFlags));
 }
 
@@ -167,7 +161,7 @@ void FlagsCode::switchChanged(Switch s) {
             change(Switch::shuffleWorld8Ships, false);
         }
     }
-    recalculateFlags();
+    encodeSwitches();
 }
 
 void FlagsCode::notify() {

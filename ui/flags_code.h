@@ -56,6 +56,17 @@ inline constexpr std::array<SwitchInfo, kSwitchCount> kSwitches{{
     {Switch::hammerLevels, "hammerLevels", 24, "Random Hammer Bros Levels", &GameOptions::hammerLevel},
 }};
 
+// The table is in switch order, so a switch indexes its own row.
+constexpr bool switchesInOrder() {
+    for (std::size_t i = 0; i < kSwitches.size(); ++i) {
+        if (static_cast<std::size_t>(kSwitches[i].id) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(switchesInOrder());
+
 inline constexpr std::string_view kFlagDigits = "0123456789ABCDEFGHIJKLMN!PQRSTUVWXYZ";
 inline constexpr std::string_view kTournamentFlags = "JYHGV";
 
@@ -88,10 +99,10 @@ public:
     // The flags box gaining or losing the keyboard focus; losing it decodes.
     void setFlagsBoxFocused(bool focused);
 
-    void recalculateFlags();
-    void flagNumber_TextChanged();
-    void flagNumber_LostFocus();
-    void tourneyButton_Click();
+    // Writes the code of the ticked switches into the flags text.
+    void encodeSwitches();
+    // Sets the flags text to the tournament code (and so its switches).
+    void useTournamentFlags();
 
     // The switches as generateGame parameters, with music and colour.
     GameOptions options(std::int32_t tunicColor) const;
@@ -104,6 +115,9 @@ private:
     void change(Switch s, bool value);  // sets and runs the change handler
     void setEnabled(Switch s, bool value);
     void switchChanged(Switch s);
+    // Ticks the switches as the flags text says, unless the player is still
+    // editing it.
+    void decodeFlagsText();
     void notify();
 
     std::array<bool, kSwitchCount> ticked_{};

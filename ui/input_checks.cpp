@@ -2,17 +2,10 @@
 
 #include <limits>
 
+#include "ui/blank_text.h"
 #include "ui/messages.h"
 
 namespace brimvale {
-
-namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-}  // namespace
 
 PathProblem checkInputPath(const std::string& path) {
     if (path.size() < 4) {

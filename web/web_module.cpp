@@ -81,15 +81,15 @@ val bytesOf(const std::vector<std::uint8_t>& bytes) {
 // the known table names, its picture as 16 x 16 RGBA pixels drawn from the
 // player's own image (null otherwise).
 val hashSymbolsOf(const std::vector<std::uint8_t>& input, std::int64_t seed, const std::string& flags) {
-    std::optional<std::array<SymbolPicture, 6>> pictures;
+    std::optional<std::array<patches::SymbolPicture, 6>> pictures;
     try {
         std::vector<std::uint8_t> image = input;
         completeHeader(image);
-        pictures = hashSymbolPictures(RomImage(std::move(image)), seed, flags);
+        pictures = patches::hashSymbolPictures(RomImage(std::move(image)), seed, flags);
     } catch (const GenerationError&) {
         pictures.reset();  // the names are enough
     }
-    const auto names = hashSymbolNames(seed, flags);
+    const auto names = patches::hashSymbolNames(seed, flags);
     val symbols = val::array();
     for (std::size_t i = 0; i < names.size(); ++i) {
         val symbol = val::object();
@@ -97,7 +97,7 @@ val hashSymbolsOf(const std::vector<std::uint8_t>& input, std::int64_t seed, con
         symbol.set("picture", pictures ? val::global("Uint8Array").new_(emscripten::typed_memory_view(
                                              (*pictures)[i].rgba.size(), (*pictures)[i].rgba.data()))
                                        : val::null());
-        symbol.set("side", SymbolPicture::kSide);
+        symbol.set("side", patches::SymbolPicture::kSide);
         symbols.call<void>("push", symbol);
     }
     return symbols;
@@ -204,7 +204,7 @@ public:
     }
     void setFlagsText(const std::string& t) { code_.setFlagsText(t); }
     void setFocused(bool focused) { code_.setFlagsBoxFocused(focused); }
-    void tournament() { code_.tourneyButton_Click(); }
+    void tournament() { code_.useTournamentFlags(); }
 
     val state() const {
         val boxes = val::object();
@@ -297,8 +297,8 @@ val texts() {
         val boxes = val::array();
         for (const window::BoxPlace* place : places) {
             val b = val::object();
-            b.set("name", text(place->name));
-            b.set("caption", text(window::boxCaption(place->name)));
+            b.set("name", text(window::boxName(*place)));
+            b.set("caption", text(window::boxCaption(*place)));
             b.set("toolTip", text(place->toolTip));
             b.set("column", place->x >= window::kSecondColumnX ? 1 : 0);
             boxes.call<void>("push", b);

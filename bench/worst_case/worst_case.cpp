@@ -66,12 +66,11 @@ SearchCounts searchCountsOf(BrimvaleGenerator& generator, std::vector<std::uint8
         }
         for (const auto& planned : brimvale::planSteps(seed, o)) {
             if (planned.step == brimvale::Step::shuffleLevels) {
-                counts.levelSetRestarts = brimvale::runLevelShuffle(
-                    generator, planned.seed,
-                    {o.shuffleStages, o.shuffleForts, o.shuffleCastles, o.shuffleToadItems, o.lostLevels,
-                     o.pipeSwap, o.shuffleShips});
+                auto shuffleState = generator.levelShuffleState();
+                counts.levelSetRestarts = brimvale::levels::shuffleLevels(
+                    generator.romImage, planned.seed, brimvale::levels::levelShuffleSwitches(o), shuffleState);
             } else if (planned.step == brimvale::Step::randomizeOverworldPipes) {
-                const auto report = brimvale::shuffleOverworldPipes(generator.romImage, planned.seed);
+                const auto report = brimvale::overworld::shuffleOverworldPipes(generator.romImage, planned.seed);
                 counts.pipeAttempts = *std::max_element(report.attempts.begin(), report.attempts.end());
             } else {
                 generator.runStep(planned, o);
@@ -130,7 +129,7 @@ void print(const std::string& label, const Figures& f) {
 }
 
 Figures run(std::uint32_t fixtureSeed, int seeds, bool freshBuffers) {
-    const auto image = brimvale::testing::buildSyntheticImage(fixtureSeed);
+    const auto image = brimvale::test_support::buildSyntheticImage(fixtureSeed);
     const auto options = brimvale::allOptionsOn(10);
     Figures f;
     f.ms.reserve(static_cast<std::size_t>(seeds));

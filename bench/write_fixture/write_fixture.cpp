@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto fixture = argc == 3 ? static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)) : 1u;
-    const auto image = brimvale::testing::buildSyntheticImage(fixture);
+    const auto image = brimvale::test_support::buildSyntheticImage(fixture);
     std::ofstream out(argv[1], std::ios::binary);
     out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     out.close();

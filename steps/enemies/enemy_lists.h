@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/rom_image.h"
-#include "steps/items/object_lists.h"
+#include "core/hex_text.h"
 
 namespace brimvale::enemies {
 
@@ -78,7 +78,7 @@ std::optional<std::int64_t> walkEnemyList(const RomImage& image, std::int64_t li
 }
 
 inline std::string enemyListEndProblem(std::int64_t listStart) {
-    return "The enemy list at " + items::hexOffset(listStart) +
+    return "The enemy list at " + hexText(static_cast<std::uint64_t>(listStart)) +
            " has no end mark before the end of the image: this is not an unmodified "
            "Super Mario Bros. 3 image.";
 }

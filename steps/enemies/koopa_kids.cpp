@@ -1,26 +1,21 @@
 #include "steps/enemies/koopa_kids.h"
 
-#include "core/brimvale_generator.h"
-#include "core/random_source.h"
+namespace brimvale::enemies {
 
-namespace brimvale {
-
-using namespace enemies;
-
-void BrimvaleGenerator::randomizeKoopaKidHP(std::int64_t seed) {
+void randomizeKoopaKidHP(RomImage& image, std::int64_t seed) {
     RandomSource random(seed);
     random.discard(2);
-    romImage.writeBytes(kClampCall, kClampCallBytes);
-    romImage.writeBytes(kClampRoutine, kClampRoutineBytes);
-    romImage.writeBytes(kStompCheckRoutine, kStompCheckBytes);
-    romImage.setByte(kStompPatch, kStompPatchByte);
+    image.writeBytes(kClampCall, kClampCallBytes);
+    image.writeBytes(kClampRoutine, kClampRoutineBytes);
+    image.writeBytes(kStompCheckRoutine, kStompCheckBytes);
+    image.setByte(kStompPatch, kStompPatchByte);
     for (int world = 0; world < kKoopaKidCount; ++world) {
-        romImage.setByte(kHpTable + world, static_cast<std::uint8_t>(random.below(kMostStomps) + 1));
+        image.setByte(kHpTable + world, static_cast<std::uint8_t>(random.below(kMostStomps) + 1));
     }
-    romImage.writeBytes(kStompCheckJump, kStompCheckJumpBytes);
+    image.writeBytes(kStompCheckJump, kStompCheckJumpBytes);
 }
 
-void BrimvaleGenerator::swapKoopaKidEarthquakes(std::int64_t seed) {
+void swapKoopaKidEarthquakes(RomImage& image, std::int64_t seed) {
     RandomSource random(seed);
     random.discard(2);
     const auto first = random.below(kKoopaKidCount);
@@ -28,8 +23,8 @@ void BrimvaleGenerator::swapKoopaKidEarthquakes(std::int64_t seed) {
     while (second == first) {
         second = random.below(kKoopaKidCount);
     }
-    romImage.setByte(kFirstEarthquake, static_cast<std::uint8_t>(first));
-    romImage.setByte(kSecondEarthquake, static_cast<std::uint8_t>(second));
+    image.setByte(kFirstEarthquake, static_cast<std::uint8_t>(first));
+    image.setByte(kSecondEarthquake, static_cast<std::uint8_t>(second));
 }
 
-}  // namespace brimvale
+}  // namespace brimvale::enemies

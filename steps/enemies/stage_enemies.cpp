@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "core/brimvale_generator.h"
 #include "core/generation_error.h"
 #include "steps/enemies/enemy_lists.h"
 
-namespace brimvale {
-
-namespace enemies {
+namespace brimvale::enemies {
 
 namespace {
 
@@ -114,7 +111,10 @@ void writeInsertedRecord(RomImage& image, const EnemyListState& list) {
     image.writeBytes(target, kInsertedRecord);
 }
 
-// One group match of record r: steps 1 to 13 of a replacement.
+// One group match of record r: a pick from the group, re-drawn past the
+// picks the list cannot take, then overridden for groups 0 and 8 (list
+// pool), the one record that stays in group 2 and the special lists' group-1
+// enemies; written, and the pool, Y shift and inserted record follow it.
 void replaceInGroup(RomImage& image, RandomSource& random, EnemyListState& list, std::int64_t r,
                     int g) {
     const IdList group = kReplacementGroups[static_cast<std::size_t>(g)];
@@ -164,6 +164,102 @@ void replaceRecord(RomImage& image, RandomSource& random, EnemyListState& list, 
     }
 }
 
+// --- pool rules --------------------------------------------------------------
+//
+// After the scan, what a list holds may tie it to a pool whatever the pool
+// draw gave. The rules run in the order of kPoolRules and a later one
+// overrides the pool an earlier one chose, so their order is part of the
+// output.
+
+// Lists with a group-2 enemy or a 0x2F draw their pool again among pools 0
+// to 3: never the lone 0x2D of pool 4 nor group 0 alone.
+void redrawPoolBesideGroup2(RandomSource& random, EnemyListState& list) {
+    if (list.group2Flag || list.flag2F) {
+        list.poolIndex = static_cast<int>(random.below(4));
+    }
+}
+
+// Lists with one of the pool-2 IDs draw from pool 2.
+void poolTwoForPool2Ids(RandomSource&, EnemyListState& list) {
+    if (seenAny(list, kPool2Ids)) {
+        list.poolIndex = 2;
+    }
+}
+
+// The special lists keep their group-1 enemies and their 0x3B, and draw
+// from pool 2.
+void markSpecialList(RandomSource&, EnemyListState& list) {
+    if (contains(kSpecialLists, list.start)) {
+        list.specialList = true;
+        list.poolIndex = 2;
+    }
+}
+
+// A list whose 0x7D and 0x7F records stayed draws from pool 3.
+void poolThreeForKeptCoinRecords(RandomSource&, EnemyListState& list) {
+    if (list.coinKeep) {
+        list.poolIndex = 3;
+    }
+}
+
+// Lists with 0x83, 0x68, 0x69 or 0x70 draw from pool 1.
+void poolOneForPool1Ids(RandomSource&, EnemyListState& list) {
+    if (seenAny(list, kPool1Ids)) {
+        list.poolIndex = 1;
+    }
+}
+void poolOneFor0x70(RandomSource&, EnemyListState& list) {
+    if (list.seen(0x70)) {
+        list.poolIndex = 1;
+    }
+}
+
+// Two lists never get the inserted record at their front.
+void guardListsWithoutInsert(RandomSource&, EnemyListState& list) {
+    if (contains(kListsWithoutInsert, list.start)) {
+        list.insertGuard = 10;
+    }
+}
+
+// A list with 0x9E draws from group 0 only and never gets the inserted record.
+void groupZeroOnlyFor0x9E(RandomSource&, EnemyListState& list) {
+    if (list.seen(0x9E)) {
+        list.poolIndex = kGroupZeroOnlyPool;
+        list.insertGuard = 10;
+    }
+}
+
+// Lists with a group-5 enemy draw from pool 0.
+void poolZeroForGroup5(RandomSource&, EnemyListState& list) {
+    if (seenAny(list, kGroup5)) {
+        list.poolIndex = 0;
+    }
+}
+
+// Lists with 0xB7 or 0x9F draw from pool 2, whatever the rules before said.
+void poolTwoForLateIds(RandomSource&, EnemyListState& list) {
+    if (seenAny(list, kLatePool2Ids)) {
+        list.poolIndex = 2;
+    }
+}
+
+// Lists with a group-1 enemy or 0x89 draw from group 0 only; their insert
+// guard moves on by one, so a list the other rules left unguarded still gets
+// no inserted record.
+void groupZeroOnlyForGroup1(RandomSource&, EnemyListState& list) {
+    if (list.group1Flag || list.seen(0x89)) {
+        list.poolIndex = kGroupZeroOnlyPool;
+        list.insertGuard += 1;
+    }
+}
+
+using PoolRule = void (*)(RandomSource&, EnemyListState&);
+constexpr std::array<PoolRule, 11> kPoolRules{
+    redrawPoolBesideGroup2, poolTwoForPool2Ids,      markSpecialList, poolThreeForKeptCoinRecords,
+    poolOneForPool1Ids,     poolOneFor0x70,          guardListsWithoutInsert, groupZeroOnlyFor0x9E,
+    poolZeroForGroup5,      poolTwoForLateIds,       groupZeroOnlyForGroup1,
+};
+
 }  // namespace
 
 void drawPool(RandomSource& random, EnemyListState& list) {
@@ -174,54 +270,9 @@ void scanPass(RomImage& image, RandomSource& random, EnemyListState& list) {
     forEachRecord(image, list, [&](std::int64_t r) { scanRecord(image, random, list, r); });
 }
 
-// Later rules override the pool index of earlier ones.
 void applyPoolRules(RandomSource& random, EnemyListState& list) {
-    // 1. A list with a group-2 ID or 0x2F draws its pool again, from 0 to 3.
-    if (list.group2Flag || list.flag2F) {
-        list.poolIndex = static_cast<int>(random.below(4));
-    }
-    // 2.
-    if (seenAny(list, kPool2Ids)) {
-        list.poolIndex = 2;
-    }
-    // 3.
-    if (contains(kSpecialLists, list.start)) {
-        list.specialList = true;
-        list.poolIndex = 2;
-    }
-    // 4. The 0x7D and 0x7F records stayed.
-    if (list.coinKeep) {
-        list.poolIndex = 3;
-    }
-    // 5.
-    if (seenAny(list, kPool1Ids)) {
-        list.poolIndex = 1;
-    }
-    // 6.
-    if (list.seen(0x70)) {
-        list.poolIndex = 1;
-    }
-    // 7.
-    if (contains(kListsWithoutInsert, list.start)) {
-        list.insertGuard = 10;
-    }
-    // 8.
-    if (list.seen(0x9E)) {
-        list.poolIndex = kGroupZeroOnlyPool;
-        list.insertGuard = 10;
-    }
-    // 9.
-    if (seenAny(list, kGroup5)) {
-        list.poolIndex = 0;
-    }
-    // 10.
-    if (seenAny(list, kLatePool2Ids)) {
-        list.poolIndex = 2;
-    }
-    // 11.
-    if (list.group1Flag || list.seen(0x89)) {
-        list.poolIndex = kGroupZeroOnlyPool;
-        list.insertGuard += 1;
+    for (const PoolRule rule : kPoolRules) {
+        rule(random, list);
     }
 }
 
@@ -239,14 +290,12 @@ EnemyListState randomizeEnemyList(RomImage& image, RandomSource& random, std::in
     return list;
 }
 
-}  // namespace enemies
-
-void BrimvaleGenerator::randomizeEnemies(std::int64_t seed) {
+void randomizeEnemies(RomImage& image, std::int64_t seed) {
     RandomSource random(seed);
     random.discard(2);
-    for (const std::int64_t listStart : enemies::kEnemyListStarts) {
-        enemies::randomizeEnemyList(romImage, random, listStart);
+    for (const std::int64_t listStart : kEnemyListStarts) {
+        randomizeEnemyList(image, random, listStart);
     }
 }
 
-}  // namespace brimvale
+}  // namespace brimvale::enemies

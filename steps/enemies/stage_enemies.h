@@ -88,4 +88,8 @@ void replacePass(RomImage& image, RandomSource& random, EnemyListState& list);
 // All four for the list at listStart; returns the state they left.
 EnemyListState randomizeEnemyList(RomImage& image, RandomSource& random, std::int64_t listStart);
 
+// The stage-enemy step: every list of the list table in its order, all from
+// one engine.
+void randomizeEnemies(RomImage& image, std::int64_t seed);
+
 }  // namespace brimvale::enemies

@@ -3,15 +3,30 @@
 #include <array>
 #include <cstdint>
 
+#include "core/game_address.h"
+#include "core/rom_image.h"
+
 namespace brimvale::items {
 
 // The anchor is made to act like the item v = draw % 10 + 1, 10 read as 13.
-// The patches lie in the bank at file offsets 0x34010 to 0x3600F, mapped at
-// CPU $A000.
-inline constexpr std::int64_t kAnchorSwapRoutine = 0x35550;  // CPU $B540
-inline constexpr std::int64_t kAnchorSwapOperand = 0x35555;  // the LDX operand
+// The patches lie in the item bank (file offsets 0x34010 to 0x3600F, mapped
+// at CPU $A000).
+inline constexpr std::uint16_t kSwapRoutineAddress = 0xB540;
+inline constexpr std::int64_t kAnchorSwapRoutine = kItemBank.offsetOf(kSwapRoutineAddress);
+inline constexpr std::int64_t kAnchorSwapOperand = kAnchorSwapRoutine + 5;  // the LDX operand
 inline constexpr std::int64_t kAnchorHandlerWord = 0x34564;
 inline constexpr std::int64_t kAnchorCallSite = 0x34605;
+// The call written at the call site for the items that go through the swap
+// routine.
+inline constexpr std::array<std::uint8_t, 3> kCallSwapRoutine = jsr(kSwapRoutineAddress);
+
+// Items 1 to 8 share the game's handler at $A5B6 and go through the swap
+// routine; items 9 and 13 have handlers of their own.
+inline constexpr std::uint8_t kLastSwappedItem = 8;
+inline constexpr std::uint8_t kItemInPlaceOfTen = 13;
+inline constexpr std::uint16_t kSwappedItemsHandler = 0xA5B6;
+inline constexpr std::uint16_t kItem9Handler = 0xA671;
+inline constexpr std::uint16_t kItem13Handler = 0xA6A1;
 
 // Items 1 to 8 go through the game's handler at $A5B6 and the swap routine,
 // which puts another item code in place of the anchor's:
@@ -27,5 +42,10 @@ inline constexpr std::uint8_t swapOperandFor(std::uint8_t drawnItem) {
 inline constexpr std::array<std::uint8_t, 10> swapRoutine(std::uint8_t drawnItem) {
     return {0xE0, 0x0A, 0xD0, 0x02, 0xA2, swapOperandFor(drawnItem), 0xBD, 0x65, 0xA5, 0x60};
 }
+inline constexpr std::int64_t kSwapRoutineSize = 10;
+static_assert(swapRoutine(1)[4] == 0xA2, "the operand follows the LDX opcode");
+
+// Draws the item the anchor acts like and patches its handler.
+void reassignAnchor(RomImage& image, std::int64_t seed);
 
 }  // namespace brimvale::items

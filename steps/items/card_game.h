@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/rom_image.h"
+
 namespace brimvale::items {
 
 // The card layout of the N-Spade game: one face number (0 to 5) per card
@@ -25,5 +27,10 @@ inline constexpr std::int64_t kPrizePatchB = 0x2DD5B;    // 0x0F
 inline constexpr std::int64_t kSpecialFaceC = 0x2DD78;   // 0x0F, or the face
 inline constexpr std::int64_t kSpecialPrizeD = 0x2DD79;  // 0xF0 with the special prize
 inline constexpr std::int64_t kPrizePatchE = 0x2DD7E;    // 0xDE
+
+// Lays the cards out anew from the fixed face list.
+void shuffleNGame(RomImage& image, std::int64_t seed);
+// Gives the six faces six different prizes.
+void randomizeNGamePrizes(RomImage& image, std::int64_t seed);
 
 }  // namespace brimvale::items

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "core/brimvale_generator.h"
 #include "core/generation_error.h"
 #include "steps/items/object_lists.h"
 
-namespace brimvale {
-
-namespace items {
+namespace brimvale::items {
 
 namespace {
 
@@ -48,14 +45,12 @@ void randomizeStageBlocks(RomImage& image, RandomSource& random, const StageHead
     }
 }
 
-}  // namespace items
-
-void BrimvaleGenerator::randomizeItemBlocks(std::int64_t seed) {
+void randomizeItemBlocks(RomImage& image, std::int64_t seed) {
     RandomSource random(seed);
     random.discard(2);
     for (const StageHeader& stage : kStageHeaders) {
-        items::randomizeStageBlocks(romImage, random, stage);
+        randomizeStageBlocks(image, random, stage);
     }
 }
 
-}  // namespace brimvale
+}  // namespace brimvale::items

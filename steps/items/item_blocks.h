@@ -28,4 +28,7 @@ inline constexpr std::array<std::int64_t, 3> kProtectedBlocks{0x22D72, 0x2BB16, 
 // GenerationError if the list runs past the end of the image.
 void randomizeStageBlocks(RomImage& image, RandomSource& random, const StageHeader& stage);
 
+// The item-block step: every stage of the stage header table in its order.
+void randomizeItemBlocks(RomImage& image, std::int64_t seed);
+
 }  // namespace brimvale::items

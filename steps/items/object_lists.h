@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/generation_error.h"
+#include "core/hex_text.h"
 #include "core/rom_image.h"
 #include "core/stage_headers.h"
 
@@ -59,16 +60,6 @@ inline int objectKey(int tileset, std::uint8_t b0, std::uint8_t b2) {
     return tileset * 256 + (b0 >> 5) * 16 + (b2 >> 4);
 }
 
-inline std::string hexOffset(std::int64_t offset) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), kDigits[offset & 0xF]);
-        offset >>= 4;
-    } while (offset > 0);
-    return "0x" + digits;
-}
-
 // Walks the object list of one stage, calling visit(LevelObject) for every
 // level object in list order, and returns the offset of its end mark. Returns
 // nothing when the list runs past the end of the image before an end mark.
@@ -97,7 +88,7 @@ std::optional<std::int64_t> walkObjectList(const RomImage& image, const StageHea
 }
 
 inline std::string objectListEndProblem(const StageHeader& stage) {
-    return "The object list of the stage at " + hexOffset(stage.offset) +
+    return "The object list of the stage at " + hexText(static_cast<std::uint64_t>(stage.offset)) +
            " has no end mark before the end of the image: this is not an unmodified "
            "Super Mario Bros. 3 image.";
 }

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "core/brimvale_generator.h"
 #include "core/generation_error.h"
 
-namespace brimvale {
+namespace brimvale::levels {
 
 void writeAirshipPointers(RomImage& image, const std::vector<int>& castleOrder) {
     if (castleOrder.size() > kAirships.size()) {
@@ -29,10 +28,4 @@ void writeAirshipPointers(RomImage& image, const std::vector<int>& castleOrder) 
     }
 }
 
-// The airship tables follow the castles: called by the castle shuffle with its
-// permutation list.
-void BrimvaleGenerator::shuffleAirshipSpots(std::vector<int> n) {
-    writeAirshipPointers(romImage, n);
-}
-
-}  // namespace brimvale
+}  // namespace brimvale::levels

@@ -6,7 +6,7 @@
 
 #include "core/rom_image.h"
 
-namespace brimvale {
+namespace brimvale::levels {
 
 // The airship behind each castle of the game as it ships, by the castle's
 // home world 1 to 7: layout pointer and enemy pointer (low, high). The ship
@@ -35,4 +35,4 @@ inline constexpr std::int64_t kAirshipEnemyTable = 0x192A1;
 // than seven or naming no castle is refused before anything is written.
 void writeAirshipPointers(RomImage& image, const std::vector<int>& castleOrder);
 
-}  // namespace brimvale
+}  // namespace brimvale::levels

@@ -2,42 +2,33 @@
 
 #include <span>
 
-#include "core/brimvale_generator.h"
 
-namespace brimvale {
+namespace brimvale::levels {
 
-// The airships of worlds 1 to 7 stop flying away: their autoscroll objects go,
-// some of their enemies move, their castle-spot entries and layouts are set,
-// and one byte of game code changes. The level shuffle runs after this and
-// moves the rewritten airship entries with the castles.
-void BrimvaleGenerator::removeShipAutoscrollers() {
+void removeShipAutoscrollers(RomImage& image) {
     for (const BytePatch& patch : kShipEnemyPatches) {
-        romImage.writeBytes(patch.offset, std::span(patch.bytes.data(), patch.length));
+        image.writeBytes(patch.offset, std::span(patch.bytes.data(), patch.length));
     }
     for (const ShipEntryPatch& ship : kShipEntryPatches) {
-        romImage.setByte(ship.rowTilesetOffset, ship.rowTileset);
-        romImage.setByte(ship.enemyPointerOffset, ship.enemyLow);
-        romImage.setByte(ship.enemyPointerOffset + 1, ship.enemyHigh);
-        romImage.setByte(ship.layoutPointerOffset, ship.layoutLow);
-        romImage.setByte(ship.layoutPointerOffset + 1, ship.layoutHigh);
+        image.setByte(ship.rowTilesetOffset, ship.rowTileset);
+        image.setByte(ship.enemyPointerOffset, ship.enemyLow);
+        image.setByte(ship.enemyPointerOffset + 1, ship.enemyHigh);
+        image.setByte(ship.layoutPointerOffset, ship.layoutLow);
+        image.setByte(ship.layoutPointerOffset + 1, ship.layoutHigh);
     }
     for (const std::int64_t offset : kShipLayoutBytes) {
-        romImage.writeBytes(offset, kShipLayoutValues);
+        image.writeBytes(offset, kShipLayoutValues);
     }
-    romImage.setByte(kShipCodeOffset, kShipCodeValue);
+    image.setByte(kShipCodeOffset, kShipCodeValue);
 }
 
-// The autoscrolling stages scroll no more. Only level data is written, so the
-// bytes travel with the levels wherever the level shuffle put them. The
-// raised bytes are raised from what the image holds now: the step runs once
-// per generation on a freshly read image.
-void BrimvaleGenerator::removeAutoscrollers() {
+void removeAutoscrollers(RomImage& image) {
     for (const ByteSet& set : kStageScrollBytes) {
-        romImage.setByte(set.offset, set.value);
+        image.setByte(set.offset, set.value);
     }
     for (std::int64_t offset = kStageRaiseFirst; offset < kStageRaiseEnd; offset += kStageRaiseStep) {
-        romImage.setByte(offset, static_cast<std::uint8_t>(romImage.byte(offset) + kStageRaiseBy));
+        image.setByte(offset, static_cast<std::uint8_t>(image.byte(offset) + kStageRaiseBy));
     }
 }
 
-}  // namespace brimvale
+}  // namespace brimvale::levels

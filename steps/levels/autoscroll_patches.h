@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <initializer_list>
 
-namespace brimvale {
+#include "core/rom_image.h"
+#include "steps/levels/airship_spots.h"
+
+namespace brimvale::levels {
 
 // A run of bytes written to consecutive file offsets.
 struct BytePatch {
@@ -73,15 +76,23 @@ struct ShipEntryPatch {
     std::int64_t layoutPointerOffset;
     std::uint8_t layoutLow, layoutHigh;
 };
+// The pointers are those of the world's own airship.
+constexpr ShipEntryPatch shipEntry(int world, int entry, std::int64_t rowTilesetOffset, std::uint8_t rowTileset,
+                                   std::int64_t enemyPointerOffset, std::int64_t layoutPointerOffset) {
+    const AirshipPointers& ship = kAirships[static_cast<std::size_t>(world - 1)];
+    return {world,          entry,         rowTilesetOffset,    rowTileset,     enemyPointerOffset,
+            ship.enemyLow, ship.enemyHigh, layoutPointerOffset, ship.layoutLow, ship.layoutHigh};
+}
 inline constexpr std::array<ShipEntryPatch, 7> kShipEntryPatches{{
-    {1, 17, 0x19449, 0x8A, 0x19484, 0xEA, 0xD6, 0x194AE, 0xB7, 0xAD},
-    {2, 36, 0x194DE, 0x6A, 0x19560, 0x1C, 0xD7, 0x195BE, 0xAB, 0xAE},
-    {3, 49, 0x19609, 0x8A, 0x196A2, 0x57, 0xD7, 0x1970A, 0x09, 0xB0},
-    {4, 6, 0x1971A, 0x6A, 0x19764, 0x98, 0xD7, 0x197A8, 0x3A, 0xB1},
-    {5, 35, 0x19807, 0xAA, 0x1987E, 0xA6, 0xD6, 0x198D2, 0x97, 0xAC},
-    {6, 53, 0x19919, 0x6A, 0x199C0, 0xE5, 0xD7, 0x19A32, 0xB3, 0xB2},
-    {7, 43, 0x19A69, 0x9A, 0x19AF0, 0x14, 0xD8, 0x19B4C, 0x89, 0xB4},
+    shipEntry(1, 17, 0x19449, 0x8A, 0x19484, 0x194AE),
+    shipEntry(2, 36, 0x194DE, 0x6A, 0x19560, 0x195BE),
+    shipEntry(3, 49, 0x19609, 0x8A, 0x196A2, 0x1970A),
+    shipEntry(4, 6, 0x1971A, 0x6A, 0x19764, 0x197A8),
+    shipEntry(5, 35, 0x19807, 0xAA, 0x1987E, 0x198D2),
+    shipEntry(6, 53, 0x19919, 0x6A, 0x199C0, 0x19A32),
+    shipEntry(7, 43, 0x19A69, 0x9A, 0x19AF0, 0x19B4C),
 }};
+static_assert(kShipEntryPatches[0].enemyLow == 0xEA && kShipEntryPatches[6].layoutHigh == 0xB4);
 
 // Bytes 6 and 7 of each airship's layout, worlds 1 to 7.
 inline constexpr std::array<std::int64_t, 7> kShipLayoutBytes{0x2EDCD, 0x2EEC1, 0x2F01F, 0x2F150,
@@ -115,4 +126,16 @@ inline constexpr int kStageRaiseCount = 29;
 inline constexpr std::uint8_t kStageRaiseBy = 6;
 static_assert((kStageRaiseEnd - kStageRaiseFirst + kStageRaiseStep - 1) / kStageRaiseStep == kStageRaiseCount);
 
-}  // namespace brimvale
+// The airships of worlds 1 to 7 stop flying away: their autoscroll objects go,
+// some of their enemies move, their castle-spot entries and layouts are set,
+// and one byte of game code changes. The level shuffle runs after this and
+// moves the rewritten airship entries with the castles.
+void removeShipAutoscrollers(RomImage& image);
+
+// The autoscrolling stages scroll no more. Only level data is written, so the
+// bytes travel with the levels wherever the level shuffle put them. The
+// raised bytes are raised from what the image holds now: the step runs once
+// per generation on a freshly read image.
+void removeAutoscrollers(RomImage& image);
+
+}  // namespace brimvale::levels

@@ -2,9 +2,35 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <utility>
+#include <vector>
+
+#include "core/rom_image.h"
 
 namespace brimvale {
+
+using BytePair = std::pair<std::uint8_t, std::uint8_t>;
+
+// What the level shuffle keeps from one of its sets to the next: the bonus
+// areas as dealt (element w of each list names the same area) and the log it
+// writes its summaries into. The lists belong to whoever runs the shuffle.
+struct LevelShuffleState {
+    std::vector<BytePair>& bonusAreaLayouts;
+    std::vector<BytePair>& bonusAreaEnemies;
+    std::vector<std::int32_t>& bonusWorlds;
+    std::ostream& debugLog;
+};
+
+// Deals the eight bonus areas out to the eight worlds, replacing the lists.
+void shuffleBonusWorlds(LevelShuffleState& state, std::int64_t seed);
+
+// Writes the dealt areas' pointers into the game's two bonus-area tables.
+void writeBonusWorldInfo(RomImage& image, const LevelShuffleState& state);
+
+}  // namespace brimvale::levels
+
+namespace brimvale::levels {
 
 // The bonus area of each world as the game deals them out, worlds 1 to 8:
 // layout pointer, enemy pointer (low, high) and the number of the world whose
@@ -26,4 +52,20 @@ inline constexpr int kBonusDiscards = 2;
 inline constexpr std::int64_t kBonusLayoutTable = 0x3491B;
 inline constexpr std::int64_t kBonusEnemyTable = 0x3492B;
 
-}  // namespace brimvale
+// What the level shuffle keeps from one of its sets to the next: the bonus
+// areas as dealt (element w of each list names the same area) and the log it
+// writes its summaries into. The lists belong to whoever runs the shuffle.
+struct LevelShuffleState {
+    std::vector<BytePair>& bonusAreaLayouts;
+    std::vector<BytePair>& bonusAreaEnemies;
+    std::vector<std::int32_t>& bonusWorlds;
+    std::ostream& debugLog;
+};
+
+// Deals the eight bonus areas out to the eight worlds, replacing the lists.
+void shuffleBonusWorlds(LevelShuffleState& state, std::int64_t seed);
+
+// Writes the dealt areas' pointers into the game's two bonus-area tables.
+void writeBonusWorldInfo(RomImage& image, const LevelShuffleState& state);
+
+}  // namespace brimvale::levels

@@ -5,11 +5,10 @@
 #include <tuple>
 #include <vector>
 
-#include "core/brimvale_generator.h"
 #include "core/random_source.h"
 #include "core/world_tables.h"
 
-namespace brimvale {
+namespace brimvale::levels {
 
 namespace {
 
@@ -38,17 +37,15 @@ bool isBattleEntry(const BattleSetup& setup) {
 
 }  // namespace
 
-// Every Hammer Bros battle gets a setup drawn, with replacement, from the
-// distinct setups the battles of all eight worlds have.
-void BrimvaleGenerator::randomizeHammerSpots(std::int64_t seed) {
+void randomizeHammerSpots(RomImage& image, std::int64_t seed) {
     RandomSource random(seed);
 
     std::vector<BattleEntry> battles;
     std::set<BattleSetup> setups;
     for (int world = 1; world <= 8; ++world) {
-        const WorldTable table = worldTable(romImage, world);
+        const WorldTable table = worldTable(image, world);
         for (int i = 0; i < table.count; ++i) {
-            const BattleSetup setup = setupOf(romImage, table, i);
+            const BattleSetup setup = setupOf(image, table, i);
             if (isBattleEntry(setup)) {
                 battles.push_back({table, i});
                 setups.insert(setup);
@@ -61,11 +58,11 @@ void BrimvaleGenerator::randomizeHammerSpots(std::int64_t seed) {
         const auto r = static_cast<std::size_t>(random.below(offered.size()));
         const auto& [tileset, enemy, layout] = offered[r];
         const std::int64_t rowTileset = battle.table.rowTilesetAt(battle.index);
-        const int row = romImage.highNibble(rowTileset);
-        romImage.setByte(rowTileset, static_cast<std::uint8_t>((row << 4) | tileset));
-        romImage.setWord(battle.table.enemyPointerAt(battle.index), enemy);
-        romImage.setWord(battle.table.layoutPointerAt(battle.index), layout);
+        const int row = image.highNibble(rowTileset);
+        image.setByte(rowTileset, static_cast<std::uint8_t>((row << 4) | tileset));
+        image.setWord(battle.table.enemyPointerAt(battle.index), enemy);
+        image.setWord(battle.table.layoutPointerAt(battle.index), layout);
     }
 }
 
-}  // namespace brimvale
+}  // namespace brimvale::levels

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 
-namespace brimvale {
+#include "core/rom_image.h"
+
+namespace brimvale::levels {
 
 // A Hammer Bros battle entry is one whose enemy data (at enemy pointer + 0x10)
 // starts at one of these file offsets.
@@ -16,4 +18,8 @@ inline constexpr std::int64_t kEnemyDataShift = 0x10;
 inline constexpr int kNotABattleTileset = 3;
 inline constexpr std::uint16_t kNotABattleLayout = 0xB3E7;
 
-}  // namespace brimvale
+// Every Hammer Bros battle gets a setup drawn, with replacement, from the
+// distinct setups the battles of all eight worlds have.
+void randomizeHammerSpots(RomImage& image, std::int64_t seed);
+
+}  // namespace brimvale::levels

@@ -1,19 +1,18 @@
 #include "steps/levels/level_shuffle.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "core/brimvale_generator.h"
 #include "core/generation_error.h"
+#include "core/hex_text.h"
 #include "core/random_source.h"
 #include "core/world_tables.h"
 #include "steps/levels/airship_spots.h"
 #include "steps/levels/bonus_worlds.h"
 
-namespace brimvale {
+namespace brimvale::levels {
 
 namespace {
 
@@ -53,7 +52,7 @@ struct SetRules {
     bool castleSet = false;
     bool lostLevels = false;
     bool shuffleShips = false;
-    std::vector<int> world1Closed;  // the exclusion list L
+    std::vector<int> world1Closed;  // slot numbers closed to World 1's levels
     std::span<const std::int32_t> bonusWorlds;
 };
 
@@ -92,8 +91,8 @@ bool isForced(const SetRules& rules, int world, int entry) {
 
 std::optional<int> requiredBonusWorld(const Level& level);
 
-// 1. The catalogue: the matching entries of worlds 1 to 8 in table order,
-// then (2.) the lost levels, whose bytes are written each time they join.
+// The catalogue: the matching entries of worlds 1 to 8 in table order, then
+// the lost levels, whose bytes are written each time they join.
 std::vector<Slot> buildCatalogue(RomImage& image, const std::vector<int>& tiles, const SetRules& rules) {
     std::vector<Slot> slots;
     for (int world = 1; world <= 8; ++world) {
@@ -156,29 +155,35 @@ std::optional<int> requiredBonusWorld(const Level& level) {
     return std::nullopt;
 }
 
-// Tests a and b: a level that needs a bonus area may not move into a world
-// (1 to 8) whose bonus area is another one.
+// A level that needs a bonus area may not move into a world (1 to 8) whose
+// bonus area is another one: the level would lose the area it leads into.
 bool breaksBonusPairing(const Level& level, const Spot& to) {
     return level.requiredBonus != 0 && to.world != kLostWorld && to.bonusWorld != level.requiredBonus;
 }
 
-// Tests a to d for the exchange of the levels in slots i and j.
-bool rejects(const Slot& i, const Slot& j, const SetRules& rules) {
-    if (breaksBonusPairing(i.level, j.spot)) {  // a
-        return true;
-    }
-    if (breaksBonusPairing(j.level, i.spot)) {  // b
-        return true;
-    }
-    if (rules.fortressSet && i.level.homeWorld == 1 && j.spot.closedToWorld1) {  // c
-        return true;
-    }
-    return j.level.homeWorld == 1 && i.spot.closedToWorld1;  // d, in every set
+// A level from World 1 may not move into a slot closed to World 1's levels
+// (the pipe switch closes more of them, for the pipes then lead elsewhere).
+// The fortress set holds both levels of an exchange to it; the other sets
+// only the level drawn for slot i.
+bool movesWorld1LevelOntoClosedSlot(const Level& level, const Spot& to) {
+    return level.homeWorld == 1 && to.closedToWorld1;
 }
 
-// 4. One attempt: for each slot i, draw j until the exchange passes the
-// tests, then exchange. Returns false when the rejected draws passed the
-// limit (the draw that saw it is spent).
+// Whether the exchange of the levels in slots i and j breaks a rule, tested
+// in this order.
+bool rejects(const Slot& i, const Slot& j, const SetRules& rules) {
+    if (breaksBonusPairing(i.level, j.spot) || breaksBonusPairing(j.level, i.spot)) {
+        return true;
+    }
+    if (rules.fortressSet && movesWorld1LevelOntoClosedSlot(i.level, j.spot)) {
+        return true;
+    }
+    return movesWorld1LevelOntoClosedSlot(j.level, i.spot);
+}
+
+// One attempt: for each slot i, draw j until the exchange passes the rules,
+// then exchange. Returns false when the rejected draws passed the limit (the
+// draw that saw it is spent).
 bool shuffleSlots(std::vector<Slot>& slots, std::vector<std::int64_t>& lockBytes, RandomSource& random,
                   const SetRules& rules) {
     const std::size_t n = slots.size();
@@ -201,7 +206,7 @@ bool shuffleSlots(std::vector<Slot>& slots, std::vector<std::int64_t>& lockBytes
     return true;
 }
 
-// 6. Every slot up to the first lost level gets the level now in it.
+// Every slot up to the first lost level gets the level now in it.
 void writeBack(RomImage& image, const std::vector<Slot>& slots) {
     for (const Slot& slot : slots) {
         if (slot.spot.world == kLostWorld) {
@@ -218,7 +223,8 @@ void writeBack(RomImage& image, const std::vector<Slot>& slots) {
     }
 }
 
-// 7. Each spot's lock number goes into the lock byte of the fortress now on it.
+// Each spot's lock number goes into the lock byte of the fortress now on it,
+// so that finishing it still opens the lock of its new world.
 void writeLocks(RomImage& image, const std::vector<std::int64_t>& lockBytes, std::span<const FortressLock> locks) {
     for (std::size_t k = 0; k < locks.size(); ++k) {
         const std::int64_t at = lockBytes[k];
@@ -227,12 +233,10 @@ void writeLocks(RomImage& image, const std::vector<std::int64_t>& lockBytes, std
 }
 
 std::string hex(std::uint8_t value) {
-    char text[4];
-    const auto end = std::to_chars(text, text + sizeof text, value, 16).ptr;
-    return std::string(text, end);
+    return hexText(value, HexStyle::plainLower);
 }
 
-// 9. The summary, one line per slot, lost levels included.
+// The summary, one line per slot, lost levels included.
 void writeSummary(std::ostream& log, const std::vector<Slot>& slots) {
     std::string text = "\nSUMMARY\n\n";
     for (const Slot& slot : slots) {
@@ -314,13 +318,13 @@ LevelSetOutcome shuffleLevelSetOn(RomImage& image, std::int64_t seed, const std:
             lockBytes.push_back(lock.lockByte);
         }
 
-        RandomSource random(attemptSeed);  // 3. no draws discarded
+        RandomSource random(attemptSeed);  // no draws discarded
         const bool finished = shuffleSlots(slots, lockBytes, random, rules);
         if (finished) {
             outcome.draws += random.drawCount();
             break;
         }
-        // 5. Start again from the next draw, from the image as it stands.
+        // Start again from the next draw, from the image as it stands.
         attemptSeed = static_cast<std::int64_t>(random.draw());
         outcome.draws += random.drawCount();
         if (outcome.restarts() >= kRestartLimit) {
@@ -339,19 +343,13 @@ LevelSetOutcome shuffleLevelSetOn(RomImage& image, std::int64_t seed, const std:
         outcome.permutation.push_back(slot.level.catalogueIndex);
     }
     if (rules.castleSet) {
-        writeAirshipPointers(image, outcome.permutation);  // 8. shuffleAirshipSpots
+        writeAirshipPointers(image, outcome.permutation);  // the airships follow their castles
     }
     writeSummary(log, slots);
     return outcome;
 }
 
-void BrimvaleGenerator::shuffleLevelSet(std::int64_t seed, std::vector<int> tilesToShuffle, bool lostLevels,
-                                        bool shufflePipes, bool shuffleShips) {
-    shuffleLevelSetOn(romImage, seed, tilesToShuffle, lostLevels, shufflePipes, shuffleShips,
-                      bonusWorldsOrStarting(bonusWorlds), debugLog);
-}
-
-int runLevelShuffle(BrimvaleGenerator& generator, std::int64_t seed, const LevelShuffleSwitches& on) {
+int shuffleLevels(RomImage& image, std::int64_t seed, const LevelShuffleSwitches& on, LevelShuffleState& state) {
     const std::vector<int> regular(kRegularStageTiles.begin(), kRegularStageTiles.end());
     const std::vector<int> fortresses(kFortressTiles.begin(), kFortressTiles.end());
     const std::vector<int> castles(kCastleTiles.begin(), kCastleTiles.end());
@@ -360,18 +358,18 @@ int runLevelShuffle(BrimvaleGenerator& generator, std::int64_t seed, const Level
     RandomSource random(seed);
     auto next = [&random] { return static_cast<std::int64_t>(random.draw()); };
     auto shuffle = [&](const std::vector<int>& tiles, bool lostLevels, bool shufflePipes, bool shuffleShips) {
-        return shuffleLevelSetOn(generator.romImage, next(), tiles, lostLevels, shufflePipes, shuffleShips,
-                                 bonusWorldsOrStarting(generator.bonusWorlds), generator.debugLog)
+        return shuffleLevelSetOn(image, next(), tiles, lostLevels, shufflePipes, shuffleShips,
+                                 bonusWorldsOrStarting(state.bonusWorlds), state.debugLog)
             .restarts();
     };
 
     int restarts = 0;
     if (on.shuffleLevels) {
-        generator.shuffleBonusWorlds(next());
-        generator.writeBonusWorldInfo();
-        for (std::size_t w = 0; w < generator.bonusWorlds.size(); ++w) {
-            generator.debugLog << "WORLD " + std::to_string(w + 1) + " remaps to Bonus World " +
-                                      std::to_string(generator.bonusWorlds[w]) + "\n";
+        shuffleBonusWorlds(state, next());
+        writeBonusWorldInfo(image, state);
+        for (std::size_t w = 0; w < state.bonusWorlds.size(); ++w) {
+            state.debugLog << "WORLD " + std::to_string(w + 1) + " remaps to Bonus World " +
+                                  std::to_string(state.bonusWorlds[w]) + "\n";
         }
         restarts += shuffle(regular, on.lostLevels, false, on.shuffleShips);
     }
@@ -387,31 +385,4 @@ int runLevelShuffle(BrimvaleGenerator& generator, std::int64_t seed, const Level
     return restarts;
 }
 
-// The level shuffle step: bonus areas, then regular stages, fortresses,
-// castles and Toad houses, each with its own draw, each seeing what the one
-// before left. The debug log is open only while it runs; a log that cannot
-// be written is left in its failed state and everything sent to it is lost.
-void BrimvaleGenerator::shuffleLevels(std::int64_t seed, bool shuffleLevels, bool shuffleForts,
-                                      bool shuffleCastles, bool shuffleToadItems, bool lostLevels,
-                                      bool shufflePipes, bool shuffleShips) {
-    struct LogCloser {
-        std::ofstream& log;
-        ~LogCloser() {
-            log.close();
-            log.clear();
-        }
-    };
-    if (debugLog.is_open()) {
-        debugLog.close();
-    }
-    debugLog.clear();
-    if (!debugLogPath_.empty()) {
-        debugLog.open(debugLogPath_, std::ios::out | std::ios::trunc);
-    }
-    const LogCloser closer{debugLog};
-    runLevelShuffle(*this, seed,
-                    {shuffleLevels, shuffleForts, shuffleCastles, shuffleToadItems, lostLevels, shufflePipes,
-                     shuffleShips});
-}
-
-}  // namespace brimvale
+}  // namespace brimvale::levels

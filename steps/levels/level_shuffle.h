@@ -6,11 +6,11 @@
 #include <span>
 #include <vector>
 
+#include "core/game_options.h"
 #include "core/rom_image.h"
+#include "steps/levels/bonus_worlds.h"
 
-namespace brimvale {
-
-class BrimvaleGenerator;
+namespace brimvale::levels {
 
 // --- the level sets ------------------------------------------------------------
 
@@ -46,7 +46,8 @@ inline constexpr std::array<BonusPairing, 11> kBonusPairings{{
     {6, 0x0B, 6}, {6, 0x0C, 6}, {7, 0x0A, 7}, {7, 0x67, 7}, {8, 0x03, 8},
 }};
 
-// Slot numbers closed to World 1's levels; the pipe switch closes five more.
+// Slot numbers (catalogue positions) closed to World 1's levels; the pipe
+// switch closes five more.
 inline constexpr std::array<int, 5> kWorld1Closed{4, 8, 10, 14, 16};
 inline constexpr std::array<int, 5> kWorld1ClosedWithPipes{2, 3, 11, 13, 15};
 
@@ -149,9 +150,18 @@ struct LevelShuffleSwitches {
     bool shuffleShips = false;
 };
 
-// The level shuffle on the generator's image and bonus lists, writing into
-// its debug log as it stands (the caller opens and closes it). Returns the
-// restarts all sets needed together.
-int runLevelShuffle(BrimvaleGenerator& generator, std::int64_t seed, const LevelShuffleSwitches& switches);
+// The level shuffle's switches among a generation's options.
+constexpr LevelShuffleSwitches levelShuffleSwitches(const GameOptions& o) {
+    return {o.shuffleStages, o.shuffleForts, o.shuffleCastles, o.shuffleToadItems,
+            o.lostLevels,    o.pipeSwap,     o.shuffleShips};
+}
 
-}  // namespace brimvale
+// The level shuffle step: bonus areas, then regular stages, fortresses,
+// castles and Toad houses, each with its own draw, each seeing what the one
+// before left. Writes its summary into the state's debug log as it stands
+// (the caller opens and closes it). Returns the restarts all sets needed
+// together.
+int shuffleLevels(RomImage& image, std::int64_t seed, const LevelShuffleSwitches& switches,
+                  LevelShuffleState& state);
+
+}  // namespace brimvale::levels

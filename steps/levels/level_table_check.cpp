@@ -8,6 +8,8 @@
 
 namespace brimvale {
 
+using namespace levels;
+
 namespace {
 
 constexpr const char* kNotTheGame = ": this is not an unmodified Super Mario Bros. 3 image.";

@@ -3,7 +3,10 @@
 #include <array>
 #include <cstdint>
 
-namespace brimvale {
+#include "core/game_address.h"
+#include "core/rom_image.h"
+
+namespace brimvale::levels {
 
 // Draws thrown away before the order is drawn.
 inline constexpr int kWorldOrderDiscards = 2;
@@ -12,15 +15,27 @@ inline constexpr int kShuffledWorlds = 7;
 
 // The index of the world the game starts in.
 inline constexpr std::int64_t kStartWorldOffset = 0x30CC3;
-// Entry w: the index of the world played after world w + 1 (read at $9F1A).
-inline constexpr std::int64_t kNextWorldTable = 0x3DF2A;
+// Entry w: the index of the world played after world w + 1, in the world
+// bank right behind the routine that reads it.
+inline constexpr std::uint16_t kNextWorldTableAddress = 0x9F1A;
+inline constexpr std::int64_t kNextWorldTable = kWorldBank.offsetOf(kNextWorldTableAddress);
 
-// At $9F10: LDY $0727; LDA $9F1A,Y; STA $0727; RTS.
-inline constexpr std::int64_t kNextWorldRoutineOffset = 0x3DF20;
-inline constexpr std::array<std::uint8_t, 10> kNextWorldRoutine{0xAC, 0x27, 0x07, 0xB9, 0x1A,
-                                                                0x9F, 0x8D, 0x27, 0x07, 0x60};
-// Where the game advances its world number: JSR $9F10.
+// LDY $0727; LDA $9F1A,Y; STA $0727; RTS.
+inline constexpr std::uint16_t kNextWorldRoutineAddress = 0x9F10;
+inline constexpr std::int64_t kNextWorldRoutineOffset = kWorldBank.offsetOf(kNextWorldRoutineAddress);
+inline constexpr std::array<std::uint8_t, 10> kNextWorldRoutine{
+    0xAC, 0x27, 0x07,                                                               // LDY $0727
+    0xB9, kNextWorldTableAddress & 0xFF, kNextWorldTableAddress >> 8,               // LDA $9F1A,Y
+    0x8D, 0x27, 0x07,                                                               // STA $0727
+    0x60};                                                                          // RTS
+static_assert(kNextWorldRoutineOffset + static_cast<std::int64_t>(kNextWorldRoutine.size()) <= kNextWorldTable);
+// Where the game advances its world number: a call to the routine.
 inline constexpr std::int64_t kNextWorldCallOffset = 0x3D0A1;
-inline constexpr std::array<std::uint8_t, 3> kNextWorldCall{0x20, 0x10, 0x9F};
+inline constexpr std::array<std::uint8_t, 3> kNextWorldCall = jsr(kNextWorldRoutineAddress);
 
-}  // namespace brimvale
+// Worlds 1 to 7 come up in a drawn order, World 8 last: the start world byte
+// and a next-world table hold the order, and a small routine called where the
+// game advances its world number reads the table.
+void shuffleWorldOrder(RomImage& image, std::int64_t seed);
+
+}  // namespace brimvale::levels

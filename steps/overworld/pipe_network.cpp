@@ -3,13 +3,16 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/brimvale_generator.h"
 #include "core/generation_error.h"
 #include "core/world_tables.h"
 
 namespace brimvale {
 
 std::vector<pipeInfo> pipes;
+
+}  // namespace brimvale
+
+namespace brimvale::overworld {
 
 namespace {
 
@@ -115,12 +118,12 @@ std::vector<PipeSpot> findPipeSpots(const RomImage& image, const WorldTable& tab
 // level entry takes part in neither direction: its spot receives nothing and
 // its empty record is written nowhere.
 void movePointers(RomImage& image, const WorldTable& table, std::span<const PipeSpot> spots,
-                  std::size_t q) {
+                  std::span<const pipeInfo> order, std::size_t q) {
     const PipeSpot& source = spots[q];
     if (!source.onEntry) {
         return;
     }
-    const pipeInfo& end = pipes[q];
+    const pipeInfo& end = order[q];
     for (const PipeSpot& target : spots) {
         if (target.onEntry && standsOn(end, target.row, target.screen, target.column)) {
             image.setByte(table.enemyPointerAt(target.entry), source.enemyPointer[0]);
@@ -237,10 +240,6 @@ bool allPipesReachable(int world, std::span<const pipeInfo> order) {
     return allPipesReachableFrom(world, order, pipeStartEnd(world));
 }
 
-bool BrimvaleGenerator::canReachAllPipes(std::int32_t world) {
-    return allPipesReachable(world, pipes);
-}
-
 PipeShuffleReport shuffleOverworldPipes(RomImage& image, std::int64_t seed) {
     PipeShuffleReport report;
     RandomSource random(seed);
@@ -251,9 +250,9 @@ PipeShuffleReport shuffleOverworldPipes(RomImage& image, std::int64_t seed) {
             continue;
         }
         const WorldTable table = worldTable(image, world + 1);
-        loadWorldPipes(image, world);
-        const std::size_t n = pipes.size();
-        const std::vector<PipeSpot> spots = findPipeSpots(image, table, pipes);
+        std::vector<pipeInfo> ends = worldPipeEnds(image, world);
+        const std::size_t n = ends.size();
+        const std::vector<PipeSpot> spots = findPipeSpots(image, table, ends);
 
         int& attempts = report.attempts[static_cast<std::size_t>(world)];
         do {
@@ -262,18 +261,19 @@ PipeShuffleReport shuffleOverworldPipes(RomImage& image, std::int64_t seed) {
                                       std::to_string(world + 1) +
                                       " kept every pipe reachable.");
             }
-            random.forwardShuffle(pipes, 0, n);
+            random.forwardShuffle(ends, 0, n);
             ++attempts;
-        } while (!allPipesReachable(world, pipes));
+        } while (!allPipesReachable(world, ends));
 
         for (std::size_t p = 0; p < entries.size(); ++p) {
-            writePipePair(image, entries[p], pipes[2 * p], pipes[2 * p + 1]);
-            movePointers(image, table, spots, 2 * p);
-            movePointers(image, table, spots, 2 * p + 1);
+            writePipePair(image, entries[p], ends[2 * p], ends[2 * p + 1]);
+            movePointers(image, table, spots, ends, 2 * p);
+            movePointers(image, table, spots, ends, 2 * p + 1);
         }
+        pipes = ends;  // the program-wide list mirrors the world just finished
     }
     report.draws = random.drawCount();
     return report;
 }
 
-}  // namespace brimvale
+}  // namespace brimvale::overworld

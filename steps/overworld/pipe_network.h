@@ -22,9 +22,15 @@ struct pipeInfo {
     bool operator==(const pipeInfo&) const = default;
 };
 
-// The ends of the world the pipe step is working on. Positions 2p and 2p + 1
-// form pipe pair p, written back into the p-th entry of the world's list.
+// The ends of the last world the pipe step finished, in their new order:
+// positions 2p and 2p + 1 form pipe pair p, written back into the p-th entry
+// of the world's list. Only a mirror: the step works on a list of its own and
+// copies it here at the end of each world, so no generation reads it.
 extern std::vector<pipeInfo> pipes;
+
+}  // namespace brimvale
+
+namespace brimvale::overworld {
 
 // The game's pipe table: four parallel arrays of 24 entries; end A of an
 // entry sits in the low nibbles, end B in the high nibbles.
@@ -66,7 +72,9 @@ struct PipeShuffleReport {
     std::uint64_t draws = 0;
 };
 
-// The whole overworld pipe step on an image.
+// The whole overworld pipe step on an image: re-pairs the pipes of Worlds 3,
+// 4, 6, 7 and 8, each world until every pipe end can be reached again; the
+// pointers behind each pipe position stay with the position.
 PipeShuffleReport shuffleOverworldPipes(RomImage& image, std::int64_t seed);
 
-}  // namespace brimvale
+}  // namespace brimvale::overworld

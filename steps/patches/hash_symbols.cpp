@@ -1,9 +1,9 @@
 #include "steps/patches/hash_symbols.h"
 
 #include "core/generation_error.h"
-#include "core/hash_code.h"
+#include "steps/patches/hash_code.h"
 
-namespace brimvale {
+namespace brimvale::patches {
 
 namespace {
 
@@ -47,7 +47,7 @@ void paintHalf(const RomImage& image, std::uint8_t tile, bool mirrored, int x0,
 }  // namespace
 
 std::array<std::string_view, 6> hashSymbolNames(std::int64_t seed, const std::string& flags) {
-    const std::array<int, 6> symbols = hashSymbols(seed, flags);
+    const std::array<int, 6> symbols = patches::hashSymbols(seed, flags);
     std::array<std::string_view, 6> names{};
     for (std::size_t r = 0; r < symbols.size(); ++r) {
         names[r] = kHashSymbolNames[static_cast<std::size_t>(symbols[r])];
@@ -91,7 +91,7 @@ std::optional<std::array<SymbolPicture, 6>> hashSymbolPictures(const RomImage& i
     if (!identifyImage(image.data(), known).known()) {
         return std::nullopt;
     }
-    const std::array<int, 6> symbols = hashSymbols(seed, flags);
+    const std::array<int, 6> symbols = patches::hashSymbols(seed, flags);
     std::array<SymbolPicture, 6> pictures{};
     for (std::size_t r = 0; r < symbols.size(); ++r) {
         pictures[r] = decodeHashSymbol(image, symbols[r]);
@@ -99,4 +99,4 @@ std::optional<std::array<SymbolPicture, 6>> hashSymbolPictures(const RomImage& i
     return pictures;
 }
 
-}  // namespace brimvale
+}  // namespace brimvale::patches

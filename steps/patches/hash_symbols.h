@@ -10,7 +10,7 @@
 #include "core/image_identity.h"
 #include "core/rom_image.h"
 
-namespace brimvale {
+namespace brimvale::patches {
 
 // The hash symbols as the player sees them outside the game: by name, and as
 // pictures decoded from the player's own image, the way the title screen's
@@ -70,4 +70,4 @@ std::optional<std::array<SymbolPicture, 6>> hashSymbolPictures(
     const RomImage& image, std::int64_t seed, const std::string& flags,
     std::span<const KnownImage> known = kKnownImages);
 
-}  // namespace brimvale
+}  // namespace brimvale::patches

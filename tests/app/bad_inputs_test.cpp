@@ -31,7 +31,7 @@ namespace brimvale {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
+using test_support::TempFolder;
 
 struct CliRun {
     int exitCode;
@@ -60,7 +60,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> snapshot(const fs
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         files.emplace_back(entry.path().lexically_relative(folder).string(),
-                           entry.is_regular_file() ? testing::readFile(entry.path()) : std::vector<std::uint8_t>{});
+                           entry.is_regular_file() ? test_support::readFile(entry.path()) : std::vector<std::uint8_t>{});
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -78,7 +78,7 @@ struct BadInput {
 
 std::vector<BadInput> badInputs() {
     const auto image = [](std::size_t size) {
-        auto bytes = testing::buildSyntheticImage(1);
+        auto bytes = test_support::buildSyntheticImage(1);
         bytes.resize(size);
         return bytes;
     };
@@ -97,7 +97,7 @@ std::vector<BadInput> badInputs() {
          "42", "0", 1, {unexpected, std::to_string(shortest - 1) + " bytes, too few"}},
         {"headerless dump",
          [](const TempFolder& f) {
-             auto bytes = testing::buildSyntheticImage(1);
+             auto bytes = test_support::buildSyntheticImage(1);
              bytes.erase(bytes.begin(), bytes.begin() + kHeaderSize);
              return f.write("game.nes", bytes).string();
          },
@@ -111,34 +111,34 @@ std::vector<BadInput> badInputs() {
         {"no such file", [](const TempFolder& f) { return (f.path() / "missing.nes").string(); },
          "42", "0", 1, {unexpected, "does not exist"}},
         {"no .nes ending",
-         [](const TempFolder& f) { return f.write("game.bin", testing::buildSyntheticImage(1)).string(); },
+         [](const TempFolder& f) { return f.write("game.bin", test_support::buildSyntheticImage(1)).string(); },
          "42", "0", 1, {onlyNes}},
         {"upper-case .NES",
-         [](const TempFolder& f) { return f.write("game.NES", testing::buildSyntheticImage(1)).string(); },
+         [](const TempFolder& f) { return f.write("game.NES", test_support::buildSyntheticImage(1)).string(); },
          "42", "0", 1, {onlyNes}},
         {"zip archive renamed .nes",
          [](const TempFolder& f) {
-             return f.write("game.nes", testing::zipHolding(testing::buildSyntheticImage(1))).string();
+             return f.write("game.nes", test_support::zipHolding(test_support::buildSyntheticImage(1))).string();
          },
          "42", "0", 1, {unexpected, "zip archive", "unzip"}},
         {"tables not the game's",
          [](const TempFolder& f) {
-             auto bytes = testing::buildSyntheticImage(1);
+             auto bytes = test_support::buildSyntheticImage(1);
              bytes[static_cast<std::size_t>(kWorldTableBases[2] + 3)] ^= 0x01;
              return f.write("game.nes", bytes).string();
          },
          "42", "0", 1, {unexpected, "World 3"}},
         {"seed of 20 digits",
-         [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
+         [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
          "12345678901234567890", "0", 1, {badSeed, "9223372036854775807"}},
         {"seed with a minus sign",
-         [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
+         [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
          "-5", "0", 1, {badSeed}},
         {"seed with a plus sign",
-         [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
+         [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
          "+5", "0", 1, {badSeed}},
         {"seed with a blank inside",
-         [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
+         [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
          "4 2", "0", 1, {badSeed}},
         // A code whose first token changes no switch stays as typed, and the
         // output name takes it as it stands: a text that could name another
@@ -146,26 +146,26 @@ std::vector<BadInput> badInputs() {
         {"flags text that leads back onto the input",
          [](const TempFolder& f) {
              fs::create_directory(f.path() / "g_1_0 ");
-             return f.write("g.nes", testing::buildSyntheticImage(1)).string();
+             return f.write("g.nes", test_support::buildSyntheticImage(1)).string();
          },
          "1", "0 /../g", 1, {badFlags}},
         {"flags text that leads out of the input's folder",
          [](const TempFolder& f) {
              fs::create_directories(f.path() / "sub" / "g_1_0 ");
-             return f.write("sub/g.nes", testing::buildSyntheticImage(1)).string();
+             return f.write("sub/g.nes", test_support::buildSyntheticImage(1)).string();
          },
          "1", "0 /../../escaped", 1, {badFlags}},
         {"flags text with a slash",
-         [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
+         [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
          "42", "0 /x", 1, {badFlags}},
         {"flags text that is only a slash code",
-         [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
+         [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
          "42", "/[", 1, {badFlags}},
         {"flags text with a backslash",
-         [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
+         [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
          "42", "0 \\..\\x", 1, {badFlags}},
         {"flags text with a line break",
-         [](const TempFolder& f) { return f.write("game.nes", testing::buildSyntheticImage(1)).string(); },
+         [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
          "42", "0 \nx", 1, {badFlags}},
     };
 }
@@ -191,7 +191,7 @@ TEST(BadInputs, EveryBadInputIsRefusedAndChangesNothing) {
 TEST(BadInputs, TheProgramExitsNonZeroWithTheMessage) {
     TempFolder folder;
     const auto rom = folder.write("game.nes", {});
-    const auto run = testing::runProcess({testing::cliProgram().string(), "--rom", rom.string(),
+    const auto run = test_support::runProcess({test_support::cliProgram().string(), "--rom", rom.string(),
                                           "--seed", "42", "--log", "/dev/null"});
     ASSERT_TRUE(run);
     EXPECT_EQ(run->exitCode, 1);
@@ -204,7 +204,7 @@ TEST(BadInputs, TheProgramExitsNonZeroWithTheMessage) {
 // tests run as root; as any other user a folder without write permission does.
 TEST(BadInputs, OutputFolderThatIsNotWritable) {
     TempFolder folder;
-    const auto input = testing::buildSyntheticImage(1);
+    const auto input = test_support::buildSyntheticImage(1);
     const auto rom = folder.write("game.nes", input);
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
@@ -216,20 +216,20 @@ TEST(BadInputs, OutputFolderThatIsNotWritable) {
         // the input, in the system's temporary folder.
         const TempFolder programFolder;
         const fs::path program = programFolder.path() / "brimvale-randomizer-cli";
-        fs::copy_file(testing::cliProgram(), program);
+        fs::copy_file(test_support::cliProgram(), program);
         const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                           fs::perms::others_read | fs::perms::others_exec;
         fs::permissions(programFolder.path(), open);
         fs::permissions(program, open);
         for (const fs::path& needed : {program, rom}) {
-            if (const auto closed = testing::folderClosedToOthers(needed)) {
+            if (const auto closed = test_support::folderClosedToOthers(needed)) {
                 GTEST_SKIP() << "running as root, and the user nobody cannot pass through " << closed->string()
                              << " to reach " << needed.string()
                              << "; a folder without write permission does not stop root "
                                 "(set TMPDIR to a folder other users can enter to run this check)";
             }
         }
-        const auto run = testing::runProcess({program.string(), "--rom", rom.string(), "--seed", "42"},
+        const auto run = test_support::runProcess({program.string(), "--rom", rom.string(), "--seed", "42"},
                                              /*runAsNobody=*/true);
         if (!run) {
             GTEST_SKIP() << "running as root and cannot switch to the user nobody: "
@@ -247,7 +247,7 @@ TEST(BadInputs, OutputFolderThatIsNotWritable) {
     EXPECT_NE(message.find(messages::kUnexpectedError), std::string::npos) << message;
     EXPECT_NE(message.find("cannot be created"), std::string::npos) << message;
     EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"game.nes"});
-    EXPECT_EQ(testing::readFile(rom), input);
+    EXPECT_EQ(test_support::readFile(rom), input);
 }
 
 // A file system too small for the output: the write fails part-way, and the
@@ -259,7 +259,7 @@ TEST(BadInputs, OutputThatCannotBeCompletelyWritten) {
     const fs::path small = folder.path() / "small";
     fs::create_directory(small);
     const fs::path report = folder.path() / "report.txt";
-    const auto input = testing::buildSyntheticImage(1);
+    const auto input = test_support::buildSyntheticImage(1);
 
     std::fflush(nullptr);
     const pid_t child = ::fork();
@@ -301,14 +301,14 @@ TEST(BadInputs, OutputThatCannotBeCompletelyWritten) {
             names.push_back(entry.path().filename().string());
         }
         check(names == std::vector<std::string>{"game.nes"}, "only the input left in the folder");
-        check(testing::readFile(rom) == input, "the input unchanged");
+        check(test_support::readFile(rom) == input, "the input unchanged");
         log.close();
         ::umount(small.c_str());
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    const auto bytes = testing::readFile(report);
+    const auto bytes = test_support::readFile(report);
     const std::string text(bytes.begin(), bytes.end());
     ASSERT_TRUE(WIFEXITED(status)) << text;
     if (WEXITSTATUS(status) == 77) {

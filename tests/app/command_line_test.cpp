@@ -7,7 +7,7 @@
 
 #include "app/command_line.h"
 #include "core/diagnostics.h"
-#include "core/hash_code.h"
+#include "steps/patches/hash_code.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
 #include "ui/messages.h"
@@ -15,7 +15,7 @@
 namespace brimvale {
 namespace {
 
-using testing::TempFolder;
+using test_support::TempFolder;
 
 struct CliRun {
     int code;
@@ -38,7 +38,7 @@ CliRun run(std::vector<std::string> args) { return runWith(nullptr, std::move(ar
 class CommandLine : public ::testing::Test {
 protected:
     TempFolder folder;
-    std::vector<std::uint8_t> image = testing::buildSyntheticImage(5);
+    std::vector<std::uint8_t> image = test_support::buildSyntheticImage(5);
     std::string rom = folder.write("game.nes", image).string();
     std::string log = (folder.path() / "log.txt").string();
 };
@@ -48,10 +48,10 @@ TEST_F(CommandLine, GeneratesAndPrintsTheOutputPath) {
     const auto expected = (folder.path() / "game_7_CX0UN.nes").string();
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, expected + "\n");
-    const auto output = testing::readFile(expected);
+    const auto output = test_support::readFile(expected);
     ASSERT_EQ(output.size(), image.size());
     EXPECT_EQ(output[0x3782C], 0x03);
-    EXPECT_EQ(testing::readFile(rom), image);
+    EXPECT_EQ(test_support::readFile(rom), image);
 }
 
 TEST_F(CommandLine, DecodesFlagsAsTheWindowDoes) {
@@ -63,7 +63,7 @@ TEST_F(CommandLine, DecodesFlagsAsTheWindowDoes) {
     EXPECT_EQ(run({"--rom", rom, "--seed", "42", "--flags", "01", "--log", log}).out,
               (folder.path() / "game_42_1.nes").string() + "\n");
     // The hash symbols come from the text as shown.
-    const auto output = testing::readFile(folder.path() / "game_42_JYHGV.nes");
+    const auto output = test_support::readFile(folder.path() / "game_42_JYHGV.nes");
     EXPECT_EQ(output[0x3E941], 0x9B);
 }
 

@@ -15,20 +15,20 @@ namespace brimvale {
 namespace {
 
 TEST(SeparateProcesses, TwoRunsWriteIdenticalFiles) {
-    const auto image = testing::buildSyntheticImage(2);
-    testing::TempFolder first;
-    testing::TempFolder second;
+    const auto image = test_support::buildSyntheticImage(2);
+    test_support::TempFolder first;
+    test_support::TempFolder second;
     std::vector<std::vector<std::uint8_t>> outputs;
-    for (const testing::TempFolder* folder : {&first, &second}) {
+    for (const test_support::TempFolder* folder : {&first, &second}) {
         const auto rom = folder->write("game.nes", image);
-        const auto run = testing::runProcess({testing::cliProgram().string(), "--rom", rom.string(), "--seed",
+        const auto run = test_support::runProcess({test_support::cliProgram().string(), "--rom", rom.string(), "--seed",
                                               "987654321", "--flags", "JYHGV", "--music", "--color", "Random",
                                               "--log", "/dev/null"});
         ASSERT_TRUE(run);
         ASSERT_EQ(run->exitCode, 0) << run->output;
         const auto output = folder->path() / "game_987654321_JYHGV.nes";
         ASSERT_TRUE(std::filesystem::exists(output)) << run->output;
-        outputs.push_back(testing::readFile(output));
+        outputs.push_back(test_support::readFile(output));
     }
     EXPECT_EQ(outputs[0], outputs[1]);
 

@@ -40,7 +40,7 @@ Bytes handMadePatch(const Bytes& source, const Bytes& target, const Bytes& actio
 TEST(Crc32, TableAgreesWithTheKnownValueAndWithZlib) {
     EXPECT_EQ(crc32FromTable(bytesOf("123456789")), 0xCBF43926u);
     EXPECT_EQ(crc32FromTable({}), 0u);
-    const Bytes image = testing::buildSyntheticImage(1);
+    const Bytes image = test_support::buildSyntheticImage(1);
     EXPECT_EQ(crc32(image), crc32FromTable(image));
 #ifdef BRIMVALE_HAVE_ZLIB
     for (const Bytes& data : {bytesOf("123456789"), Bytes{0x00}, image}) {
@@ -67,7 +67,7 @@ TEST(BpsPatch, ApplierFollowsHandMadeActions) {
     const Bytes source = bytesOf("ABCDEFGH");
     const Bytes target = bytesOf("ABCxyyyyGHAB");
     const Bytes patch = handMadePatch(source, target, {0x88, 0x85, 'x', 'y', 0x8B, 0x88, 0x86, 0x8C, 0x86, 0x91});
-    const testing::BpsApplied applied = testing::applyBpsPatch(source, patch);
+    const test_support::BpsApplied applied = test_support::applyBpsPatch(source, patch);
     ASSERT_TRUE(applied.target) << applied.error;
     EXPECT_EQ(*applied.target, target);
 }
@@ -98,7 +98,7 @@ TEST(BpsPatch, WriterChoosesTheShortActions) {
 
 TEST(BpsPatch, RoundTripsEditsOfEveryShape) {
     RandomSource random(7);
-    const Bytes base = testing::buildSyntheticImage(1);
+    const Bytes base = test_support::buildSyntheticImage(1);
     std::vector<std::pair<Bytes, Bytes>> cases{
         {base, base}, {{}, base}, {base, {}}, {base, Bytes(base.begin(), base.begin() + 1000)},
     };
@@ -113,7 +113,7 @@ TEST(BpsPatch, RoundTripsEditsOfEveryShape) {
 
     for (const auto& [source, target] : cases) {
         const Bytes patch = makeBpsPatch(source, target, "m");
-        const testing::BpsApplied applied = testing::applyBpsPatch(source, patch);
+        const test_support::BpsApplied applied = test_support::applyBpsPatch(source, patch);
         ASSERT_TRUE(applied.target) << applied.error;
         EXPECT_TRUE(*applied.target == target);
         EXPECT_EQ(applied.metadata, "m");
@@ -126,7 +126,7 @@ TEST(BpsPatch, GenerationPatchIsSmallRoundTripsAndFitsOnlyItsSource) {
     code.setFlagsBoxFocused(true);
     code.setFlagsText("JYHHB");
     code.setFlagsBoxFocused(false);
-    const Bytes input = testing::buildSyntheticImage(2);
+    const Bytes input = test_support::buildSyntheticImage(2);
     BrimvaleGenerator generator;
     const auto output = generator.randomizeImage(input, 42, code.flagsText(), code.options(10));
     ASSERT_TRUE(output) << generator.lastError();
@@ -135,16 +135,16 @@ TEST(BpsPatch, GenerationPatchIsSmallRoundTripsAndFitsOnlyItsSource) {
     RecordProperty("patch_bytes", static_cast<int>(patch.size()));
     EXPECT_LT(patch.size(), 12u * 1024u) << "a patch, not a copy of the image";
 
-    const testing::BpsApplied applied = testing::applyBpsPatch(input, patch);
+    const test_support::BpsApplied applied = test_support::applyBpsPatch(input, patch);
     ASSERT_TRUE(applied.target) << applied.error;
     EXPECT_TRUE(*applied.target == *output);
     EXPECT_NE(applied.metadata.find("<seed>42</seed>"), std::string::npos) << applied.metadata;
     EXPECT_NE(applied.metadata.find("<flags>" + code.flagsText() + "</flags>"), std::string::npos);
 
-    EXPECT_EQ(testing::applyBpsPatch(testing::buildSyntheticImage(3), patch).error, "source checksum");
+    EXPECT_EQ(test_support::applyBpsPatch(test_support::buildSyntheticImage(3), patch).error, "source checksum");
     Bytes damaged = patch;
     damaged[damaged.size() / 2] ^= 1;
-    EXPECT_EQ(testing::applyBpsPatch(input, damaged).error, "patch checksum");
+    EXPECT_EQ(test_support::applyBpsPatch(input, damaged).error, "patch checksum");
 }
 
 TEST(BpsPatch, MetadataEscapesTheFlagsText) {

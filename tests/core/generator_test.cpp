@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "core/brimvale_generator.h"
-#include "core/hash_code.h"
+#include "steps/patches/hash_code.h"
 #include "core/image_check.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
@@ -16,7 +16,7 @@
 namespace brimvale {
 namespace {
 
-using testing::TempFolder;
+using test_support::TempFolder;
 
 TEST(OutputName, CutsAtTheLastDotAndAppendsSeedAndFlags) {
     struct Case {
@@ -42,15 +42,15 @@ TEST(OutputName, CutsAtTheLastDotAndAppendsSeedAndFlags) {
 
 TEST(Generation, WritesTheOutputBesideTheInputAndLeavesTheInputAlone) {
     TempFolder folder;
-    const auto image = testing::buildSyntheticImage(3);
+    const auto image = test_support::buildSyntheticImage(3);
     const auto input = folder.write("game.nes", image);
     BrimvaleGenerator generator;
     const std::string output = generator.generateGame(input.string(), 42, "JYHGV", allOptionsOn(0));
     ASSERT_EQ(output, (folder.path() / "game_42_JYHGV.nes").string()) << generator.lastError();
     EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"game.nes", "game_42_JYHGV.nes"}));
-    EXPECT_EQ(testing::readFile(input), image);
+    EXPECT_EQ(test_support::readFile(input), image);
 
-    const auto written = testing::readFile(output);
+    const auto written = test_support::readFile(output);
     ASSERT_EQ(written.size(), image.size());
     EXPECT_EQ(written[0x3782C], 0x16);  // red
     EXPECT_EQ(written[0x1053A], 0x16);
@@ -61,7 +61,7 @@ TEST(Generation, WritesTheOutputBesideTheInputAndLeavesTheInputAlone) {
 }
 
 TEST(Generation, IsTheSameTwiceAndDiffersWithTheSeed) {
-    const auto image = testing::buildSyntheticImage(1);
+    const auto image = test_support::buildSyntheticImage(1);
     BrimvaleGenerator first;
     BrimvaleGenerator second;
     const auto a = first.randomizeImage(image, 77, "JYHHB", allOptionsOn());
@@ -73,7 +73,7 @@ TEST(Generation, IsTheSameTwiceAndDiffersWithTheSeed) {
 }
 
 TEST(Generation, RefusesImagesItCannotWorkOn) {
-    const auto good = testing::buildSyntheticImage(2);
+    const auto good = test_support::buildSyntheticImage(2);
     auto headerless = std::vector<std::uint8_t>(good.begin() + 16, good.end());
     auto shortImage = std::vector<std::uint8_t>(good.begin(), good.begin() + kMinimumImageSize - 1);
     auto wrongCounts = good;
@@ -101,7 +101,7 @@ TEST(Generation, RefusesImagesItCannotWorkOn) {
 
 TEST(Generation, LeavesNothingBehindWhenItFails) {
     TempFolder folder;
-    const auto image = testing::buildSyntheticImage(1);
+    const auto image = test_support::buildSyntheticImage(1);
     const auto input = folder.write("game.nes", image);
     BrimvaleGenerator generator;
     // A missing input.
@@ -120,7 +120,7 @@ TEST(Generation, LeavesNothingBehindWhenItFails) {
     EXPECT_FALSE(generator.lastError().empty());
 
     EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"dir.nes", "game.nes", "game_1_0.nes"}));
-    EXPECT_EQ(testing::readFile(input), image);
+    EXPECT_EQ(test_support::readFile(input), image);
 }
 
 // The file writer's own guard, below the front ends' flags check: whatever
@@ -128,7 +128,7 @@ TEST(Generation, LeavesNothingBehindWhenItFails) {
 // is never the input.
 TEST(Generation, TheOutputStaysInTheInputsFolderAndIsNeverTheInput) {
     namespace fs = std::filesystem;
-    const auto image = testing::buildSyntheticImage(1);
+    const auto image = test_support::buildSyntheticImage(1);
     struct Case {
         const char* name;
         std::function<fs::path(const TempFolder&)> prepare;  // returns the input
@@ -182,7 +182,7 @@ TEST(Generation, TheOutputStaysInTheInputsFolderAndIsNeverTheInput) {
         std::sort(before.begin(), before.end());
         std::sort(after.begin(), after.end());
         EXPECT_EQ(after, before);
-        EXPECT_EQ(testing::readFile(input), image);
+        EXPECT_EQ(test_support::readFile(input), image);
     }
 }
 
@@ -194,7 +194,7 @@ TEST(Generation, EveryFailureHasAKindAndNoFaultEscapes) {
         void line(DiagnosticStream, std::string_view) override { fault(); }
     };
     TempFolder folder;
-    const auto input = folder.write("game.nes", testing::buildSyntheticImage(1));
+    const auto input = folder.write("game.nes", test_support::buildSyntheticImage(1));
     folder.write("short.nes", {0x4E, 0x45, 0x53});
     struct Case {
         const char* name;
@@ -227,7 +227,7 @@ TEST(Generation, EveryFailureHasAKindAndNoFaultEscapes) {
 
 TEST(Generation, DiagnosticLinesGoWhereTheFrontEndSays) {
     TempFolder folder;
-    const auto input = folder.write("game.nes", testing::buildSyntheticImage(1));
+    const auto input = folder.write("game.nes", test_support::buildSyntheticImage(1));
     std::ostringstream out;
     std::ostringstream err;
     StreamDiagnostics streams(out, err);
@@ -243,7 +243,7 @@ TEST(Generation, DiagnosticLinesGoWhereTheFrontEndSays) {
 // time: the bytes are those of a fresh generation, and after the first no
 // new image buffer is needed, not even after a failure.
 TEST(Generation, ABufferKeptAcrossGenerationsGivesTheSameBytes) {
-    const auto image = testing::buildSyntheticImage(2);
+    const auto image = test_support::buildSyntheticImage(2);
     BrimvaleGenerator generator;
     std::vector<std::uint8_t> buffer;
     ASSERT_TRUE(generator.randomizeImageInto(image, buffer, 5, "JYHHB", allOptionsOn(10))) << generator.lastError();
@@ -263,7 +263,7 @@ TEST(Generation, ABufferKeptAcrossGenerationsGivesTheSameBytes) {
 }
 
 TEST(Generation, ASecondGenerationInTheSameProcessMatchesTheFirst) {
-    const auto image = testing::buildSyntheticImage(4);
+    const auto image = test_support::buildSyntheticImage(4);
     BrimvaleGenerator generator;
     const auto a = generator.randomizeImage(image, 9, "1", allOptionsOn(10));
     const auto b = generator.randomizeImage(image, 9, "1", allOptionsOn(10));

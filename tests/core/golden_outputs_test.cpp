@@ -24,8 +24,8 @@
 namespace brimvale {
 namespace {
 
-using testing::GoldenCase;
-using testing::kGoldenCases;
+using test_support::GoldenCase;
+using test_support::kGoldenCases;
 
 struct Generated {
     std::string flagsText;
@@ -40,12 +40,12 @@ Generated generate(const GoldenCase& c) {
     code.setFlagsText(c.flags);
     code.setFlagsBoxFocused(false);
     BrimvaleGenerator generator;
-    const auto output = generator.randomizeImage(testing::buildSyntheticImage(c.fixtureSeed), c.seed,
+    const auto output = generator.randomizeImage(test_support::buildSyntheticImage(c.fixtureSeed), c.seed,
                                                  code.flagsText(), code.options(c.colour));
     if (!output) {
         return {code.flagsText(), {}, generator.lastError()};
     }
-    return {code.flagsText(), testing::sha256Hex(*output), {}};
+    return {code.flagsText(), test_support::sha256Hex(*output), {}};
 }
 
 bool printing() {
@@ -83,7 +83,7 @@ TEST(GoldenOutputs, CodesOfTheTableAreCanonical) {
 
 TEST(Sha256, KnownDigests) {
     const auto hex = [](const std::string& s) {
-        return testing::sha256Hex(std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()));
+        return test_support::sha256Hex(std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()));
     };
     EXPECT_EQ(hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");

@@ -16,7 +16,7 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes withoutHeader(const Bytes& image) { return Bytes(image.begin() + 16, image.end()); }
 
 TEST(ImageIdentity, CrcLeavesTheHeaderOutAndNamesKnownImages) {
-    Bytes image = testing::buildSyntheticImage(1);
+    Bytes image = test_support::buildSyntheticImage(1);
     const std::uint32_t crc = crc32(withoutHeader(image));
     EXPECT_EQ(identifyImage(image).crc, crc);
     EXPECT_FALSE(identifyImage(image).known());
@@ -36,7 +36,7 @@ TEST(ImageIdentity, CrcLeavesTheHeaderOutAndNamesKnownImages) {
 }
 
 TEST(ImageIdentity, PutsTheHeaderOnlyBeforeAKnownHeaderlessDump) {
-    const Bytes image = testing::buildSyntheticImage(1);
+    const Bytes image = test_support::buildSyntheticImage(1);
     const Bytes headerless = withoutHeader(image);
     ASSERT_EQ(headerless.size(), kHeaderlessImageSize);
     const std::vector<KnownImage> known{{crc32(headerless), "synthetic"}};
@@ -69,7 +69,7 @@ TEST(ImageIdentity, PutsTheHeaderOnlyBeforeAKnownHeaderlessDump) {
 
 TEST(ImageIdentity, KnownHeaderlessDumpGivesTheSameGame) {
     FlagsCode code;
-    const Bytes image = testing::buildSyntheticImage(2);
+    const Bytes image = test_support::buildSyntheticImage(2);
     const Bytes headerless = withoutHeader(image);
 
     BrimvaleGenerator refuses;

@@ -8,7 +8,7 @@
 #include "steps/items/item_blocks.h"
 #include "steps/items/object_lists.h"
 #include "support/synthetic_image.h"
-#include "text/stage_music.h"
+#include "steps/looks/stage_music.h"
 
 namespace brimvale {
 namespace {
@@ -37,7 +37,7 @@ constexpr std::array<std::uint8_t, 13> kBlocksAfterTheFill{
     0xFF};
 
 std::vector<std::uint8_t> imageWithBigBlockRooms() {
-    auto image = testing::buildSyntheticImage(3);
+    auto image = test_support::buildSyntheticImage(3);
     for (const std::int64_t room : {kBigBlockRoomWorld4, kBigBlockRoomWorld7}) {
         auto at = image.begin() + static_cast<std::ptrdiff_t>(room + items::kStageHeaderSize);
         at = std::copy(kBackgroundFill.begin(), kBackgroundFill.end(), at);
@@ -55,11 +55,11 @@ TEST(BigBlockRooms, MusicGoesIntoTheHeaderAndLeavesTheFirstObjectAlone) {
     const auto input = imageWithBigBlockRooms();
     for (const std::int64_t seed : {std::int64_t{1}, std::int64_t{42}, std::int64_t{-7}}) {
         RomImage rom(input);
-        writeStageMusic(rom, seed);
+        looks::writeStageMusic(rom, seed);
         for (const std::int64_t room : {kBigBlockRoomWorld4, kBigBlockRoomWorld7}) {
             SCOPED_TRACE(room);
             EXPECT_TRUE(fillIntact(rom, room));
-            const std::int64_t music = room + kMusicByteInHeader;
+            const std::int64_t music = room + looks::kMusicByteInHeader;
             EXPECT_EQ(rom.byte(music) & 0xF0, input[static_cast<std::size_t>(music)] & 0xF0);
             for (std::int64_t at = room; at < room + items::kStageHeaderSize + 16; ++at) {
                 if (at != music) {

@@ -3,29 +3,20 @@
 #include <QApplication>
 #include <QCursor>
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 GenerateGame recordingGenerateGame(GenerateRecorder& recorder) {
-    return [&recorder](std::string fileName, std::int64_t seed, std::string flags, bool shuffleStages,
-                       bool shuffleForts, bool shuffleCastles, bool shuffleHammerItems, bool shuffleToadItems,
-                       bool shuffleNGame, bool shuffleWarpZones, bool shuffleCastleItems, bool randomHammerBros,
-                       bool randomKoopaKidHP, bool koopaQuake, bool lostLevels, bool removeAutos,
-                       bool changeEnemies, bool nGamePrizes, bool musicChange, bool pipeSwap,
-                       bool koopaShipNoScroll, std::int32_t tunicColor, bool worldOrder, bool warpless,
-                       bool anchorSwap, bool hammerLocks, bool shuffleShips, bool randomizeItemBlocks,
-                       bool hammerLevel) {
+    return [&recorder](const std::string& fileName, std::int64_t seed, const std::string& flags,
+                       const GameOptions& options) {
         GenerateCall call;
-        call.fileName = std::move(fileName);
+        call.fileName = fileName;
         call.seed = seed;
-        call.flags = std::move(flags);
-        call.switches = {shuffleStages,    shuffleForts,     shuffleCastles,   shuffleHammerItems,
-                         shuffleToadItems, shuffleNGame,     shuffleWarpZones, shuffleCastleItems,
-                         randomHammerBros, randomKoopaKidHP, koopaQuake,       lostLevels,
-                         removeAutos,      changeEnemies,    nGamePrizes,      musicChange,
-                         pipeSwap,         koopaShipNoScroll, worldOrder,      warpless,
-                         anchorSwap,       hammerLocks,      shuffleShips,     randomizeItemBlocks,
-                         hammerLevel};
-        call.tunicColor = tunicColor;
+        call.flags = flags;
+        call.options = options;
+        for (std::size_t i = 0; i < kSwitchParameters.size(); ++i) {
+            call.switches[i] = options.*(kSwitchParameters[i].option);
+        }
+        call.tunicColor = options.tunicColor;
         call.waitCursor = QApplication::overrideCursor() != nullptr &&
                           QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         recorder.calls.push_back(std::move(call));
@@ -50,4 +41,4 @@ WindowServices TestServices::make(std::optional<std::filesystem::path> configFol
     return services;
 }
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

@@ -12,7 +12,7 @@
 
 #include "ui/qt/window_services.h"
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 // Keeps every message instead of showing it, so no test waits for a box.
 class RecordedMessages : public MessageSink {
@@ -49,24 +49,51 @@ public:
     int calls = 0;
 };
 
-// The 29 values one press of Generate handed to generateGame, in the order
-// of its parameters.
+// What one press of Generate handed to the generation: path, seed, flags
+// text and options, with the options' 25 switches also listed in the order
+// of generateGame's parameters.
 struct GenerateCall {
     std::string fileName;
     std::int64_t seed = 0;
     std::string flags;
+    GameOptions options;
     std::array<bool, 25> switches{};  // the 25 switches in parameter order
     std::int32_t tunicColor = 0;
     bool waitCursor = false;  // the wait cursor was shown during the call
 };
 
-// The names of generateGame's 25 switch parameters, in their order.
-inline constexpr std::array<const char*, 25> kSwitchParameters{
-    "shuffleStages", "shuffleForts", "shuffleCastles", "shuffleHammerItems", "shuffleToadItems",
-    "shuffleNGame", "shuffleWarpZones", "shuffleCastleItems", "randomHammerBros", "randomKoopaKidHP",
-    "koopaQuake", "lostLevels", "removeAutos", "changeEnemies", "nGamePrizes", "musicChange", "pipeSwap",
-    "koopaShipNoScroll", "worldOrder", "warpless", "anchorSwap", "hammerLocks", "shuffleShips",
-    "randomizeItemBlocks", "hammerLevel"};
+// generateGame's 25 switch parameters, in their order, with their options.
+struct SwitchParameter {
+    const char* name;
+    bool GameOptions::*option;
+};
+inline constexpr std::array<SwitchParameter, 25> kSwitchParameters{{
+    {"shuffleStages", &GameOptions::shuffleStages},
+    {"shuffleForts", &GameOptions::shuffleForts},
+    {"shuffleCastles", &GameOptions::shuffleCastles},
+    {"shuffleHammerItems", &GameOptions::shuffleHammerItems},
+    {"shuffleToadItems", &GameOptions::shuffleToadItems},
+    {"shuffleNGame", &GameOptions::shuffleNGame},
+    {"shuffleWarpZones", &GameOptions::shuffleWarpZones},
+    {"shuffleCastleItems", &GameOptions::shuffleCastleItems},
+    {"randomHammerBros", &GameOptions::randomHammerBros},
+    {"randomKoopaKidHP", &GameOptions::randomKoopaKidHP},
+    {"koopaQuake", &GameOptions::koopaQuake},
+    {"lostLevels", &GameOptions::lostLevels},
+    {"removeAutos", &GameOptions::removeAutos},
+    {"changeEnemies", &GameOptions::changeEnemies},
+    {"nGamePrizes", &GameOptions::nGamePrizes},
+    {"musicChange", &GameOptions::musicChange},
+    {"pipeSwap", &GameOptions::pipeSwap},
+    {"koopaShipNoScroll", &GameOptions::koopaShipNoScroll},
+    {"worldOrder", &GameOptions::worldOrder},
+    {"warpless", &GameOptions::warpless},
+    {"anchorSwap", &GameOptions::anchorSwap},
+    {"hammerLocks", &GameOptions::hammerLocks},
+    {"shuffleShips", &GameOptions::shuffleShips},
+    {"randomizeItemBlocks", &GameOptions::randomizeItemBlocks},
+    {"hammerLevel", &GameOptions::hammerLevel},
+}};
 
 // A generateGame that records its call and answers with the given result.
 struct GenerateRecorder {
@@ -91,4 +118,4 @@ struct TestServices {
 
 inline constexpr const char* kTestFormAddress = "https://forms.example.test/feedback/viewform";
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

@@ -14,7 +14,7 @@
 #include "ui/qt/update_check.h"
 
 using namespace brimvale;
-using namespace brimvale::testing;
+using namespace brimvale::test_support;
 
 Q_DECLARE_METATYPE(brimvale::UpdateOutcome)
 

@@ -28,7 +28,7 @@
 #include "ui/qt/update_check.h"
 
 using namespace brimvale;
-using namespace brimvale::testing;
+using namespace brimvale::test_support;
 
 namespace {
 
@@ -125,7 +125,7 @@ std::string readText(const std::filesystem::path& file) {
 
 int parameterIndex(const char* parameter) {
     for (std::size_t i = 0; i < kSwitchParameters.size(); ++i) {
-        if (qstrcmp(kSwitchParameters[i], parameter) == 0) {
+        if (qstrcmp(kSwitchParameters[i].name, parameter) == 0) {
             return static_cast<int>(i);
         }
     }
@@ -671,7 +671,7 @@ void WindowTest::everySwitchReachesItsParameter() {
         for (std::size_t i = 0; i < call.switches.size(); ++i) {
             const bool expected = static_cast<int>(i) == parameterIndex(row.parameter);
             QVERIFY2(call.switches[i] == expected,
-                     qPrintable(QStringLiteral("%1 reached %2").arg(row.box, kSwitchParameters[i])));
+                     qPrintable(QStringLiteral("%1 reached %2").arg(row.box, kSwitchParameters[i].name)));
         }
         QCOMPARE(QString::fromStdString(call.flags), flags->text());
     }

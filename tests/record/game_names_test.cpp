@@ -23,9 +23,9 @@ TEST(GameNames, TablesHaveTheGameShape) {
                                             {5, 42}, {6, 57}, {7, 46}, {8, 41}}));
 
     ASSERT_EQ(kLostLevelNames.size(), 8u);
-    for (std::size_t i = 0; i < kLostLevels.size(); ++i) {
+    for (std::size_t i = 0; i < levels::kLostLevels.size(); ++i) {
         // The lost levels the level shuffle adds are the documented ones.
-        const LostLevel& added = kLostLevels[i];
+        const levels::LostLevel& added = levels::kLostLevels[i];
         EXPECT_EQ(kLostLevelNames[i].number, added.number);
         EXPECT_EQ(lostLevelName(added.number,
                                 {added.tileset, static_cast<std::uint16_t>(added.enemyLow | added.enemyHigh << 8),
@@ -44,7 +44,7 @@ TEST(GameNames, TablesHaveTheGameShape) {
 }
 
 TEST(GameNames, NamesALevelOnlyWhereTheImageHasTheDocumentedPointers) {
-    RomImage image(testing::buildSyntheticImage(1));
+    RomImage image(test_support::buildSyntheticImage(1));
     // World 1, entry 3 is 1-3 in the game: give the synthetic image its pointers.
     const WorldTable table = worldTable(image, 1);
     image.setLowNibble(table.rowTilesetAt(3), 1);

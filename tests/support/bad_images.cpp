@@ -4,7 +4,7 @@
 #include "core/world_tables.h"
 #include "support/synthetic_image.h"
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 std::vector<std::uint8_t> zipHolding(const std::vector<std::uint8_t>& content) {
     std::uint32_t crc = 0xFFFFFFFFu;
@@ -55,4 +55,4 @@ std::vector<BadImage> badImages() {
     };
 }
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

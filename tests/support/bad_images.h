@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 // A stored (uncompressed) zip archive with one member, game.nes, as a
 // player's download would be before unzipping.
@@ -20,4 +20,4 @@ struct BadImage {
 // The refused images of the bad-input table, built from fixture image 1.
 std::vector<BadImage> badImages();
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

@@ -2,7 +2,7 @@
 
 #include "core/crc32.h"
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 namespace {
 
@@ -127,4 +127,4 @@ BpsApplied applyBpsPatch(std::span<const std::uint8_t> source, std::span<const s
     return result;
 }
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

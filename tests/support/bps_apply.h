@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 // A plain applier of BPS patches, written from the format alone, that checks
 // every size and checksum the patch carries.
@@ -17,4 +17,4 @@ struct BpsApplied {
 };
 BpsApplied applyBpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> patch);
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

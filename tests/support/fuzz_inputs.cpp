@@ -6,7 +6,7 @@
 #include "support/synthetic_image.h"
 #include "ui/flags_code.h"
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 const std::array<bool GameOptions::*, 25> kFuzzSwitches{
     &GameOptions::shuffleStages,     &GameOptions::shuffleForts,
@@ -135,4 +135,4 @@ std::vector<std::uint8_t> encodeGenerationInput(const GameOptions& options, std:
     return out;
 }
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

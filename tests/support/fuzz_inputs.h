@@ -8,7 +8,7 @@
 
 #include "core/game_options.h"
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 // The input of the whole-generation fuzz target, decoded. The raw bytes are
 // laid out so that the fuzzer's mutations change the options and the image
@@ -62,4 +62,4 @@ std::vector<std::uint8_t> encodeGenerationInput(const GameOptions& options, std:
 // The flags text of the window's code for these switches.
 std::string flagsTextOf(const GameOptions& options);
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 struct GoldenCase {
     std::uint32_t fixtureSeed;
@@ -34,4 +34,4 @@ inline constexpr std::array<GoldenCase, 8> kGoldenCases{{
 // golden table end
 // clang-format on
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

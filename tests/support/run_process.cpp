@@ -14,7 +14,7 @@
 
 #include "support/temp_folder.h"
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 std::optional<UserIds> nobodyIds() {
     const passwd* user = ::getpwnam("nobody");
@@ -93,4 +93,4 @@ std::filesystem::path cliProgram() {
 #endif
 }
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

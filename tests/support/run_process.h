@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 struct ProcessResult {
     int exitCode = -1;   // -1 when the program did not end normally
@@ -33,4 +33,4 @@ std::filesystem::path cliProgram();
 // every folder lets them through.
 std::optional<std::filesystem::path> folderClosedToOthers(const std::filesystem::path& path);
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

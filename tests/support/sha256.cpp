@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::string sha256Hex(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

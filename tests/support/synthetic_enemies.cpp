@@ -7,7 +7,7 @@
 #include "steps/enemies/stage_enemies.h"
 #include "support/synthetic_image.h"
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 namespace {
 
@@ -153,4 +153,4 @@ void addEnemyData(SyntheticGame& game) {
     }
 }
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

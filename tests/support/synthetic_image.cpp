@@ -4,7 +4,7 @@
 
 #include "core/world_tables.h"
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::vector<std::uint8_t> buildSyntheticImage(std::uint32_t fixtureSeed) {
     return std::move(game.image);
 }
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

@@ -6,7 +6,7 @@
 
 #include "core/random_source.h"
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 // A game-shaped image that the project builds itself: an iNES header, the
 // world level tables and map layouts with the game's entry counts, and every
@@ -62,4 +62,4 @@ void addTextData(SyntheticGame& game);
 // bottom row (colour 1 where a bit is set, the highest bit leftmost).
 void drawSymbolTiles(std::vector<std::uint8_t>& image);
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

@@ -6,7 +6,9 @@
 #include "steps/items/object_lists.h"
 #include "support/synthetic_image.h"
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
+
+using namespace brimvale::items;
 
 namespace {
 
@@ -190,4 +192,4 @@ void addItemData(SyntheticGame& game) {
     layObjectLists(game);
 }
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

@@ -10,7 +10,9 @@
 #include "steps/levels/level_shuffle.h"
 #include "support/synthetic_image.h"
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
+
+using namespace brimvale::levels;
 
 namespace {
 
@@ -199,4 +201,4 @@ void addLevelData(SyntheticGame& game) {
     }
 }
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

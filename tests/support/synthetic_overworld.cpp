@@ -4,7 +4,7 @@
 
 #include "support/synthetic_image.h"
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 namespace {
 
@@ -104,4 +104,4 @@ void addOverworldData(SyntheticGame& game) {
     addItemTables(game);
 }
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

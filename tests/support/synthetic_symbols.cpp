@@ -1,8 +1,10 @@
-#include "core/hash_code.h"
+#include "steps/patches/hash_code.h"
 #include "steps/patches/hash_symbols.h"
 #include "support/synthetic_image.h"
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
+
+using namespace brimvale::patches;
 
 void drawSymbolTiles(std::vector<std::uint8_t>& image) {
     const std::array<std::uint8_t, 4> palette{0x0F, 0x16, 0x30, 0x01};
@@ -22,4 +24,4 @@ void drawSymbolTiles(std::vector<std::uint8_t>& image) {
     }
 }
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

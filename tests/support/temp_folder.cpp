@@ -7,7 +7,7 @@
 #include <random>
 #include <stdexcept>
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 TempFolder::TempFolder() {
     static std::atomic<unsigned> counter{0};
@@ -49,4 +49,4 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the test ends.
@@ -26,4 +26,4 @@ private:
 
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

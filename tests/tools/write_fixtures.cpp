@@ -76,27 +76,27 @@ int main(int argc, char** argv) {
     }
 
     std::set<std::uint32_t> fixtures;
-    for (const auto& c : testing::kGoldenCases) {
+    for (const auto& c : test_support::kGoldenCases) {
         fixtures.insert(c.fixtureSeed);
     }
     for (const std::uint32_t f : fixtures) {
-        if (!writeFile(folder / fixtureFile(f), testing::buildSyntheticImage(f))) {
+        if (!writeFile(folder / fixtureFile(f), test_support::buildSyntheticImage(f))) {
             return 1;
         }
     }
 
     std::ostringstream json;
     json << "{\n  \"golden\": [\n";
-    for (std::size_t i = 0; i < testing::kGoldenCases.size(); ++i) {
-        const auto& c = testing::kGoldenCases[i];
+    for (std::size_t i = 0; i < test_support::kGoldenCases.size(); ++i) {
+        const auto& c = test_support::kGoldenCases[i];
         json << "    {\"file\": " << jsonText(fixtureFile(c.fixtureSeed)) << ", \"seed\": \"" << c.seed
              << "\", \"flags\": " << jsonText(c.flags) << ", \"music\": " << (c.music ? "true" : "false")
              << ", \"colour\": " << c.colour << ", \"digest\": " << jsonText(c.digest)
-             << ", \"hash\": " << jsonText(hashSymbolLine(c.seed, c.flags)) << "}"
-             << (i + 1 < testing::kGoldenCases.size() ? "," : "") << "\n";
+             << ", \"hash\": " << jsonText(patches::hashSymbolLine(c.seed, c.flags)) << "}"
+             << (i + 1 < test_support::kGoldenCases.size() ? "," : "") << "\n";
     }
     json << "  ],\n  \"refused\": [\n";
-    const auto bad = testing::badImages();
+    const auto bad = test_support::badImages();
     for (std::size_t i = 0; i < bad.size(); ++i) {
         const std::string file = "bad-" + bad[i].name + ".nes";
         if (!writeFile(folder / file, bad[i].bytes)) {

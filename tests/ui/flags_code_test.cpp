@@ -147,7 +147,7 @@ TEST(FlagsCode, AnUnchangedCodeKeepsItsText) {
 TEST(FlagsCode, TournamentPresetAndOptions) {
     FlagsCode code;
     code.setMusic(true);
-    code.tourneyButton_Click();
+    code.useTournamentFlags();
     EXPECT_EQ(code.flagsText(), "JYHGV");
     const GameOptions o = code.options(3);
     EXPECT_TRUE(o.shuffleStages && o.shuffleShips && o.lostLevels && o.hammerLevel && o.pipeSwap);

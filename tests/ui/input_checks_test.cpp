@@ -81,7 +81,7 @@ TEST(SettingsFile, ReadsWithTheLoadRules) {
 }
 
 TEST(SettingsFile, SavesWholeAndReadsBack) {
-    testing::TempFolder folder;
+    test_support::TempFolder folder;
     const auto file = folder.path() / "BrimvaleRandomizer" / "randomizerSettings.txt";
     EXPECT_FALSE(loadSettingsFile(file));
     const Settings settings{"/roms/game.nes", "JYHGV", true};

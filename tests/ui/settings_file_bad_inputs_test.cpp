@@ -17,7 +17,7 @@ namespace brimvale {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
+using test_support::TempFolder;
 
 std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -41,7 +41,7 @@ TEST(SettingsFileBadInputs, UnreadableFileGivesNoSettings) {
         EXPECT_EQ(loadSettingsFile(file), std::nullopt);
         return;
     }
-    const auto nobody = testing::nobodyIds();
+    const auto nobody = test_support::nobodyIds();
     if (!nobody) {
         GTEST_SKIP() << "running as root without a user nobody: root reads any file";
     }

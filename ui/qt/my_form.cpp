@@ -73,15 +73,6 @@ void place(const Units& units, QWidget* widget, int x, int y, int w, int h, bool
     }
 }
 
-const SwitchInfo* switchNamed(std::string_view name) {
-    for (const auto& info : kSwitches) {
-        if (info.name == name) {
-            return &info;
-        }
-    }
-    return nullptr;
-}
-
 std::string toText(const QString& text) { return text.toStdString(); }
 
 // The wait cursor for as long as it lives.
@@ -96,20 +87,18 @@ public:
 }  // namespace
 
 MyForm::MyForm(WindowServices services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
-    // 1. The controls, laid out.
+    // The order matters: the settings of the last Generate overwrite the
+    // all-clear code, and the update check starts once the window is whole.
     createControls();
-    // 2. A seed proposal.
     proposeNewSeed();
-    // 3. The two stage-dependent switches start disabled and the colour at
-    // its first entry (the flags code starts that way); 4. the code of the
-    // all-clear switches.
+    // The two stage-dependent switches start disabled (the flags code starts
+    // that way) and the colour at its first entry; the boxes show the code of
+    // the all-clear switches.
     startTunic->setCurrentIndex(0);
     flags_.onChange = [this] { showFlagsCode(); };
-    flags_.recalculateFlags();
+    flags_.encodeSwitches();
     showFlagsCode();
-    // 5. The settings of the last Generate.
     loadSettings();
-    // 6. The update check.
     registerForUpdates();
 }
 
@@ -187,13 +176,12 @@ void MyForm::createControls() {
     tabControl1->setCurrentIndex(0);
 
     for (const auto& box : kBoxPlaces) {
-        const SwitchInfo* info = switchNamed(box.name);
-        auto* checkBox = new QCheckBox(qs(window::boxCaption(box.name)), pageWidgets[static_cast<std::size_t>(box.page)]);
-        checkBox->setObjectName(qs(box.name));
+        auto* checkBox = new QCheckBox(qs(window::boxCaption(box)), pageWidgets[static_cast<std::size_t>(box.page)]);
+        checkBox->setObjectName(qs(window::boxName(box)));
         place(units, checkBox, box.x, box.y, 0, 0, true);
         toolTips_->add(checkBox, qs(box.toolTip));
-        if (info != nullptr) {
-            const Switch id = info->id;
+        if (box.stands) {
+            const Switch id = *box.stands;
             switchBoxes_[static_cast<std::size_t>(id)] = checkBox;
             connect(checkBox, &QCheckBox::toggled, this, [this, id](bool ticked) { flags_.setTicked(id, ticked); });
         } else {
@@ -246,7 +234,7 @@ void MyForm::setTabOrders() {
         std::stable_sort(boxes.begin(), boxes.end(),
                          [](const BoxPlace* a, const BoxPlace* b) { return a->tabIndex < b->tabIndex; });
         for (const BoxPlace* box : boxes) {
-            chain.push_back(findChild<QCheckBox*>(qs(box->name)));
+            chain.push_back(findChild<QCheckBox*>(qs(window::boxName(*box))));
         }
     }
     chain.insert(chain.end(), {checkForUpdates, feedback, startTunic, tourneyButton});
@@ -379,13 +367,7 @@ void MyForm::button3_Click() {
         // The wait cursor goes whatever way the generation ends.
         const WaitCursor waiting;
         try {
-            result = services_.generateGame(
-                path, *parsed.value, flags, o.shuffleStages, o.shuffleForts, o.shuffleCastles,
-                o.shuffleHammerItems, o.shuffleToadItems, o.shuffleNGame, o.shuffleWarpZones,
-                o.shuffleCastleItems, o.randomHammerBros, o.randomKoopaKidHP, o.koopaQuake, o.lostLevels,
-                o.removeAutos, o.changeEnemies, o.nGamePrizes, o.musicChange, o.pipeSwap, o.koopaShipNoScroll,
-                o.tunicColor, o.worldOrder, o.warpless, o.anchorSwap, o.hammerLocks, o.shuffleShips,
-                o.randomizeItemBlocks, o.hammerLevel);
+            result = services_.generateGame(path, *parsed.value, flags, o);
         } catch (const std::exception& e) {
             result = GenerationResult{{}, e.what(), ErrorKind::internal};
         } catch (...) {
@@ -399,7 +381,7 @@ void MyForm::button3_Click() {
     }
 }
 
-void MyForm::tourneyButton_Click() { flags_.tourneyButton_Click(); }
+void MyForm::tourneyButton_Click() { flags_.useTournamentFlags(); }
 
 void MyForm::checkForUpdates_Click() { updateCheck_->checkWithUi(); }
 

@@ -66,14 +66,8 @@ std::optional<QString> OpenFileDialog::chooseFile(QWidget* parent) {
 }
 
 GenerateGame realGenerateGame(std::filesystem::path debugLogPath, std::shared_ptr<Diagnostics> diagnostics) {
-    return [debugLogPath, diagnostics](std::string fileName, std::int64_t seed, std::string flags, bool shuffleStages,
-                          bool shuffleForts, bool shuffleCastles, bool shuffleHammerItems, bool shuffleToadItems,
-                          bool shuffleNGame, bool shuffleWarpZones, bool shuffleCastleItems,
-                          bool randomHammerBros, bool randomKoopaKidHP, bool koopaQuake, bool lostLevels,
-                          bool removeAutos, bool changeEnemies, bool nGamePrizes, bool musicChange, bool pipeSwap,
-                          bool koopaShipNoScroll, std::int32_t tunicColor, bool worldOrder, bool warpless,
-                          bool anchorSwap, bool hammerLocks, bool shuffleShips, bool randomizeItemBlocks,
-                          bool hammerLevel) {
+    return [debugLogPath, diagnostics](const std::string& fileName, std::int64_t seed, const std::string& flags,
+                                       const GameOptions& options) {
         if (!debugLogPath.empty()) {
             std::error_code ec;
             std::filesystem::create_directories(debugLogPath.parent_path(), ec);
@@ -82,12 +76,7 @@ GenerateGame realGenerateGame(std::filesystem::path debugLogPath, std::shared_pt
         generator.setDebugLogPath(debugLogPath);
         generator.setDiagnostics(diagnostics.get());
         GenerationResult result;
-        result.outputPath = generator.generateGame(
-            std::move(fileName), seed, std::move(flags), shuffleStages, shuffleForts, shuffleCastles,
-            shuffleHammerItems, shuffleToadItems, shuffleNGame, shuffleWarpZones, shuffleCastleItems,
-            randomHammerBros, randomKoopaKidHP, koopaQuake, lostLevels, removeAutos, changeEnemies, nGamePrizes,
-            musicChange, pipeSwap, koopaShipNoScroll, tunicColor, worldOrder, warpless, anchorSwap, hammerLocks,
-            shuffleShips, randomizeItemBlocks, hammerLevel);
+        result.outputPath = generator.generateGame(fileName, seed, flags, options);
         if (result.outputPath.empty()) {
             result.error = generator.lastError();
             result.kind = generator.lastErrorKind();

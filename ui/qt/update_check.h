@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/version.h"
 #include "ui/qt/window_services.h"
 
 class QNetworkAccessManager;
@@ -17,8 +18,8 @@ class QWidget;
 
 namespace brimvale {
 
-// The version the update check compares the feed with.
-inline constexpr const char* kApplicationVersion = "1.10.1";
+// The version the update check compares the feed with (see core/version.h).
+inline constexpr const char* kApplicationVersion = kUpdateCheckVersion.data();
 inline constexpr const char* kApplicationName = "Brimvale Randomizer";
 // Items of the feed for another system (sparkle:os) are not offered here.
 inline constexpr const char* kFeedOperatingSystem = "linux";

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/diagnostics.h"
+#include "core/game_options.h"
 #include "core/generation_error.h"
 
 class QWidget;
@@ -60,17 +61,10 @@ struct GenerationResult {
     ErrorKind kind = ErrorKind::internal;
 };
 
-// One press of "Generate": a fresh generator, given every value in its place
-// and destroyed afterwards. The parameters are those of generateGame.
-using GenerateGame = std::function<GenerationResult(
-    std::string fileName, std::int64_t seed, std::string flags, bool shuffleStages,
-    bool shuffleForts, bool shuffleCastles, bool shuffleHammerItems, bool shuffleToadItems,
-    bool shuffleNGame, bool shuffleWarpZones, bool shuffleCastleItems, bool randomHammerBros,
-    bool randomKoopaKidHP, bool koopaQuake, bool lostLevels, bool removeAutos,
-    bool changeEnemies, bool nGamePrizes, bool musicChange, bool pipeSwap,
-    bool koopaShipNoScroll, std::int32_t tunicColor, bool worldOrder, bool warpless,
-    bool anchorSwap, bool hammerLocks, bool shuffleShips, bool randomizeItemBlocks,
-    bool hammerLevel)>;
+// One press of "Generate": a fresh generator, given the input path, the seed,
+// the flags text and the options, and destroyed afterwards.
+using GenerateGame = std::function<GenerationResult(const std::string& fileName, std::int64_t seed,
+                                                    const std::string& flags, const GameOptions& options)>;
 
 // The values the update check registers with.
 struct UpdateDetails {

@@ -17,7 +17,7 @@ void expectBytes(const RomImage& rom, std::int64_t at, const std::array<std::uin
 TEST(KoopaKidHP, WritesTheRoutinesAndSevenDrawnStompCounts) {
     for (std::int64_t seed = 1; seed <= 10; ++seed) {
         BrimvaleGenerator generator;
-        generator.setImage(testing::buildSyntheticImage(1));
+        generator.setImage(test_support::buildSyntheticImage(1));
         generator.randomizeKoopaKidHP(seed);
         const RomImage& rom = generator.rom();
         expectBytes(rom, 0x2FE1, std::array<std::uint8_t, 3>{0x20, 0xB0, 0xBF});
@@ -43,7 +43,7 @@ TEST(KoopaKidEarthquakes, TwoDifferentWorldsRedrawingRepeats) {
     int redraws = 0;
     for (std::int64_t seed = 1; seed <= 60; ++seed) {
         BrimvaleGenerator generator;
-        generator.setImage(testing::buildSyntheticImage(1));
+        generator.setImage(test_support::buildSyntheticImage(1));
         generator.swapKoopaKidEarthquakes(seed);
         const auto first = generator.rom().byte(kFirstEarthquake);
         const auto second = generator.rom().byte(kSecondEarthquake);

@@ -114,7 +114,7 @@ struct PoolCase {
     int pool;  // -1: the second pool draw decides
     int guard;
     bool special;
-    unsigned draws;  // 2 when rule 1 draws the pool again
+    unsigned draws;  // 2 when the group-2 rule draws the pool again
 };
 
 TEST(StageEnemies, EachPoolRuleWinsOverTheEarlierOnes) {
@@ -294,7 +294,7 @@ TEST(StageEnemies, SpecialListKeepsGroup1And3BWhileDrawing) {
 TEST(StageEnemies, WholeStepChangesOnlyRecordsOfTheListedLists) {
     for (std::uint32_t fixture = 1; fixture <= 5; ++fixture) {
         BrimvaleGenerator generator;
-        generator.setImage(testing::buildSyntheticImage(fixture));
+        generator.setImage(test_support::buildSyntheticImage(fixture));
         const RomImage before = generator.rom();
         std::set<std::int64_t> inRecords;
         std::vector<std::int64_t> ends;
@@ -330,7 +330,7 @@ namespace {
 TEST(StageEnemies, SyntheticImagesMeetEveryRule) {
     std::set<std::string> met;
     for (std::uint32_t fixture = 1; fixture <= 5; ++fixture) {
-        RomImage image(testing::buildSyntheticImage(fixture));
+        RomImage image(test_support::buildSyntheticImage(fixture));
         RandomSource random(fixture);
         random.discard(2);
         std::set<std::int64_t> done;
@@ -344,7 +344,7 @@ TEST(StageEnemies, SyntheticImagesMeetEveryRule) {
             if (list.specialList && list.group1Flag) met.insert("special list with group 1");
             if (list.a0RangeFlag) met.insert("A0 range");
             if (list.coinMet && list.coinKeep) met.insert("coin kept");
-            if (list.group2Flag || list.flag2F) met.insert("rule 1");
+            if (list.group2Flag || list.flag2F) met.insert("group-2 redraw");
             for (const std::uint8_t id : {0x28, 0x83, 0x70, 0x9E, 0x4B, 0xB7, 0x89}) {
                 if (list.seen(id)) met.insert("rule id " + std::to_string(id));
             }

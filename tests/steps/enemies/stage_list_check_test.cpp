@@ -16,7 +16,7 @@ constexpr std::int64_t kLastStageObjects = 0x2FDB0 + 9;
 
 // The last enemy list loses every end mark it could meet.
 std::vector<std::uint8_t> withEndlessEnemyList(std::uint32_t fixtureSeed) {
-    auto image = testing::buildSyntheticImage(fixtureSeed);
+    auto image = test_support::buildSyntheticImage(fixtureSeed);
     for (std::size_t at = kLastListFirstRecord; at < image.size(); at += 3) {
         if (image[at] == 0xFF) {
             image[at] = 0x00;
@@ -27,14 +27,14 @@ std::vector<std::uint8_t> withEndlessEnemyList(std::uint32_t fixtureSeed) {
 
 // The last stage's object list becomes three-byte objects to the end.
 std::vector<std::uint8_t> withEndlessObjectList(std::uint32_t fixtureSeed) {
-    auto image = testing::buildSyntheticImage(fixtureSeed);
+    auto image = test_support::buildSyntheticImage(fixtureSeed);
     std::fill(image.begin() + kLastStageObjects, image.end(), std::uint8_t{0});
     return image;
 }
 
 TEST(StageListCheck, AcceptsEverySyntheticImage) {
     for (std::uint32_t fixture = 1; fixture <= 8; ++fixture) {
-        const RomImage image(testing::buildSyntheticImage(fixture));
+        const RomImage image(test_support::buildSyntheticImage(fixture));
         EXPECT_EQ(findImageProblem(image), std::nullopt) << "fixture " << fixture;
     }
 }
@@ -69,7 +69,7 @@ TEST(StageListCheck, WalksThatLeaveTheImageEndTheStep) {
 TEST(StageListCheck, SyntheticImagesGenerateWithEveryOptionOn) {
     for (std::uint32_t fixture = 1; fixture <= 4; ++fixture) {
         BrimvaleGenerator generator;
-        const auto output = generator.randomizeImage(testing::buildSyntheticImage(fixture), 42 + fixture,
+        const auto output = generator.randomizeImage(test_support::buildSyntheticImage(fixture), 42 + fixture,
                                                      "JYHHB", allOptionsOn());
         EXPECT_TRUE(output.has_value()) << generator.lastError();
     }

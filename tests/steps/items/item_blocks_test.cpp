@@ -117,7 +117,7 @@ std::map<std::int64_t, int> blocksOf(const RomImage& image) {
 TEST(ItemBlocks, WholeStepKeepsBlocksInTheirGroupAndSparesProtectedOnes) {
     for (std::uint32_t fixture = 1; fixture <= 5; ++fixture) {
         BrimvaleGenerator generator;
-        generator.setImage(testing::buildSyntheticImage(fixture));
+        generator.setImage(test_support::buildSyntheticImage(fixture));
         const RomImage before = generator.rom();
         const auto blocks = blocksOf(before);
         for (const std::int64_t guarded : kProtectedBlocks) {

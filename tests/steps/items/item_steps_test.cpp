@@ -23,7 +23,7 @@ std::vector<std::uint8_t> bytesOf(const RomImage& image, std::int64_t from, std:
 TEST(ChestItems, ShufflesNonEmptyPlacesAndDrawsFourChests) {
     for (std::uint32_t fixture = 1; fixture <= 4; ++fixture) {
         BrimvaleGenerator generator;
-        generator.setImage(testing::buildSyntheticImage(fixture));
+        generator.setImage(test_support::buildSyntheticImage(fixture));
         const auto table = bytesOf(generator.rom(), kHammerItems, 64);
         generator.shuffleHammerBrosItems(fixture * 11);
         const auto shuffled = bytesOf(generator.rom(), kHammerItems, 64);
@@ -49,7 +49,7 @@ TEST(ChestItems, ShufflesNonEmptyPlacesAndDrawsFourChests) {
 
 TEST(ChestItems, EmptyTableStillTakesTheFourChestDraws) {
     BrimvaleGenerator generator;
-    auto image = testing::buildSyntheticImage(1);
+    auto image = test_support::buildSyntheticImage(1);
     std::fill_n(image.begin() + kHammerItems, 64, std::uint8_t{0});
     generator.setImage(image);
     generator.shuffleHammerBrosItems(5);
@@ -62,7 +62,7 @@ TEST(ChestItems, EmptyTableStillTakesTheFourChestDraws) {
 
 TEST(CastleItems, SevenDrawsAfterTwoDiscarded) {
     BrimvaleGenerator generator;
-    generator.setImage(testing::buildSyntheticImage(2));
+    generator.setImage(test_support::buildSyntheticImage(2));
     generator.randomizeCastleItems(77);
     RandomSource twin(77);
     twin.discard(2);
@@ -75,7 +75,7 @@ TEST(CastleItems, SevenDrawsAfterTwoDiscarded) {
 TEST(CardGame, LayoutIsAlwaysShuffledFromTheFixedCards) {
     for (std::int64_t seed = 1; seed <= 10; ++seed) {
         BrimvaleGenerator generator;
-        generator.setImage(testing::buildSyntheticImage(static_cast<std::uint32_t>(seed)));
+        generator.setImage(test_support::buildSyntheticImage(static_cast<std::uint32_t>(seed)));
         generator.shuffleNGame(seed);
         const auto layout = bytesOf(generator.rom(), kCardLayout, 18);
         for (int face = 0; face < 6; ++face) {
@@ -94,7 +94,7 @@ TEST(CardGame, PrizesAreSixDifferentCodesAndFollowTheSpecialPrize) {
     bool sawNoSpecial = false;
     for (std::int64_t seed = 1; seed <= 40; ++seed) {
         BrimvaleGenerator generator;
-        generator.setImage(testing::buildSyntheticImage(1));
+        generator.setImage(test_support::buildSyntheticImage(1));
         const std::uint8_t inputD = generator.rom().byte(kSpecialPrizeD);
         generator.randomizeNGamePrizes(seed);
         const RomImage& rom = generator.rom();
@@ -138,7 +138,7 @@ TEST(Anchor, ThreeCasesPatchTheirHandlers) {
     std::set<int> casesSeen;
     for (std::int64_t seed = 1; seed <= 60; ++seed) {
         BrimvaleGenerator generator;
-        generator.setImage(testing::buildSyntheticImage(1));
+        generator.setImage(test_support::buildSyntheticImage(1));
         const auto callSite = bytesOf(generator.rom(), kAnchorCallSite, 3);
         generator.reassignAnchor(seed);
         const RomImage& rom = generator.rom();

@@ -5,6 +5,8 @@
 #include "steps/levels/airship_spots.h"
 
 namespace brimvale {
+
+using namespace brimvale::levels;
 namespace {
 
 struct AirshipCase {

@@ -5,6 +5,8 @@
 #include "support/synthetic_image.h"
 
 namespace brimvale {
+
+using namespace brimvale::levels;
 namespace {
 
 std::size_t differingBytes(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
@@ -15,7 +17,7 @@ std::size_t differingBytes(const std::vector<std::uint8_t>& a, const std::vector
 
 TEST(ShipAutoscroll, WritesEveryListedByteAndNothingElse) {
     BrimvaleGenerator generator;
-    const auto before = testing::buildSyntheticImage(3);
+    const auto before = test_support::buildSyntheticImage(3);
     generator.setImage(before);
     generator.removeShipAutoscrollers();
     const RomImage& rom = generator.rom();
@@ -42,7 +44,7 @@ TEST(ShipAutoscroll, WritesEveryListedByteAndNothingElse) {
 
 TEST(StageAutoscroll, SetsItsBytesAndRaisesTheOthersFromWhatTheyHold) {
     BrimvaleGenerator generator;
-    auto image = testing::buildSyntheticImage(4);
+    auto image = test_support::buildSyntheticImage(4);
     image[0x24E6A] = 0xFC;  // wraps to 0x02
     image[0x24E6B] = 0x33;  // between two raised bytes: untouched
     const auto before = image;

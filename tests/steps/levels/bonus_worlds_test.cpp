@@ -9,6 +9,8 @@
 #include "support/synthetic_image.h"
 
 namespace brimvale {
+
+using namespace brimvale::levels;
 namespace {
 
 using Area = std::tuple<BytePair, BytePair, std::int32_t>;
@@ -37,7 +39,7 @@ TEST(BonusWorlds, DealsTheThreeListsTogetherAfterTwoDiscards) {
 
         // The deal by hand: two draws thrown away, then moduli 8 down to 1.
         auto expected = startingAreas();
-        const auto draws = testing::rawDraws(seed, 10);
+        const auto draws = test_support::rawDraws(seed, 10);
         for (std::size_t i = 0; i < 8; ++i) {
             std::swap(expected[i], expected[i + draws[2 + i] % (8 - i)]);
         }
@@ -50,7 +52,7 @@ TEST(BonusWorlds, DealsTheThreeListsTogetherAfterTwoDiscards) {
 TEST(BonusWorlds, AllZeroDrawsKeepAndWriteTheStartingAreas) {
     constexpr std::int64_t kAllZeroSeed = 87245;  // its eight dealing draws all give 0
     BrimvaleGenerator g;
-    g.setImage(testing::buildSyntheticImage(2));
+    g.setImage(test_support::buildSyntheticImage(2));
     g.shuffleBonusWorlds(kAllZeroSeed);
     EXPECT_EQ(areas(g), startingAreas());
 

@@ -8,10 +8,12 @@
 #include "support/synthetic_image.h"
 
 namespace brimvale {
+
+using namespace brimvale::levels;
 namespace {
 
-using testing::levelAt;
-using testing::SmallMaps;
+using test_support::levelAt;
+using test_support::SmallMaps;
 using Battle = std::tuple<int, std::uint16_t, std::uint16_t>;
 
 // Battles in worlds 2, 3 and 8 with two distinct setups, a look-alike and an
@@ -42,7 +44,7 @@ TEST(HammerSpots, DrawsOneOrderedSetupPerBattleInTableOrder) {
         const auto rowBytesBefore = g.rom().bytes(worldTable(g.rom(), 3).screenColumnAt(0), 3);
         g.randomizeHammerSpots(seed);
 
-        const auto draws = testing::rawDraws(seed, 3);
+        const auto draws = test_support::rawDraws(seed, 3);
         EXPECT_EQ(levelAt(g.rom(), 2, m.a), ordered[draws[0] % 2]) << seed;
         EXPECT_EQ(levelAt(g.rom(), 3, m.b), ordered[draws[1] % 2]) << seed;
         EXPECT_EQ(levelAt(g.rom(), 8, m.c), ordered[draws[2] % 2]) << seed;
@@ -72,7 +74,7 @@ TEST(HammerSpots, OneSetupOrNoBattleLeavesTheImageAsItWas) {
 TEST(HammerSpots, SyntheticBattlesTakeOnlyOfferedSetups) {
     for (std::uint32_t fixture = 1; fixture <= 3; ++fixture) {
         BrimvaleGenerator g;
-        g.setImage(testing::buildSyntheticImage(fixture));
+        g.setImage(test_support::buildSyntheticImage(fixture));
         std::set<Battle> offered;
         std::vector<std::pair<int, int>> battles;
         const std::set<int> battleData{0xC73B, 0xD152, 0xD15D, 0xC650, 0xD0FA};

@@ -15,12 +15,14 @@
 #include "support/synthetic_image.h"
 
 namespace brimvale {
+
+using namespace brimvale::levels;
 namespace {
 
-using testing::homeWorldAt;
-using testing::levelAt;
-using testing::rawDraws;
-using testing::SmallMaps;
+using test_support::homeWorldAt;
+using test_support::levelAt;
+using test_support::rawDraws;
+using test_support::SmallMaps;
 
 const std::vector<int> kRegular(kRegularStageTiles.begin(), kRegularStageTiles.end());
 const std::vector<int> kFortresses(kFortressTiles.begin(), kFortressTiles.end());
@@ -170,7 +172,7 @@ TEST(LevelSet, ASetThatCanNeverBeShuffledEndsWithAReasonAndWritesNothing) {
 }
 
 TEST(LevelSet, LostLevelsReplaceMapLevelsAndAreNeverWrittenBack) {
-    const auto synthetic = testing::buildSyntheticImage(5);
+    const auto synthetic = test_support::buildSyntheticImage(5);
     std::set<std::uint16_t> lostEnemies;
     for (const auto& lost : kLostLevels) lostEnemies.insert(static_cast<std::uint16_t>(lost.enemyLow | lost.enemyHigh << 8));
     const std::int64_t tablesBegin = kWorldTableBases[0];
@@ -211,7 +213,7 @@ TEST(LevelSet, LockNumbersStayWithTheSpots) {
     for (const bool ships : {false, true}) {
         const auto locks = ships ? std::vector<FortressLock>(kFortressLocksWithShips.begin(), kFortressLocksWithShips.end())
                                  : std::vector<FortressLock>(kFortressLocks.begin(), kFortressLocks.end());
-        const RomImage original{testing::buildSyntheticImage(2)};
+        const RomImage original{test_support::buildSyntheticImage(2)};
         for (std::int64_t seed = 1; seed <= 5; ++seed) {
             RomImage image = original;
             const auto outcome = shuffle(image, seed, kFortresses, false, true, ships);
@@ -249,7 +251,7 @@ TEST(LevelSet, AnEmptyFortressSetStillWritesEachSpotsOwnLockNumber) {
 TEST(LevelSet, CastleShuffleMakesTheAirshipTablesFollow) {
     for (std::int64_t seed = 1; seed <= 5; ++seed) {
         BrimvaleGenerator g;
-        g.setImage(testing::buildSyntheticImage(3));
+        g.setImage(test_support::buildSyntheticImage(3));
         g.removeShipAutoscrollers();
         std::ostringstream log;
         const auto outcome = shuffleLevelSetOn(g.romImage, seed, kCastles, false, false, false, kStarting, log);

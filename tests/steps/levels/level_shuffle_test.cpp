@@ -10,6 +10,8 @@
 #include "support/temp_folder.h"
 
 namespace brimvale {
+
+using namespace brimvale::levels;
 namespace {
 
 const std::vector<int> kRegular(kRegularStageTiles.begin(), kRegularStageTiles.end());
@@ -19,7 +21,7 @@ const std::vector<int> kToadHouses(kToadHouseTiles.begin(), kToadHouseTiles.end(
 
 std::vector<std::uint8_t> patchedImage(std::uint32_t fixture) {
     BrimvaleGenerator g;
-    g.setImage(testing::buildSyntheticImage(fixture));
+    g.setImage(test_support::buildSyntheticImage(fixture));
     g.removeShipAutoscrollers();
     return g.rom().data();
 }
@@ -39,7 +41,7 @@ TEST(LevelShuffle, EachEnabledSetTakesTheNextDrawWithItsOwnSwitches) {
         const std::int64_t seed = 1000 + bits;
         BrimvaleGenerator byHand;
         byHand.setImage(image);
-        const auto draws = testing::rawDraws(seed, 5);
+        const auto draws = test_support::rawDraws(seed, 5);
         std::size_t next = 0;
         auto draw = [&] { return static_cast<std::int64_t>(draws[next++]); };
         const bool lost = bits & 16, pipes = bits & 32, ships = bits & 64;
@@ -77,7 +79,7 @@ std::string readText(const std::filesystem::path& path) {
 }
 
 TEST(LevelShuffle, WritesItsLogWhereTheFrontEndSaysAndOnlyThere) {
-    testing::TempFolder folder;
+    test_support::TempFolder folder;
     const auto image = patchedImage(2);
     {
         BrimvaleGenerator g;

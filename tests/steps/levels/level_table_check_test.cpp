@@ -6,6 +6,8 @@
 #include "support/synthetic_image.h"
 
 namespace brimvale {
+
+using namespace brimvale::levels;
 namespace {
 
 // Finds the first entry of a world standing on the given tile and puts
@@ -27,7 +29,7 @@ void retile(std::vector<std::uint8_t>& bytes, int world, std::uint8_t from, std:
 
 TEST(LevelTableCheck, SyntheticImagesPass) {
     for (std::uint32_t fixture = 1; fixture <= 6; ++fixture) {
-        const RomImage image(testing::buildSyntheticImage(fixture));
+        const RomImage image(test_support::buildSyntheticImage(fixture));
         EXPECT_EQ(findLevelTableProblem(image), std::nullopt) << fixture;
     }
 }
@@ -47,7 +49,7 @@ TEST(LevelTableCheck, RefusesMapsWithoutTheGamesFortressesAndCastles) {
         {"a castle less", 5, 0xC9, 0x45, "6 castle spots"},
     };
     for (const auto& m : cases) {
-        auto bytes = testing::buildSyntheticImage(1);
+        auto bytes = test_support::buildSyntheticImage(1);
         retile(bytes, m.world, m.from, m.to);
         const auto problem = findLevelTableProblem(RomImage(bytes));
         ASSERT_TRUE(problem.has_value()) << m.name;
@@ -60,7 +62,7 @@ TEST(LevelTableCheck, RefusesMapsWithoutTheGamesFortressesAndCastles) {
 }
 
 TEST(LevelTableCheck, AWorld8ShipOnAFortressTileBreaksTheSeventeen) {
-    auto bytes = testing::buildSyntheticImage(2);
+    auto bytes = test_support::buildSyntheticImage(2);
     const RomImage image(bytes);
     const WorldTable table = worldTable(image, 8);
     const int ship = 10;

@@ -11,6 +11,8 @@
 #include "steps/levels/level_shuffle.h"
 
 namespace brimvale {
+
+using namespace brimvale::levels;
 namespace {
 
 template <class Range, class Key>

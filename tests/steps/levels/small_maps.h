@@ -9,7 +9,9 @@
 #include "core/rom_image.h"
 #include "core/world_tables.h"
 
-namespace brimvale::testing {
+namespace brimvale::test_support {
+
+using namespace brimvale::levels;
 
 // A zero-filled image with small hand-built world level tables: each added
 // entry gets its own spot (row 2 + i / 16, column i % 16) and pointers that
@@ -90,4 +92,4 @@ inline std::vector<std::uint64_t> rawDraws(std::int64_t seed, std::size_t count)
     return draws;
 }
 
-}  // namespace brimvale::testing
+}  // namespace brimvale::test_support

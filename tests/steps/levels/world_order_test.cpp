@@ -6,6 +6,8 @@
 #include "support/synthetic_image.h"
 
 namespace brimvale {
+
+using namespace brimvale::levels;
 namespace {
 
 // The worlds in the order the patched game plays them, from the start byte
@@ -22,7 +24,7 @@ TEST(WorldOrder, TheNextWorldTableIsOneChainEndingInWorld8) {
     std::set<std::vector<int>> orders;
     for (std::int64_t seed = 1; seed <= 60; ++seed) {
         BrimvaleGenerator g;
-        auto image = testing::buildSyntheticImage(1);
+        auto image = test_support::buildSyntheticImage(1);
         image[0x3DF2A + 7] = 0x5A;
         g.setImage(image);
         g.shuffleWorldOrder(seed);
@@ -41,7 +43,7 @@ TEST(WorldOrder, TheNextWorldTableIsOneChainEndingInWorld8) {
 TEST(WorldOrder, AllZeroDrawsKeepTheGamesProgression) {
     constexpr std::int64_t kAllZeroSeed = 2922;  // its seven draws after the discards all give 0
     BrimvaleGenerator g;
-    g.setImage(testing::buildSyntheticImage(1));
+    g.setImage(test_support::buildSyntheticImage(1));
     g.shuffleWorldOrder(kAllZeroSeed);
     EXPECT_EQ(g.rom().byte(0x30CC3), 0);
     EXPECT_EQ(g.rom().bytes(0x3DF2A, 7), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7}));

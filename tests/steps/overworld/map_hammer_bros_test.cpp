@@ -18,7 +18,7 @@ constexpr int kKindCount = 56;
 
 TEST(MapHammerBros, ReplacesEveryKindFrom2To7AndNothingElse) {
     for (const std::uint32_t fixture : {1U, 2U}) {
-        const auto image = testing::buildSyntheticImage(fixture);
+        const auto image = test_support::buildSyntheticImage(fixture);
         std::set<int> seen;
         for (std::int64_t seed = 0; seed < 40; ++seed) {
             BrimvaleGenerator generator;
@@ -52,7 +52,7 @@ TEST(MapHammerBros, TakesItsDrawsInTableOrder) {
     }
     kinds[2] = 0x01;
     kinds[3] = 0x08;
-    auto image = testing::buildSyntheticImage(3);
+    auto image = test_support::buildSyntheticImage(3);
     std::copy(kinds.begin(), kinds.end(), image.begin() + kKinds);
     for (std::int64_t seed = 0; seed < 50; ++seed) {
         BrimvaleGenerator generator;
@@ -75,7 +75,7 @@ TEST(HammerLocks, WritesTheSameRoutineAndCallEveryTime) {
     const std::vector<std::uint8_t> routine{0xE9, 0x51, 0xC9, 0x02, 0x90, 0x0F, 0xC9, 0x03, 0xF0, 0x08, 0xC9, 0x05,
                                             0xF0, 0x04, 0xC9, 0x93, 0xD0, 0x03, 0xA5, 0x00, 0x4A, 0xC9, 0x02, 0x60};
     const std::vector<std::uint8_t> call{0xEA, 0x20, 0x20, 0xB5};
-    const auto image = testing::buildSyntheticImage(1);
+    const auto image = test_support::buildSyntheticImage(1);
     BrimvaleGenerator generator;
     generator.setImage(image);
     generator.hammerTheLocks();

@@ -14,7 +14,7 @@ namespace {
 // warp destinations.
 TEST(OverworldGeneration, HoldsAfterEveryEarlierStep) {
     for (const std::uint32_t fixture : {1U, 7U}) {
-        const auto image = testing::buildSyntheticImage(fixture);
+        const auto image = test_support::buildSyntheticImage(fixture);
         for (const std::int64_t seed : {1LL, 42LL, 5000000000LL}) {
             SCOPED_TRACE("fixture " + std::to_string(fixture) + ", seed " + std::to_string(seed));
             BrimvaleGenerator generator;

@@ -10,6 +10,8 @@
 #include "steps/overworld/pipe_network.h"
 
 namespace brimvale {
+
+using namespace brimvale::overworld;
 namespace {
 
 using Pairs = std::initializer_list<std::pair<int, int>>;

@@ -14,6 +14,8 @@
 #include "support/synthetic_image.h"
 
 namespace brimvale {
+
+using namespace brimvale::overworld;
 namespace {
 
 constexpr std::array<int, 5> kPipeWorlds{2, 3, 5, 6, 7};  // world indexes
@@ -101,7 +103,7 @@ void expectPipeStepKept(const std::vector<std::uint8_t>& beforeBytes, const std:
 
 TEST(PipeShuffle, KeepsTheEndsAndThePointersOfEveryPipePosition) {
     for (const std::uint32_t fixture : {1U, 2U, 3U}) {
-        const auto image = testing::buildSyntheticImage(fixture);
+        const auto image = test_support::buildSyntheticImage(fixture);
         for (const std::int64_t seed : {0LL, 1LL, 42LL, -5LL, 9223372036854775807LL}) {
             SCOPED_TRACE("fixture " + std::to_string(fixture) + ", seed " + std::to_string(seed));
             BrimvaleGenerator generator;
@@ -113,7 +115,7 @@ TEST(PipeShuffle, KeepsTheEndsAndThePointersOfEveryPipePosition) {
 }
 
 TEST(PipeShuffle, ReshufflesFromTheLastOrderUntilThePairingPasses) {
-    const auto image = testing::buildSyntheticImage(4);
+    const auto image = test_support::buildSyntheticImage(4);
     const RomImage before(image);
     int rejected = 0;
     for (std::int64_t seed = 0; seed < 60; ++seed) {
@@ -151,7 +153,7 @@ TEST(PipeShuffle, ReshufflesFromTheLastOrderUntilThePairingPasses) {
 // Pipe ends that stand on no level entry: their spots receive nothing and
 // their empty records are written on no other end's spot.
 TEST(PipeShuffle, LeavesEndsWithoutALevelEntryOutOfThePointerMove) {
-    auto image = testing::buildSyntheticImage(5);
+    auto image = test_support::buildSyntheticImage(5);
     {
         RomImage edit(image);
         // A spot of World 4 that no level entry stands on, for end A of the
@@ -202,7 +204,7 @@ TEST(PipeShuffle, LeavesEndsWithoutALevelEntryOutOfThePointerMove) {
 TEST(PipeShuffle, KeepsItsPromisesAfterTheLevelShuffle) {
     const GameOptions options = allOptionsOn();
     for (const std::uint32_t fixture : {1U, 6U}) {
-        const auto image = testing::buildSyntheticImage(fixture);
+        const auto image = test_support::buildSyntheticImage(fixture);
         for (const std::int64_t seed : {3LL, 77LL, 123456789LL}) {
             SCOPED_TRACE("fixture " + std::to_string(fixture) + ", seed " + std::to_string(seed));
             BrimvaleGenerator generator;
@@ -241,7 +243,7 @@ TEST(PipeShuffle, KeepsItsPromisesAfterTheLevelShuffle) {
 }
 
 TEST(PipeShuffle, ASecondRunInTheSameProgramGivesTheSameImage) {
-    const auto image = testing::buildSyntheticImage(2);
+    const auto image = test_support::buildSyntheticImage(2);
     std::vector<std::uint8_t> first;
     for (int run = 0; run < 2; ++run) {
         BrimvaleGenerator generator;

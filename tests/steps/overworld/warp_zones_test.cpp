@@ -18,7 +18,7 @@ constexpr std::array<std::int64_t, 7> kDestinations{0x19C51, 0x19C52, 0x19C53, 0
                                                      0x19C56, 0x19C57, 0x19C59};
 
 TEST(WarpZones, SendsTheSevenPipesToSevenDifferentWorldsAndTouchesNothingElse) {
-    const auto image = testing::buildSyntheticImage(1);
+    const auto image = test_support::buildSyntheticImage(1);
     std::set<int> leftOut;
     std::set<int> firstPipe;
     for (std::int64_t seed = 0; seed < 80; ++seed) {
@@ -50,7 +50,7 @@ TEST(WarpZones, SendsTheSevenPipesToSevenDifferentWorldsAndTouchesNothingElse) {
 }
 
 TEST(WarpZones, DrawsTheFirstSevenPlacesOfAForwardShuffleAfterTwoDiscards) {
-    auto image = testing::buildSyntheticImage(2);
+    auto image = test_support::buildSyntheticImage(2);
     auto other = image;
     for (const std::int64_t offset : kDestinations) {
         other[static_cast<std::size_t>(offset)] ^= 0x07;  // old destinations do not count

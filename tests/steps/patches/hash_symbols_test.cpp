@@ -6,6 +6,8 @@
 #include "support/synthetic_image.h"
 
 namespace brimvale {
+
+using namespace brimvale::patches;
 namespace {
 
 // 0xRRGGBBAA of one pixel.
@@ -26,8 +28,8 @@ TEST(HashSymbols, NamesTheRowsTopFirst) {
 }
 
 TEST(HashSymbols, DecodesTilesFromTheTitleBanksMirroredWhereTheGameMirrors) {
-    std::vector<std::uint8_t> bytes = testing::buildSyntheticImage(1);
-    testing::drawSymbolTiles(bytes);
+    std::vector<std::uint8_t> bytes = test_support::buildSyntheticImage(1);
+    test_support::drawSymbolTiles(bytes);
     const RomImage image(bytes);
 
     struct Case {
@@ -64,8 +66,8 @@ TEST(HashSymbols, DecodesTilesFromTheTitleBanksMirroredWhereTheGameMirrors) {
 }
 
 TEST(HashSymbols, PicturesOnlyForAKnownImage) {
-    std::vector<std::uint8_t> bytes = testing::buildSyntheticImage(1);
-    testing::drawSymbolTiles(bytes);
+    std::vector<std::uint8_t> bytes = test_support::buildSyntheticImage(1);
+    test_support::drawSymbolTiles(bytes);
     const RomImage image(bytes);
     EXPECT_FALSE(hashSymbolPictures(image, 42, "JYHGV"));
 

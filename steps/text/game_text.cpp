@@ -1,4 +1,4 @@
-#include "text/game_text.h"
+#include "steps/text/game_text.h"
 
 #include <optional>
 

@@ -9,9 +9,9 @@
 #include "core/generation_error.h"
 #include "core/random_source.h"
 #include "support/synthetic_image.h"
-#include "text/game_text.h"
-#include "text/letters.h"
-#include "text/text_pools.h"
+#include "steps/text/game_text.h"
+#include "steps/text/letters.h"
+#include "steps/text/text_pools.h"
 
 namespace brimvale {
 namespace {
@@ -154,7 +154,7 @@ void expectTextsWritten(const std::vector<std::uint8_t>& before, const RomImage&
 
 TEST(PrincessLetters, WriteTheLettersAndSpeechesTheDrawsPick) {
     for (const std::uint32_t fixture : {1u, 2u}) {
-        const auto input = testing::buildSyntheticImage(fixture);
+        const auto input = test_support::buildSyntheticImage(fixture);
         for (const std::int64_t seed : {std::int64_t{0}, std::int64_t{42}, std::int64_t{-7},
                                         std::int64_t{0x123456789ABC}}) {
             SCOPED_TRACE("fixture " + std::to_string(fixture) + ", seed " + std::to_string(seed));
@@ -170,7 +170,7 @@ TEST(PrincessLetters, WriteTheLettersAndSpeechesTheDrawsPick) {
 }
 
 TEST(PrincessLetters, OneRoundTakesSixtyDrawsAndTheKingsFortyTwo) {
-    const auto input = testing::buildSyntheticImage(3);
+    const auto input = test_support::buildSyntheticImage(3);
     for (std::int64_t seed = 0; seed < 50; ++seed) {
         RomImage rom(input);
         const auto attempts = writeLettersAndSpeeches(rom, seed, gameTextPools());
@@ -213,7 +213,7 @@ TEST(PrincessLetters, ARoundThatDoesNotFitStartsOverUntilOneFits) {
     const OversizedPools oversized;
     const TextPools pools = oversized.pools();
     ASSERT_EQ(findTextPoolProblem(pools), std::nullopt);
-    const auto input = testing::buildSyntheticImage(4);
+    const auto input = test_support::buildSyntheticImage(4);
     int retried = 0;
     for (std::int64_t seed = 0; seed < 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -250,7 +250,7 @@ TEST(PrincessLetters, PoolsThatCannotServeAreRefusedBeforeAnythingIsWritten) {
         {"too few letters", {fewLetters, bowserLetterPool(), kingSpeechPool()}},
         {"no Bowser letter", {princessLetterPool(), {}, kingSpeechPool()}},
     };
-    const auto input = testing::buildSyntheticImage(5);
+    const auto input = test_support::buildSyntheticImage(5);
     for (const auto& [name, pools] : cases) {
         SCOPED_TRACE(name);
         EXPECT_NE(findTextPoolProblem(pools), std::nullopt);
@@ -274,7 +274,7 @@ TEST(PrincessLetters, RoundsThatHardlyEverFitStopAtTheirBound) {
     }
     const TextPools pools{princessLetterPool(), bowserLetterPool(), speeches};
     ASSERT_EQ(findTextPoolProblem(pools), std::nullopt);
-    RomImage rom(testing::buildSyntheticImage(4));
+    RomImage rom(test_support::buildSyntheticImage(4));
     try {
         writeLettersAndSpeeches(rom, 1, pools);
         FAIL() << "the rounds did not stop";
@@ -302,7 +302,7 @@ TEST(PrincessLetters, KingSpeechesAreFilledToSixRows) {
 }
 
 TEST(KingStrings, RunOnItsOwnWritesTheSpeechesAtTheGivenPlace) {
-    const auto input = testing::buildSyntheticImage(6);
+    const auto input = test_support::buildSyntheticImage(6);
     BrimvaleGenerator generator;
     generator.setImage(input);
     constexpr std::int64_t base = 0x37000;

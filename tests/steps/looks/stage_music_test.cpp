@@ -9,7 +9,7 @@
 #include "core/random_source.h"
 #include "core/stage_headers.h"
 #include "support/synthetic_image.h"
-#include "text/stage_music.h"
+#include "steps/looks/stage_music.h"
 
 namespace brimvale {
 namespace {
@@ -44,12 +44,12 @@ ExpectedMusic expectedMusic(std::int64_t playersSeed) {
 
 TEST(StageMusic, EveryHeaderGetsTheLastNumberDrawnForItAndKeepsItsHighNibble) {
     for (const std::uint32_t fixture : {1u, 2u}) {
-        const auto input = testing::buildSyntheticImage(fixture);
+        const auto input = test_support::buildSyntheticImage(fixture);
         for (const std::int64_t seed : {std::int64_t{0}, std::int64_t{42}, std::int64_t{-1},
                                         std::int64_t{0x7FFFFFFF00000005}}) {
             SCOPED_TRACE("fixture " + std::to_string(fixture) + ", seed " + std::to_string(seed));
             RomImage rom(input);
-            const std::uint64_t draws = writeStageMusic(rom, seed);
+            const std::uint64_t draws = looks::writeStageMusic(rom, seed);
             const ExpectedMusic expected = expectedMusic(seed);
             EXPECT_EQ(draws, expected.draws);
             ASSERT_EQ(expected.numbers.size(), 232u);
@@ -70,18 +70,18 @@ TEST(StageMusic, EveryHeaderGetsTheLastNumberDrawnForItAndKeepsItsHighNibble) {
 }
 
 TEST(StageMusic, OnlyAllowedNumbersComeOutAndNineIsRare) {
-    const auto input = testing::buildSyntheticImage(1);
+    const auto input = test_support::buildSyntheticImage(1);
     std::map<int, int> seen;
     for (std::int64_t seed = 1; seed <= 40; ++seed) {
         RomImage rom(input);
-        writeStageMusic(rom, seed);
+        looks::writeStageMusic(rom, seed);
         for (const StageHeader& header : kStageHeaders) {
             ++seen[rom.lowNibble(header.offset + 8)];
         }
     }
     for (const auto& [number, count] : seen) {
         EXPECT_TRUE(kAllowedMusic.contains(number)) << number;
-        EXPECT_TRUE(isStageMusic(number)) << number;
+        EXPECT_TRUE(looks::isStageMusic(number)) << number;
     }
     EXPECT_EQ(seen.size(), kAllowedMusic.size());
     // 9 comes out with 1/17 of the chance of any other number.
@@ -89,7 +89,7 @@ TEST(StageMusic, OnlyAllowedNumbersComeOutAndNineIsRare) {
 }
 
 TEST(StageMusic, DependsOnlyOnThePlayersSeedNotOnTheOtherSwitches) {
-    const auto input = testing::buildSyntheticImage(7);
+    const auto input = test_support::buildSyntheticImage(7);
     GameOptions musicOnly;
     musicOnly.musicChange = true;
     GameOptions everything = allOptionsOn();

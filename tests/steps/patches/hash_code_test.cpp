@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/brimvale_generator.h"
-#include "core/hash_code.h"
+#include "steps/patches/hash_code.h"
 
 namespace brimvale {
+
+using namespace brimvale::patches;
 namespace {
 
 TEST(HashCode, GivesTheKnownSymbolsForSeed42) {

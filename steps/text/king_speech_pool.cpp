@@ -1,4 +1,4 @@
-#include "text/text_pools.h"
+#include "steps/text/text_pools.h"
 
 #include <array>
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "text/game_text.h"
-#include "text/letters.h"
-#include "text/text_pools.h"
+#include "steps/text/game_text.h"
+#include "steps/text/letters.h"
+#include "steps/text/text_pools.h"
 
 namespace brimvale {
 namespace {

@@ -1,14 +1,13 @@
-#include "text/letters.h"
+#include "steps/text/letters.h"
 
 #include <algorithm>
 #include <array>
 #include <numeric>
 #include <string>
 
-#include "core/brimvale_generator.h"
 #include "core/generation_error.h"
 #include "core/random_source.h"
-#include "text/game_text.h"
+#include "steps/text/game_text.h"
 
 namespace brimvale {
 
@@ -18,15 +17,6 @@ constexpr std::int64_t kBowserPointer = kLetterPointerTable + 12;
 constexpr std::size_t kPrincessLetterCount = 6;
 constexpr std::size_t kWorldsWithKings = 7;
 
-// LDY $ED; CPY #$04; BPL $BFEA; LDY $0727; LDA $BFF0,Y; STA $070D;
-// LDA $BFF8,Y; STA $7A04; PLA; PLA; JMP $A2A1; ($BFEA) LDA $A494,Y; RTS.
-// For $ED below 4 it takes the speech of the current world from the king
-// pointer tables and skips the game's own speech lookup.
-constexpr std::array<std::uint8_t, 30> kKingTextRoutine{
-    0xA4, 0xED, 0xC0, 0x04, 0x10, 0x14, 0xAC, 0x27, 0x07, 0xB9, 0xF0, 0xBF, 0x8D, 0x0D, 0x07,
-    0xB9, 0xF8, 0xBF, 0x8D, 0x04, 0x7A, 0x68, 0x68, 0x4C, 0xA1, 0xA2, 0xB9, 0x94, 0xA4, 0x60};
-// JSR $BFD0, in place of the game's load of the speech pointer.
-constexpr std::array<std::uint8_t, 3> kKingRoutineCallBytes{0x20, 0xD0, 0xBF};
 
 static_assert(kKingRoutine + static_cast<std::int64_t>(kKingTextRoutine.size()) <= kKingLowTable);
 
@@ -228,20 +218,22 @@ void requireUsableGamePools() {
 
 }  // namespace
 
-void BrimvaleGenerator::randomizePrincessLetters(std::int64_t seed) {
+}  // namespace brimvale
+
+namespace brimvale::text {
+
+void randomizePrincessLetters(RomImage& image, std::int64_t seed) {
     requireUsableGamePools();
-    runLetterRounds(romImage, seed, gameTextPools());
+    runLetterRounds(image, seed, gameTextPools());
 }
 
-// Only the letters step runs this; when the speeches do not fit it goes on
-// with a fresh letters step, as the letters step's own rounds do.
-void BrimvaleGenerator::randomizeKingStrings(std::int64_t seed, std::int32_t base, std::int32_t mbase) {
+void randomizeKingStrings(RomImage& image, std::int64_t seed, std::int32_t base, std::int32_t mbase) {
     requireUsableGamePools();
     const TextPools pools = gameTextPools();
-    const KingRound kings = writeKingSpeeches(romImage, seed, TextCursor{base, mbase}, pools);
+    const KingRound kings = writeKingSpeeches(image, seed, TextCursor{base, mbase}, pools);
     if (kings.retrySeed) {
-        runLetterRounds(romImage, *kings.retrySeed, pools);
+        runLetterRounds(image, *kings.retrySeed, pools);
     }
 }
 
-}  // namespace brimvale
+}  // namespace brimvale::text

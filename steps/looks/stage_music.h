@@ -4,7 +4,7 @@
 
 #include "core/rom_image.h"
 
-namespace brimvale {
+namespace brimvale::looks {
 
 // The music number of a stage is the low nibble of the byte 8 bytes into its
 // header.
@@ -20,4 +20,4 @@ constexpr bool isStageMusic(int number) {
 // number of draws taken.
 std::uint64_t writeStageMusic(RomImage& rom, std::int64_t playersSeed);
 
-}  // namespace brimvale
+}  // namespace brimvale::looks

@@ -1,10 +1,9 @@
-#include "text/stage_music.h"
+#include "steps/looks/stage_music.h"
 
-#include "core/brimvale_generator.h"
 #include "core/random_source.h"
 #include "core/stage_headers.h"
 
-namespace brimvale {
+namespace brimvale::looks {
 
 namespace {
 
@@ -37,8 +36,4 @@ std::uint64_t writeStageMusic(RomImage& rom, std::int64_t playersSeed) {
     return random.drawCount();
 }
 
-void BrimvaleGenerator::randomizeMusic(std::int64_t seed) {
-    writeStageMusic(romImage, seed);
-}
-
-}  // namespace brimvale
+}  // namespace brimvale::looks

@@ -30,7 +30,7 @@ bool isWhistleSpot(std::int64_t offset) { return offset == 0xD36A || offset == 0
 TEST(Warpless, LeavesNoWhistleAndKeepsEveryOtherItem) {
     const auto places = itemPlaces();
     for (const std::uint32_t fixture : {1U, 2U, 3U}) {
-        const auto image = testing::buildSyntheticImage(fixture);
+        const auto image = test_support::buildSyntheticImage(fixture);
         std::size_t whistles = 0;
         for (const std::int64_t o : places) {
             whistles += image[static_cast<std::size_t>(o)] == 12 ? 1 : 0;
@@ -66,7 +66,7 @@ TEST(Warpless, LeavesNoWhistleAndKeepsEveryOtherItem) {
 TEST(Warpless, DrawsFromThePlayersSeedInTableOrder) {
     const auto places = itemPlaces();
     for (const std::uint32_t fixture : {4U, 5U}) {
-        const auto image = testing::buildSyntheticImage(fixture);
+        const auto image = test_support::buildSyntheticImage(fixture);
         for (const std::int64_t seed : {1LL, 12LL, 600LL, 600LL + (1LL << 32)}) {
             BrimvaleGenerator generator;
             generator.setImage(image);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+namespace brimvale {
+
+// Three version texts that look alike but answer to different readers; none
+// of them follows the program's own version (BRIMVALE_VERSION, which comes
+// from the build and is what --version prints).
+
+// Shown in the window's title bar: "Brimvale Randomizer v1.1.1".
+inline constexpr std::string_view kTitleVersion = "v1.1.1";
+
+// The version the update check compares with the feed's items; raising it
+// tells the feed this build is newer.
+inline constexpr std::string_view kUpdateCheckVersion = "1.10.1";
+
+// Mixed into the hash code's text. Changing it changes every hash code and so
+// the output bytes of every seed: racers on different texts would see
+// different symbols for the same game.
+inline constexpr std::string_view kHashVersionText = "V1.1";
+
+}  // namespace brimvale
