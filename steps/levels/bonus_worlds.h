@@ -12,23 +12,7 @@ namespace brimvale {
 
 using BytePair = std::pair<std::uint8_t, std::uint8_t>;
 
-// What the level shuffle keeps from one of its sets to the next: the bonus
-// areas as dealt (element w of each list names the same area) and the log it
-// writes its summaries into. The lists belong to whoever runs the shuffle.
-struct LevelShuffleState {
-    std::vector<BytePair>& bonusAreaLayouts;
-    std::vector<BytePair>& bonusAreaEnemies;
-    std::vector<std::int32_t>& bonusWorlds;
-    std::ostream& debugLog;
-};
-
-// Deals the eight bonus areas out to the eight worlds, replacing the lists.
-void shuffleBonusWorlds(LevelShuffleState& state, std::int64_t seed);
-
-// Writes the dealt areas' pointers into the game's two bonus-area tables.
-void writeBonusWorldInfo(RomImage& image, const LevelShuffleState& state);
-
-}  // namespace brimvale::levels
+}  // namespace brimvale
 
 namespace brimvale::levels {
 
