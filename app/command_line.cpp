@@ -226,8 +226,11 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         if (made.empty()) {
             progress.interrupt(i);
             if (cl.count > 1) {
-                err << "The game for seed " << gameSeed << " failed; the " << i
-                    << (i == 1 ? " game" : " games") << " before it are kept.\n";
+                err << "The game for seed " << gameSeed << " failed; "
+                    << (i == 0 ? std::string("no game was made.")
+                               : i == 1 ? std::string("the game before it is kept.")
+                                        : "the " + std::to_string(i) + " games before it are kept.")
+                    << '\n';
             }
             return refuse(err, messages::kUnexpectedError,
                           messages::failureDetail(generator.lastErrorKind(), generator.lastError()));
