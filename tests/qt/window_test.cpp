@@ -478,7 +478,7 @@ void WindowTest::generateRefusesOrRuns() {
     TempFolder folder;
     const auto settingsFile = folder.path() / "BrimvaleRandomizer" / "randomizerSettings.txt";
     TestServices services;
-    services.recorder.answer = {"/r/game_out.nes", {}};
+    services.recorder.answer = {"/r/game_out.nes", {}, ErrorKind::internal, {}, {}};
     MyForm form(services.make(folder.path() / "BrimvaleRandomizer"));
     child<QLineEdit>(form, "fileName")->setText(path);
     child<QLineEdit>(form, "seed")->setText(seed);
@@ -541,7 +541,7 @@ void WindowTest::generateReportsTheGeneratorsResult() {
     QFETCH(QString, reason);
     QFETCH(int, fault);
     TestServices services;
-    services.recorder.answer = {{}, reason.toStdString(), static_cast<ErrorKind>(kind)};
+    services.recorder.answer = {{}, reason.toStdString(), static_cast<ErrorKind>(kind), {}, {}};
     if (fault == 1) {
         services.recorder.fault = std::make_exception_ptr(std::runtime_error(reason.toStdString()));
     } else if (fault == 2) {

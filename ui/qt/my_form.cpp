@@ -311,7 +311,7 @@ void MyForm::registerForUpdates() {
 
 void MyForm::tell(const QString& caption, std::string_view text, const std::string& detail) {
     if (services_.messages) {
-        services_.messages->show(this, Message{caption, qs(text), QString::fromStdString(detail), {}});
+        services_.messages->show(this, Message{caption, qs(text), QString::fromStdString(detail), {}, {}});
     }
 }
 
@@ -370,9 +370,9 @@ void MyForm::button3_Click() {
         try {
             result = services_.generateGame(path, *parsed.value, flags, o);
         } catch (const std::exception& e) {
-            result = GenerationResult{{}, e.what(), ErrorKind::internal};
+            result = GenerationResult{{}, e.what(), ErrorKind::internal, {}, {}};
         } catch (...) {
-            result = GenerationResult{{}, {}, ErrorKind::internal};
+            result = GenerationResult{{}, {}, ErrorKind::internal, {}, {}};
         }
     }
     if (result.outputPath.empty()) {
@@ -386,7 +386,7 @@ void MyForm::button3_Click() {
         for (const std::string& note : result.imageNotes) {
             text += "\n\n" + note;
         }
-        Message shown{caption, qs(text), {}, {}};
+        Message shown{caption, qs(text), {}, {}, {}};
         if (result.hashPictures) {
             shown.picture = hashPictureRow(*result.hashPictures);
         }
@@ -409,7 +409,7 @@ void MyForm::feedback_Click() {
             this, Message{qs(messages::kCaption),
                           QStringLiteral("The feedback form could not be opened in a web browser.  You can open "
                                          "this address yourself:\n\n") + link,
-                          {}, {}});
+                          {}, {}, {}});
     }
 }
 
