@@ -37,7 +37,7 @@ struct CommandLine {
     bool hashOnly = false;
     bool verbose = false;
     bool patch = false;
-    std::int64_t count = 1;
+    std::string count = "1";
 };
 
 // A batch shows its progress from this many games on, on a terminal only.
@@ -123,7 +123,6 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     app.add_option("--count", cl.count,
                    "Make this many games, for the seeds SEED to SEED+COUNT-1, each named as a "
                    "single run names it")
-        ->check(CLI::PositiveNumber)
         ->capture_default_str();
     app.add_flag("--verbose", cl.verbose, "Show the generator's diagnostic lines on standard error");
     app.add_flag("--hash-only", cl.hashOnly,
@@ -146,6 +145,14 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
 
     if (cl.rom.empty() && !cl.hashOnly) {
         err << "--rom is required\n\n" << app.help();
+        return kExitUsage;
+    }
+    // Read as a seed is read, so that no number past the largest is cut down
+    // to fit.
+    const std::optional<std::int64_t> count = parseSeed(cl.count).value;
+    if (!count || *count < 1) {
+        err << "--count must be a whole number from 1 to 9223372036854775807, not \"" << cl.count << "\".\n\n"
+            << app.help();
         return kExitUsage;
     }
     const auto colour = colourIndex(cl.colour);
@@ -177,9 +184,10 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         return kExitSuccess;
     }
     // Every seed of the batch must be a seed a single run accepts.
-    if (cl.count - 1 > std::numeric_limits<std::int64_t>::max() - *seed.value) {
+    if (*count - 1 > std::numeric_limits<std::int64_t>::max() - *seed.value) {
         return refuse(err, messages::kBadSeed,
-                      "The last seed of the batch, " + cl.seed + " + " + std::to_string(cl.count - 1) +
+                      "The last seed of the batch, " + std::to_string(*seed.value) + " + " +
+                          std::to_string(*count - 1) +
                           ", would be larger than 9223372036854775807.");
     }
 
@@ -214,8 +222,8 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         return refuse(err, messages::kUnexpectedError, messages::failureDetail(input.kind, input.error));
     }
     std::vector<std::uint8_t> output;
-    BatchProgress progress(err, cl.count, errIsTerminal);
-    for (std::int64_t i = 0; i < cl.count; ++i) {
+    BatchProgress progress(err, *count, errIsTerminal);
+    for (std::int64_t i = 0; i < *count; ++i) {
         const std::int64_t gameSeed = *seed.value + i;
         const std::string made = generator.generateFromImage(cl.rom, *input.bytes, output, gameSeed, flags, options);
         // A patch that failed after its image was written leaves that image
@@ -225,7 +233,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         }
         if (made.empty()) {
             progress.interrupt(i);
-            if (cl.count > 1) {
+            if (*count > 1) {
                 err << "The game for seed " << gameSeed << " failed; "
                     << (i == 0 ? std::string("no game was made.")
                                : i == 1 ? std::string("the game before it is kept.")
@@ -237,12 +245,12 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         }
         // Each game's further records (a spoiler log, for one) are written
         // here, beside its image, and listed through emit.
-        if (cl.count == 1) {
+        if (*count == 1) {
             reportGame(err, gameSeed, flags, generator.inputIdentity());
         }
         progress.finished(i + 1);
     }
-    if (cl.count > 1) {
+    if (*count > 1) {
         // Every game of a batch comes from the one image; its notes are said once.
         reportImage(err, generator.inputIdentity());
     }

@@ -89,6 +89,7 @@ TEST_F(CommandLine, RefusesBadInputWithTheWindowsMessages) {
         {{"--rom", rom, "--seed", "1", "--bogus"}, 2, "bogus"},
         {{"--rom", rom, "--seed", "1", "--count", "0"}, 2, "--count"},
         {{"--rom", rom, "--seed", "1", "--count", "two"}, 2, "--count"},
+        {{"--rom", rom, "--seed", "1", "--count", "99999999999999999999"}, 2, "--count"},
         // The last seed of a batch would pass the largest seed.
         {{"--rom", rom, "--seed", "9223372036854775807", "--count", "2"}, 1, "9223372036854775807 + 1"},
         {{"--rom", rom, "--seed", "9223372036854775000", "--count", "900"}, 1, messages::kBadSeed},
