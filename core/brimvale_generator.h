@@ -21,8 +21,9 @@
 
 namespace brimvale {
 
-// Turns one input image into one randomized output image. Created for one
-// generation and destroyed after it; nothing carries over between two.
+// Turns one input image into one randomized output image. One generator may
+// run generation after generation (a batch does); nothing carries over
+// between two.
 class BrimvaleGenerator {
 public:
     BrimvaleGenerator() = default;
