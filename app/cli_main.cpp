@@ -1,5 +1,18 @@
+#include <cstdio>
 #include <iostream>
+
+#if defined(_WIN32)
+#include <io.h>
+#define BRIMVALE_ERR_IS_TERMINAL (_isatty(_fileno(stderr)) != 0)
+#elif defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#define BRIMVALE_ERR_IS_TERMINAL (isatty(STDERR_FILENO) != 0)
+#else
+#define BRIMVALE_ERR_IS_TERMINAL false
+#endif
 
 #include "app/command_line.h"
 
-int main(int argc, char** argv) { return brimvale::runCommandLine(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+    return brimvale::runCommandLine(argc, argv, std::cout, std::cerr, nullptr, BRIMVALE_ERR_IS_TERMINAL);
+}

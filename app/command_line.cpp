@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -10,6 +11,7 @@
 
 #include "core/brimvale_generator.h"
 #include "core/diagnostics.h"
+#include "core/image_file.h"
 #include "core/image_identity.h"
 #include "steps/patches/hash_symbols.h"
 #include "ui/colour_list.h"
@@ -34,6 +36,34 @@ struct CommandLine {
     std::string log;
     bool hashOnly = false;
     bool verbose = false;
+    bool patch = false;
+    std::string count = "1";
+};
+
+// A batch shows its progress from this many games on, on a terminal only.
+constexpr std::int64_t kProgressFromCount = 10;
+
+// Writes "Game i of n" over itself on a terminal; the last one ends the line.
+class BatchProgress {
+public:
+    BatchProgress(std::ostream& err, std::int64_t count, bool show)
+        : err_(err), count_(count), show_(show && count >= kProgressFromCount) {}
+    void finished(std::int64_t done) {
+        if (show_) {
+            err_ << "\rGame " << done << " of " << count_ << (done == count_ ? "\n" : "") << std::flush;
+        }
+    }
+    // Ends an unfinished line before another message.
+    void interrupt(std::int64_t done) {
+        if (show_ && done > 0 && done < count_) {
+            err_ << '\n';
+        }
+    }
+
+private:
+    std::ostream& err_;
+    std::int64_t count_;
+    bool show_;
 };
 
 // The flags text a freshly started window shows once the code was typed into
@@ -53,10 +83,25 @@ int refuse(std::ostream& err, std::string_view message, const std::string& reaso
     return kExitRefused;
 }
 
+// What the player is told about the image on standard error: whether its
+// header was added and whether it is a dump the table knows.
+void reportImage(std::ostream& err, const ImageIdentity& identity) {
+    for (const std::string& line : imageNoteLines(identity)) {
+        err << line << '\n';
+    }
+}
+
+// The lines after a single game's path: its hash symbols, then the image's notes.
+void reportGame(std::ostream& err, std::int64_t seed, const std::string& flags, const ImageIdentity& identity) {
+    err << "Hash: " << patches::hashSymbolLine(seed, flags) << '\n';
+    reportImage(err, identity);
+}
+
 // Parses the options, checks every input and generates. Returns the exit
-// code; the paths of the files made are added to outputs.
+// code; the path of each file made goes to out as soon as it is written.
 int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-        Diagnostics* diagnostics, std::vector<std::string>& outputs) {
+        Diagnostics* diagnostics, bool errIsTerminal) {
+    const auto emit = [&out](const std::string& path) { out << path << '\n' << std::flush; };
     CLI::App app{"Brimvale Randomizer: writes a randomized copy of a Super Mario Bros. 3 image "
                  "beside it, named after the seed and the flags code. Standard output holds only "
                  "the path of each file made, one per line.",
@@ -72,6 +117,13 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                    "White, Light Grey, Midnight Blue, Dungeon Green, Plum, Random)")
         ->capture_default_str();
     app.add_option("--log", cl.log, "Write the level shuffle's debug log to this file (none without it)");
+    app.add_flag("--patch", cl.patch,
+                 "Also write a BPS patch from the image to the output, named like the output "
+                 "with .bps in place of .nes");
+    app.add_option("--count", cl.count,
+                   "Make this many games, for the seeds SEED to SEED+COUNT-1, each named as a "
+                   "single run names it")
+        ->capture_default_str();
     app.add_flag("--verbose", cl.verbose, "Show the generator's diagnostic lines on standard error");
     app.add_flag("--hash-only", cl.hashOnly,
                  "Print the six hash symbols of the seed and flags, top row first, and stop: "
@@ -93,6 +145,14 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
 
     if (cl.rom.empty() && !cl.hashOnly) {
         err << "--rom is required\n\n" << app.help();
+        return kExitUsage;
+    }
+    // Read as a seed is read, so that no number past the largest is cut down
+    // to fit.
+    const std::optional<std::int64_t> count = parseSeed(cl.count).value;
+    if (!count || *count < 1) {
+        err << "--count must be a whole number from 1 to 9223372036854775807, not \"" << cl.count << "\".\n\n"
+            << app.help();
         return kExitUsage;
     }
     const auto colour = colourIndex(cl.colour);
@@ -120,8 +180,15 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     }
 
     if (cl.hashOnly) {
-        outputs.push_back(patches::hashSymbolLine(*seed.value, flags));
+        emit(patches::hashSymbolLine(*seed.value, flags));
         return kExitSuccess;
+    }
+    // Every seed of the batch must be a seed a single run accepts.
+    if (*count - 1 > std::numeric_limits<std::int64_t>::max() - *seed.value) {
+        return refuse(err, messages::kBadSeed,
+                      "The last seed of the batch, " + std::to_string(*seed.value) + " + " +
+                          std::to_string(*count - 1) +
+                          ", would be larger than 9223372036854775807.");
     }
 
     if (!cl.log.empty()) {
@@ -139,19 +206,53 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     BrimvaleGenerator generator;
     generator.setDiagnostics(diagnostics);
     generator.setDebugLogPath(cl.log);
-    const std::string output = generator.generateGame(cl.rom, *seed.value, flags, code.options(*colour));
-    if (output.empty()) {
-        return refuse(err, messages::kUnexpectedError,
-                      messages::failureDetail(generator.lastErrorKind(), generator.lastError()));
+    generator.setWritePatch(cl.patch);
+    const GameOptions options = code.options(*colour);
+
+    // The image is read and checked once; every game of a batch reuses the
+    // output buffer of the one before.
+    if (diagnostics != nullptr) {
+        diagnostics->line(DiagnosticStream::standardError, "Reading file");
     }
-    outputs.push_back(output);
-    err << "Hash: " << patches::hashSymbolLine(*seed.value, flags) << '\n';
-    const ImageIdentity& identity = generator.inputIdentity();
-    if (identity.headerAdded) {
-        err << headerAddedLine() << '\n';
+    const ImageFileRead input = readImageFile(cl.rom);
+    if (!input.bytes) {
+        if (diagnostics != nullptr) {
+            diagnostics->line(DiagnosticStream::standardOutput, "Error opening file.");
+        }
+        return refuse(err, messages::kUnexpectedError, messages::failureDetail(input.kind, input.error));
     }
-    if (!identity.known()) {
-        err << unknownImageLine(identity.crc) << '\n';
+    std::vector<std::uint8_t> output;
+    BatchProgress progress(err, *count, errIsTerminal);
+    for (std::int64_t i = 0; i < *count; ++i) {
+        const std::int64_t gameSeed = *seed.value + i;
+        const std::string made = generator.generateFromImage(cl.rom, *input.bytes, output, gameSeed, flags, options);
+        // A patch that failed after its image was written leaves that image
+        // listed: it is there.
+        for (const std::string& path : generator.writtenFiles()) {
+            emit(path);
+        }
+        if (made.empty()) {
+            progress.interrupt(i);
+            if (*count > 1) {
+                err << "The game for seed " << gameSeed << " failed; "
+                    << (i == 0 ? std::string("no game was made.")
+                               : i == 1 ? std::string("the game before it is kept.")
+                                        : "the " + std::to_string(i) + " games before it are kept.")
+                    << '\n';
+            }
+            return refuse(err, messages::kUnexpectedError,
+                          messages::failureDetail(generator.lastErrorKind(), generator.lastError()));
+        }
+        // Each game's further records (a spoiler log, for one) are written
+        // here, beside its image, and listed through emit.
+        if (*count == 1) {
+            reportGame(err, gameSeed, flags, generator.inputIdentity());
+        }
+        progress.finished(i + 1);
+    }
+    if (*count > 1) {
+        // Every game of a batch comes from the one image; its notes are said once.
+        reportImage(err, generator.inputIdentity());
     }
     return kExitSuccess;
 }
@@ -159,18 +260,14 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
 }  // namespace
 
 int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                   Diagnostics* diagnostics) {
-    std::vector<std::string> outputs;
+                   Diagnostics* diagnostics, bool errIsTerminal) {
     int code = kExitRefused;
     try {
-        code = run(argc, argv, out, err, diagnostics, outputs);
+        code = run(argc, argv, out, err, diagnostics, errIsTerminal);
     } catch (const std::exception& e) {
-        return refuse(err, messages::kUnexpectedError, messages::failureDetail(ErrorKind::internal, e.what()));
+        code = refuse(err, messages::kUnexpectedError, messages::failureDetail(ErrorKind::internal, e.what()));
     } catch (...) {
-        return refuse(err, messages::kUnexpectedError, messages::failureDetail(ErrorKind::internal, {}));
-    }
-    for (const std::string& path : outputs) {
-        out << path << '\n';
+        code = refuse(err, messages::kUnexpectedError, messages::failureDetail(ErrorKind::internal, {}));
     }
     out.flush();
     return code;

@@ -43,6 +43,32 @@ void BM_GenerateWithFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateWithFiles)->Unit(benchmark::kMicrosecond);
 
+// A --count batch: the image read once, then game after game written with
+// its patch, one buffer reused; reported in games per second.
+void BM_GenerateBatch(benchmark::State& state) {
+    test_support::TempFolder folder;
+    const auto input = folder.write("game.nes", test_support::buildSyntheticImage(1));
+    const std::vector<std::uint8_t> image = test_support::readFile(input);
+    const GameOptions options = allOptionsOn();
+    BrimvaleGenerator generator;
+    generator.setWritePatch(true);
+    std::vector<std::uint8_t> buffer;
+    std::int64_t seed = 1;
+    for (auto _ : state) {
+        // Ten seeds then round again, so the folder stays small.
+        const std::string output =
+            generator.generateFromImage(input.string(), image, buffer, seed++ % 10, "JYHHB", options);
+        if (output.empty()) {
+            state.SkipWithError(generator.lastError().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(output);
+    }
+    state.counters["games_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GenerateBatch)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace brimvale
 

@@ -28,8 +28,8 @@ void appendWord(std::vector<std::uint8_t>& out, std::uint32_t value) {
 class Encoder {
 public:
     Encoder(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target,
-            std::vector<std::uint8_t>& out)
-        : source_(source), target_(target), out_(out) {}
+            std::size_t sourceShift, std::vector<std::uint8_t>& out)
+        : source_(source), target_(target), shift_(sourceShift), out_(out) {}
 
     void run() {
         std::size_t at = 0;
@@ -37,7 +37,7 @@ public:
             const std::size_t same = sameFrom(at);
             if (same >= kShortestSourceRead || (same > 0 && at + same == target_.size())) {
                 flushLiterals(at);
-                appendAction(out_, kSourceRead, same);
+                appendSourceStretch(at, same);
                 at += same;
                 literalStart_ = at;
                 continue;
@@ -56,12 +56,35 @@ public:
     }
 
 private:
+    // Target bytes from at on that equal the source bytes shift_ before them.
     std::size_t sameFrom(std::size_t at) const {
+        if (at < shift_) {
+            return 0;
+        }
+        const std::size_t from = at - shift_;
         std::size_t n = 0;
-        while (at + n < target_.size() && at + n < source_.size() && source_[at + n] == target_[at + n]) {
+        while (at + n < target_.size() && from + n < source_.size() && source_[from + n] == target_[at + n]) {
             ++n;
         }
         return n;
+    }
+
+    // Unshifted, the source is read in place; shifted, it is copied from
+    // shift_ bytes before, relative to where the last copy ended.
+    void appendSourceStretch(std::size_t at, std::size_t length) {
+        if (shift_ == 0) {
+            appendAction(out_, kSourceRead, length);
+            return;
+        }
+        appendAction(out_, kSourceCopy, length);
+        const std::int64_t from = static_cast<std::int64_t>(at - shift_);
+        appendRelative(from - sourceRelative_);
+        sourceRelative_ = from + static_cast<std::int64_t>(length);
+    }
+
+    void appendRelative(std::int64_t delta) {
+        appendBpsNumber(out_, (static_cast<std::uint64_t>(delta < 0 ? -delta : delta) << 1) |
+                                  (delta < 0 ? 1u : 0u));
     }
 
     // Bytes from at on that equal the target byte before them.
@@ -91,16 +114,16 @@ private:
     void appendRun(std::size_t at, std::size_t length) {
         appendAction(out_, kTargetCopy, length);
         const std::int64_t from = static_cast<std::int64_t>(at) - 1;
-        const std::int64_t delta = from - targetRelative_;
-        appendBpsNumber(out_, (static_cast<std::uint64_t>(delta < 0 ? -delta : delta) << 1) |
-                                  (delta < 0 ? 1u : 0u));
+        appendRelative(from - targetRelative_);
         targetRelative_ = from + static_cast<std::int64_t>(length);
     }
 
     std::span<const std::uint8_t> source_;
     std::span<const std::uint8_t> target_;
+    std::size_t shift_;
     std::vector<std::uint8_t>& out_;
     std::size_t literalStart_ = 0;
+    std::int64_t sourceRelative_ = 0;
     std::int64_t targetRelative_ = 0;
 };
 
@@ -135,13 +158,13 @@ void appendBpsNumber(std::vector<std::uint8_t>& out, std::uint64_t value) {
 
 std::vector<std::uint8_t> makeBpsPatch(std::span<const std::uint8_t> source,
                                        std::span<const std::uint8_t> target,
-                                       std::string_view metadata) {
+                                       std::string_view metadata, std::size_t sourceShift) {
     std::vector<std::uint8_t> out{'B', 'P', 'S', '1'};
     appendBpsNumber(out, source.size());
     appendBpsNumber(out, target.size());
     appendBpsNumber(out, metadata.size());
     out.insert(out.end(), metadata.begin(), metadata.end());
-    Encoder(source, target, out).run();
+    Encoder(source, target, sourceShift, out).run();
     appendWord(out, crc32(source));
     appendWord(out, crc32(target));
     appendWord(out, crc32(out));

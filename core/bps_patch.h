@@ -17,9 +17,14 @@ namespace brimvale {
 // written out, runs of one repeated byte as a copy of the target's previous
 // byte. A generation changes a few thousand scattered bytes, so its patch
 // stays a few kilobytes.
+//
+// sourceShift is the number of bytes the target has in front of the
+// source's first byte (a header put in front of a headerless dump): target
+// byte i is then matched against source byte i - sourceShift, and equal
+// stretches are copied from there.
 std::vector<std::uint8_t> makeBpsPatch(std::span<const std::uint8_t> source,
                                        std::span<const std::uint8_t> target,
-                                       std::string_view metadata);
+                                       std::string_view metadata, std::size_t sourceShift = 0);
 
 // The metadata a generation's patch carries: a small XML document naming
 // the program, the seed and the flags text.

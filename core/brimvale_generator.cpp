@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "core/bps_patch.h"
 #include "core/generation_error.h"
 #include "core/image_check.h"
 #include "core/image_file.h"
@@ -99,6 +100,7 @@ std::string BrimvaleGenerator::generateGame(
 std::string BrimvaleGenerator::generateGame(const std::string& fileName, std::int64_t seed,
                                             const std::string& flags, const GameOptions& options) {
     lastError_.clear();
+    writtenFiles_.clear();
     try {
         diagnose(DiagnosticStream::standardError, "Reading file");
         auto input = readImageFile(fileName);
@@ -107,13 +109,40 @@ std::string BrimvaleGenerator::generateGame(const std::string& fileName, std::in
             fail(input.kind, input.error);
             return {};
         }
-        if (!generateInPlace(*input.bytes, seed, flags, options)) {
+        std::vector<std::uint8_t> output;
+        return generateFromImage(fileName, *input.bytes, output, seed, flags, options);
+    } catch (...) {
+        failWithCurrentException();
+    }
+    return {};
+}
+
+std::string BrimvaleGenerator::generateFromImage(const std::string& fileName, std::span<const std::uint8_t> input,
+                                                 std::vector<std::uint8_t>& output, std::int64_t seed,
+                                                 const std::string& flags, const GameOptions& options) {
+    writtenFiles_.clear();
+    try {
+        if (!randomizeImageInto(input, output, seed, flags, options)) {
             return {};
         }
         std::string outputPath = outputPathFor(fileName, seed, flags);
-        if (auto problem = writeOutputImage(fileName, outputPath, *input.bytes)) {
+        if (auto problem = writeOutputImage(fileName, outputPath, output)) {
             fail(ErrorKind::fileSystem, std::move(*problem));
             return {};
+        }
+        writtenFiles_.push_back(outputPath);
+        if (writePatch_) {
+            // The patch applies to the player's file as it is: a headerless
+            // dump is its source, and the header the generation put in front
+            // comes out of the patch.
+            const std::size_t shift = inputIdentity_.headerAdded ? kStandardHeader.size() : 0;
+            const std::string patchPath = patchPathFor(outputPath);
+            if (auto problem = writeOutputImage(fileName, patchPath,
+                                                makeBpsPatch(input, output, bpsPatchMetadata(seed, flags), shift))) {
+                fail(ErrorKind::fileSystem, std::move(*problem));
+                return {};
+            }
+            writtenFiles_.push_back(patchPath);
         }
         return outputPath;
     } catch (...) {
@@ -149,6 +178,7 @@ bool BrimvaleGenerator::randomizeImageInto(std::span<const std::uint8_t> input, 
 bool BrimvaleGenerator::generateInPlace(std::vector<std::uint8_t>& image, std::int64_t seed,
                                         const std::string& flags, const GameOptions& options) {
     try {
+        hashPictures_.reset();
         inputIdentity_ = completeHeader(image, knownImages_);
     } catch (...) {
         failWithCurrentException();
@@ -160,6 +190,9 @@ bool BrimvaleGenerator::generateInPlace(std::vector<std::uint8_t>& image, std::i
     try {
         if (auto problem = findImageProblem(romImage)) {
             throw GenerationError(*problem, ErrorKind::imageRefused);
+        }
+        if (inputIdentity_.known()) {
+            hashPictures_ = patches::hashSymbolPictures(romImage, seed, flags, knownImages_);
         }
         runSteps(seed, options);
         writeFixedTexts();
@@ -330,6 +363,14 @@ void BrimvaleGenerator::addHashCode(std::int64_t seed, std::string flags) { patc
 
 std::string toString(std::int64_t n) {
     return std::to_string(n);
+}
+
+std::string patchPathFor(const std::string& outputPath) {
+    constexpr std::string_view kImageEnding = ".nes";
+    const bool endsInNes = outputPath.size() >= kImageEnding.size() &&
+                           outputPath.compare(outputPath.size() - kImageEnding.size(), kImageEnding.size(),
+                                              kImageEnding) == 0;
+    return (endsInNes ? outputPath.substr(0, outputPath.size() - kImageEnding.size()) : outputPath) + ".bps";
 }
 
 std::string outputPathFor(const std::string& fileName, std::int64_t seed, const std::string& flags) {

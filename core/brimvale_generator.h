@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,12 +16,14 @@
 #include "core/image_identity.h"
 #include "core/rom_image.h"
 #include "core/step_plan.h"
+#include "steps/patches/hash_symbols.h"
 #include "steps/levels/bonus_worlds.h"
 
 namespace brimvale {
 
-// Turns one input image into one randomized output image. Created for one
-// generation and destroyed after it; nothing carries over between two.
+// Turns one input image into one randomized output image. One generator may
+// run generation after generation (a batch does); nothing carries over
+// between two.
 class BrimvaleGenerator {
 public:
     BrimvaleGenerator() = default;
@@ -44,6 +47,18 @@ public:
     // The same generation with the switches gathered in one record.
     std::string generateGame(const std::string& fileName, std::int64_t seed,
                              const std::string& flags, const GameOptions& options);
+
+    // What generateGame does once the image is read: input holds the bytes
+    // of fileName as read, output is a buffer the caller keeps (so that many
+    // generations from one image read it once and allocate no image buffer
+    // after the first). Writes the output image beside fileName, then the
+    // patch when one is asked for, and returns the output image's path; the
+    // empty text on failure, with the reason in lastError(). writtenFiles()
+    // lists the files written, even when a later one failed. No exception
+    // leaves it.
+    std::string generateFromImage(const std::string& fileName, std::span<const std::uint8_t> input,
+                                  std::vector<std::uint8_t>& output, std::int64_t seed,
+                                  const std::string& flags, const GameOptions& options);
 
     // The generation on an image in memory: no file is read or written.
     // Returns the output image, or nothing with the reason in lastError().
@@ -72,6 +87,17 @@ public:
     // synthetic one.
     const ImageIdentity& inputIdentity() const { return inputIdentity_; }
     void setKnownImages(std::vector<KnownImage> known) { knownImages_ = std::move(known); }
+
+    // Whether a generation from a file also writes a BPS patch from the input
+    // file to the output image beside the output (off by default).
+    void setWritePatch(bool write) { writePatch_ = write; }
+    // The paths of the files the last generation from a file wrote: the
+    // output image first, then the patch.
+    const std::vector<std::string>& writtenFiles() const { return writtenFiles_; }
+
+    // The six hash symbols of the last generation as pictures, decoded from
+    // its input image; nothing for an image the known table does not name.
+    const std::optional<std::array<patches::SymbolPicture, 6>>& hashPictures() const { return hashPictures_; }
 
     // Where the level shuffle writes its debug log; empty (the default) for none.
     void setDebugLogPath(std::filesystem::path path) { debugLogPath_ = std::move(path); }
@@ -153,6 +179,9 @@ private:
     std::filesystem::path debugLogPath_;
     std::vector<KnownImage> knownImages_{kKnownImages.begin(), kKnownImages.end()};
     ImageIdentity inputIdentity_;
+    std::optional<std::array<patches::SymbolPicture, 6>> hashPictures_;
+    bool writePatch_ = false;
+    std::vector<std::string> writtenFiles_;
 
 public:
     const std::filesystem::path& debugLogPath() const { return debugLogPath_; }
@@ -164,5 +193,8 @@ std::string toString(std::int64_t n);
 // The output path: the input path cut before its last ".", then "_", the
 // seed, "_", the flags text and ".nes".
 std::string outputPathFor(const std::string& fileName, std::int64_t seed, const std::string& flags);
+
+// The patch's path: the output path with ".bps" in place of its ".nes".
+std::string patchPathFor(const std::string& outputPath);
 
 }  // namespace brimvale

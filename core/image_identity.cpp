@@ -55,4 +55,15 @@ std::string headerAddedLine() {
     return "The image had no 16-byte iNES header; the standard header was put in front of it.";
 }
 
+std::vector<std::string> imageNoteLines(const ImageIdentity& identity) {
+    std::vector<std::string> lines;
+    if (identity.headerAdded) {
+        lines.push_back(headerAddedLine());
+    }
+    if (!identity.known()) {
+        lines.push_back(unknownImageLine(identity.crc));
+    }
+    return lines;
+}
+
 }  // namespace brimvale

@@ -64,4 +64,9 @@ std::string unknownImageLine(std::uint32_t crc);
 // The line shown when the header was put in front of a headerless dump.
 std::string headerAddedLine();
 
+// What the player is told about the image after a generation: the
+// header-added line when it applies, then the unknown-image line when it
+// applies; nothing for a correctly headered known dump.
+std::vector<std::string> imageNoteLines(const ImageIdentity& identity);
+
 }  // namespace brimvale

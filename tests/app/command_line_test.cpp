@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "app/command_line.h"
 #include "core/diagnostics.h"
 #include "steps/patches/hash_code.h"
+#include "support/bps_apply.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
 #include "ui/messages.h"
@@ -23,13 +25,14 @@ struct CliRun {
     std::string err;
 };
 
-CliRun runWith(Diagnostics* diagnostics, std::vector<std::string> args) {
+CliRun runWith(Diagnostics* diagnostics, std::vector<std::string> args, bool errIsTerminal = false) {
     args.insert(args.begin(), "brimvale-randomizer-cli");
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
     std::ostringstream out;
     std::ostringstream err;
-    const int code = runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, diagnostics);
+    const int code =
+        runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, diagnostics, errIsTerminal);
     return {code, out.str(), err.str()};
 }
 
@@ -84,6 +87,12 @@ TEST_F(CommandLine, RefusesBadInputWithTheWindowsMessages) {
         {{"--hash-only", "--seed", "x"}, 1, messages::kBadSeed},
         {{"--rom", rom, "--seed", "1", "--color", "Purple"}, 2, "colour"},
         {{"--rom", rom, "--seed", "1", "--bogus"}, 2, "bogus"},
+        {{"--rom", rom, "--seed", "1", "--count", "0"}, 2, "--count"},
+        {{"--rom", rom, "--seed", "1", "--count", "two"}, 2, "--count"},
+        {{"--rom", rom, "--seed", "1", "--count", "99999999999999999999"}, 2, "--count"},
+        // The last seed of a batch would pass the largest seed.
+        {{"--rom", rom, "--seed", "9223372036854775807", "--count", "2"}, 1, "9223372036854775807 + 1"},
+        {{"--rom", rom, "--seed", "9223372036854775000", "--count", "900"}, 1, messages::kBadSeed},
     };
     for (const auto& c : cases) {
         const CliRun r = run(c.args);
@@ -164,6 +173,73 @@ TEST_F(CommandLine, AFaultInsideTheGenerationIsReportedAsInternal) {
     EXPECT_NE(r.err.find(messages::failureDetail(ErrorKind::internal, {})), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("injected fault"), std::string::npos) << r.err;
     EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"game.nes"});
+}
+
+TEST_F(CommandLine, PatchAppliesToTheImageAndGivesTheOutput) {
+    const CliRun r = run({"--rom", rom, "--seed", "42", "--flags", "JYHHB", "--music", "--color", "10", "--patch"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto output = folder.path() / "game_42_JYHHB.nes";
+    const auto patchPath = folder.path() / "game_42_JYHHB.bps";
+    EXPECT_EQ(r.out, output.string() + "\n" + patchPath.string() + "\n");
+    EXPECT_NE(r.err.find("Hash: "), std::string::npos) << r.err;
+
+    const auto patch = test_support::readFile(patchPath);
+    EXPECT_LT(patch.size(), 12u * 1024u) << "a patch, not a copy of the image";
+    const test_support::BpsApplied applied = test_support::applyBpsPatch(image, patch);
+    ASSERT_TRUE(applied.target) << applied.error;
+    EXPECT_TRUE(*applied.target == test_support::readFile(output));
+    EXPECT_NE(applied.metadata.find("<seed>42</seed>"), std::string::npos);
+}
+
+// A batch writes each game as its own run would, patches included, and
+// lists each file as it is written.
+TEST_F(CommandLine, CountMakesOneGamePerSeedAsSingleRunsWould) {
+    const CliRun batch = run({"--rom", rom, "--seed", "41", "--flags", "JYHGV", "--count", "3", "--patch"});
+    ASSERT_EQ(batch.code, 0) << batch.err;
+    std::string listed;
+    for (const char* seed : {"41", "42", "43"}) {
+        const auto name = folder.path() / ("game_" + std::string(seed) + "_JYHGV");
+        listed += name.string() + ".nes\n" + name.string() + ".bps\n";
+    }
+    EXPECT_EQ(batch.out, listed);
+    EXPECT_EQ(batch.err.find("Game "), std::string::npos) << "no progress off a terminal";
+
+    const TempFolder single;
+    const std::string singleRom = single.write("game.nes", image).string();
+    for (const char* seed : {"41", "43"}) {
+        ASSERT_EQ(run({"--rom", singleRom, "--seed", seed, "--flags", "JYHGV", "--patch"}).code, 0);
+        for (const char* ending : {".nes", ".bps"}) {
+            const std::string name = "game_" + std::string(seed) + "_JYHGV" + ending;
+            EXPECT_TRUE(test_support::readFile(folder.path() / name) == test_support::readFile(single.path() / name))
+                << name;
+        }
+    }
+}
+
+// A failed game ends the batch with its reason; the games before it stay
+// and stay listed, none after it is made.
+TEST_F(CommandLine, CountStopsAtTheFirstFailureAndKeepsTheFinishedGames) {
+    std::filesystem::create_directory(folder.path() / "game_42_JYHGV.nes");
+    const CliRun r = run({"--rom", rom, "--seed", "41", "--flags", "JYHGV", "--count", "3"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, (folder.path() / "game_41_JYHGV.nes").string() + "\n");
+    EXPECT_NE(r.err.find("The game for seed 42 failed; the game before it is kept."), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(messages::failureDetail(ErrorKind::fileSystem, {})), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "game_43_JYHGV.nes"));
+}
+
+TEST_F(CommandLine, CountShowsProgressOnATerminalOnly) {
+    const std::vector<std::string> args{"--rom", rom, "--seed", "1", "--flags", "0", "--count", "10"};
+    const CliRun terminal = runWith(nullptr, args, true);
+    ASSERT_EQ(terminal.code, 0) << terminal.err;
+    EXPECT_NE(terminal.err.find("\rGame 1 of 10"), std::string::npos) << terminal.err;
+    EXPECT_NE(terminal.err.find("\rGame 10 of 10\n"), std::string::npos) << terminal.err;
+    EXPECT_EQ(std::count(terminal.out.begin(), terminal.out.end(), '\n'), 10);
+    EXPECT_EQ(run({"--rom", rom, "--seed", "1", "--flags", "0", "--count", "9"}).err.find("Game "),
+              std::string::npos);
+    EXPECT_EQ(runWith(nullptr, {"--rom", rom, "--seed", "1", "--flags", "0", "--count", "9"}, true).err.find("Game "),
+              std::string::npos);
 }
 
 TEST_F(CommandLine, AnswersHelpAndVersion) {

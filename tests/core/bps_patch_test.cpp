@@ -9,6 +9,7 @@
 #include "core/random_source.h"
 #include "support/bps_apply.h"
 #include "support/synthetic_image.h"
+#include "support/temp_folder.h"
 #include "ui/flags_code.h"
 
 #ifdef BRIMVALE_HAVE_ZLIB
@@ -94,6 +95,13 @@ TEST(BpsPatch, WriterChoosesTheShortActions) {
         const Bytes target = bytesOf(c.target);
         EXPECT_EQ(makeBpsPatch(source, target, ""), handMadePatch(source, target, c.actions)) << c.target;
     }
+    // Shifted by a two-byte header put in front: TargetRead "HH", SourceCopy
+    // 3 from 0, TargetRead "X", SourceCopy 4 from 4 (one on from where the
+    // last copy ended).
+    const Bytes source = bytesOf("abcdefgh");
+    const Bytes target = bytesOf("HHabcXefgh");
+    EXPECT_EQ(makeBpsPatch(source, target, "", 2),
+              handMadePatch(source, target, {0x85, 'H', 'H', 0x8A, 0x80, 0x81, 'X', 0x8E, 0x82}));
 }
 
 TEST(BpsPatch, RoundTripsEditsOfEveryShape) {
@@ -145,6 +153,31 @@ TEST(BpsPatch, GenerationPatchIsSmallRoundTripsAndFitsOnlyItsSource) {
     Bytes damaged = patch;
     damaged[damaged.size() / 2] ^= 1;
     EXPECT_EQ(test_support::applyBpsPatch(input, damaged).error, "patch checksum");
+}
+
+// The player's file is the patch's source: a known dump without its header
+// gets a patch that applies to it as it is and yields the headered output.
+TEST(BpsPatch, AGenerationWritesAPatchForThePlayersOwnFile) {
+    const Bytes image = test_support::buildSyntheticImage(2);
+    const Bytes headerless(image.begin() + 16, image.end());
+    for (const Bytes& input : {image, headerless}) {
+        const test_support::TempFolder folder;
+        const std::string rom = folder.write("game.nes", input).string();
+        BrimvaleGenerator generator;
+        generator.setKnownImages({{crc32(headerless), "synthetic"}});
+        generator.setWritePatch(true);
+        const std::string output = generator.generateGame(rom, 42, "JYHGV", allOptionsOn(3));
+        ASSERT_FALSE(output.empty()) << generator.lastError();
+        const std::string patchPath = (folder.path() / "game_42_JYHGV.bps").string();
+        EXPECT_EQ(generator.writtenFiles(), (std::vector<std::string>{output, patchPath}));
+
+        const Bytes patch = test_support::readFile(patchPath);
+        EXPECT_LT(patch.size(), 12u * 1024u);
+        const test_support::BpsApplied applied = test_support::applyBpsPatch(input, patch);
+        ASSERT_TRUE(applied.target) << applied.error;
+        EXPECT_TRUE(*applied.target == test_support::readFile(output));
+        EXPECT_EQ(applied.target->size(), image.size());
+    }
 }
 
 TEST(BpsPatch, MetadataEscapesTheFlagsText) {

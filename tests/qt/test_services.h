@@ -98,7 +98,7 @@ inline constexpr std::array<SwitchParameter, 25> kSwitchParameters{{
 // A generateGame that records its call and answers with the given result.
 struct GenerateRecorder {
     std::vector<GenerateCall> calls;
-    GenerationResult answer{"output.nes", {}};
+    GenerationResult answer{"output.nes", {}, ErrorKind::internal, {}, {}};
     std::exception_ptr fault;  // thrown instead of answering when set
 };
 GenerateGame recordingGenerateGame(GenerateRecorder& recorder);

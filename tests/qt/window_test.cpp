@@ -19,6 +19,8 @@
 
 #include "core/brimvale_generator.h"
 #include "core/diagnostics.h"
+#include "core/image_identity.h"
+#include "steps/patches/hash_symbols.h"
 #include "qt/test_services.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
@@ -159,6 +161,7 @@ private slots:
     void everySwitchReachesItsParameter();
     void colourListGivesItsIndex();
     void realGenerationThroughTheWindow();
+    void knownImageShowsItsOwnSymbolPictures();
     void badImagesThroughTheWindow_data();
     void badImagesThroughTheWindow();
     void selectRomAndNewSeed();
@@ -475,7 +478,7 @@ void WindowTest::generateRefusesOrRuns() {
     TempFolder folder;
     const auto settingsFile = folder.path() / "BrimvaleRandomizer" / "randomizerSettings.txt";
     TestServices services;
-    services.recorder.answer = {"/r/game_out.nes", {}};
+    services.recorder.answer = {"/r/game_out.nes", {}, ErrorKind::internal, {}, {}};
     MyForm form(services.make(folder.path() / "BrimvaleRandomizer"));
     child<QLineEdit>(form, "fileName")->setText(path);
     child<QLineEdit>(form, "seed")->setText(seed);
@@ -490,7 +493,8 @@ void WindowTest::generateRefusesOrRuns() {
         QCOMPARE(services.recorder.calls.size(), std::size_t{1});
         QCOMPARE(services.recorder.calls[0].seed, generatedSeed);
         QCOMPARE(QString::fromStdString(services.recorder.calls[0].fileName), path);
-        QCOMPARE(shown.text, QStringLiteral("The output file /r/game_out.nes has successfully been created!"));
+        QCOMPARE(shown.text.section(u'\n', 0, 0),
+                 QStringLiteral("The output file /r/game_out.nes has successfully been created!"));
     } else {
         QVERIFY(services.recorder.calls.empty());
         QCOMPARE(shown.text, message);
@@ -537,7 +541,7 @@ void WindowTest::generateReportsTheGeneratorsResult() {
     QFETCH(QString, reason);
     QFETCH(int, fault);
     TestServices services;
-    services.recorder.answer = {{}, reason.toStdString(), static_cast<ErrorKind>(kind)};
+    services.recorder.answer = {{}, reason.toStdString(), static_cast<ErrorKind>(kind), {}, {}};
     if (fault == 1) {
         services.recorder.fault = std::make_exception_ptr(std::runtime_error(reason.toStdString()));
     } else if (fault == 2) {
@@ -724,9 +728,15 @@ void WindowTest::realGenerationThroughTheWindow() {
 
     const auto output = folder.path() / "game_42_JYHGV.nes";
     QCOMPARE(services.messages->entries.size(), std::size_t{1});
-    QCOMPARE(services.messages->entries[0].message.text,
-             QStringLiteral("The output file %1 has successfully been created!")
-                 .arg(QString::fromStdString(output.string())));
+    // The success text stands alone on the first line; the hash and the
+    // note on this unknown image come below it, with no pictures.
+    const Message& shown = services.messages->entries[0].message;
+    QCOMPARE(shown.text,
+             QStringLiteral("The output file %1 has successfully been created!\n\nHash: %2\n\n%3")
+                 .arg(QString::fromStdString(output.string()),
+                      QString::fromStdString(patches::hashSymbolLine(42, "JYHGV")),
+                      QString::fromStdString(unknownImageLine(imageDataCrc(image)))));
+    QVERIFY(shown.picture.isNull());
     QVERIFY(std::filesystem::exists(output));
 
     GameOptions options = allOptionsOn(2);
@@ -735,6 +745,44 @@ void WindowTest::realGenerationThroughTheWindow() {
     const auto expected = direct.randomizeImage(image, 42, "JYHGV", options);
     QVERIFY2(expected.has_value(), direct.lastError().c_str());
     QVERIFY(readFile(output) == *expected);
+}
+
+// For a dump the table knows (here a synthetic one, without its header),
+// the success message draws the six symbols from the player's own tiles and
+// says the header was put in front.
+void WindowTest::knownImageShowsItsOwnSymbolPictures() {
+    TempFolder folder;
+    auto image = buildSyntheticImage(3);
+    drawSymbolTiles(image);
+    const std::vector<std::uint8_t> headerless(image.begin() + 16, image.end());
+    const auto input = folder.write("game.nes", headerless);
+    TestServices services;
+    WindowServices windowServices = services.make(std::nullopt);
+    windowServices.generateGame = realGenerateGame({}, nullptr, {{imageDataCrc(image), "synthetic"}});
+    MyForm form(std::move(windowServices));
+    child<QLineEdit>(form, "fileName")->setText(QString::fromStdString(input.string()));
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("42"));
+    child<QPushButton>(form, "button3")->click();
+
+    QCOMPARE(services.messages->entries.size(), std::size_t{1});
+    const Message& shown = services.messages->entries[0].message;
+    const QStringList lines = shown.text.split(QStringLiteral("\n\n"));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].endsWith(QStringLiteral("has successfully been created!")));
+    QCOMPARE(lines[1], QStringLiteral("Hash: ") + QString::fromStdString(patches::hashSymbolLine(42, "0")));
+    QCOMPARE(lines[2], QString::fromStdString(headerAddedLine()));
+
+    // Six symbols of 16 pixels, three times as large, four pixels apart.
+    QCOMPARE(shown.picture.size(), QSize(6 * 48 + 5 * 4, 48));
+    // Every drawn symbol tile starts with colours 1 and 3 of the palette the
+    // builder writes ($16, $01), then a transparent pixel.
+    const auto colour = [](std::uint8_t nes) { return QColor(QRgb(patches::kNesColours[nes])); };
+    for (int symbol = 0; symbol < 6; ++symbol) {
+        const int x = symbol * (48 + 4);
+        QCOMPARE(shown.picture.pixelColor(x + 2, 2), colour(0x16));
+        QCOMPARE(shown.picture.pixelColor(x + 3, 0), colour(0x01));
+        QCOMPARE(shown.picture.pixelColor(x + 6, 0).alpha(), 0);
+    }
 }
 
 void WindowTest::badImagesThroughTheWindow_data() {

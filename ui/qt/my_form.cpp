@@ -23,6 +23,7 @@
 #include "ui/input_checks.h"
 #include "ui/messages.h"
 #include "ui/qt/feedback_link.h"
+#include "ui/qt/hash_pictures.h"
 #include "ui/qt/seed_proposal.h"
 #include "ui/qt/tool_tip_timing.h"
 #include "ui/qt/update_check.h"
@@ -310,7 +311,7 @@ void MyForm::registerForUpdates() {
 
 void MyForm::tell(const QString& caption, std::string_view text, const std::string& detail) {
     if (services_.messages) {
-        services_.messages->show(this, Message{caption, qs(text), QString::fromStdString(detail), {}});
+        services_.messages->show(this, Message{caption, qs(text), QString::fromStdString(detail), {}, {}});
     }
 }
 
@@ -369,15 +370,27 @@ void MyForm::button3_Click() {
         try {
             result = services_.generateGame(path, *parsed.value, flags, o);
         } catch (const std::exception& e) {
-            result = GenerationResult{{}, e.what(), ErrorKind::internal};
+            result = GenerationResult{{}, e.what(), ErrorKind::internal, {}, {}};
         } catch (...) {
-            result = GenerationResult{{}, {}, ErrorKind::internal};
+            result = GenerationResult{{}, {}, ErrorKind::internal, {}, {}};
         }
     }
     if (result.outputPath.empty()) {
         tell(caption, messages::kUnexpectedError, messages::failureDetail(result.kind, result.error));
-    } else {
-        tell(caption, messages::success(QFile::decodeName(QByteArray::fromStdString(result.outputPath)).toStdString()));
+    } else if (services_.messages) {
+        // The success text stays the message's first line; what the player
+        // compares before a race and what the image was come below it.
+        std::string text =
+            messages::success(QFile::decodeName(QByteArray::fromStdString(result.outputPath)).toStdString());
+        text += "\n\nHash: " + patches::hashSymbolLine(*parsed.value, flags);
+        for (const std::string& note : result.imageNotes) {
+            text += "\n\n" + note;
+        }
+        Message shown{caption, qs(text), {}, {}, {}};
+        if (result.hashPictures) {
+            shown.picture = hashPictureRow(*result.hashPictures);
+        }
+        services_.messages->show(this, shown);
     }
 }
 
@@ -396,7 +409,7 @@ void MyForm::feedback_Click() {
             this, Message{qs(messages::kCaption),
                           QStringLiteral("The feedback form could not be opened in a web browser.  You can open "
                                          "this address yourself:\n\n") + link,
-                          {}, {}});
+                          {}, {}, {}});
     }
 }
 

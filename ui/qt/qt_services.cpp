@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QStandardPaths>
 
 #include <iostream>
@@ -37,6 +38,9 @@ QMessageBox* makeBox(QWidget* parent, const Message& message) {
     if (!message.detail.isEmpty()) {
         box->setDetailedText(message.detail);
     }
+    if (!message.picture.isNull()) {
+        box->setIconPixmap(QPixmap::fromImage(message.picture));
+    }
     return box;
 }
 
@@ -65,9 +69,10 @@ std::optional<QString> OpenFileDialog::chooseFile(QWidget* parent) {
     return QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
 }
 
-GenerateGame realGenerateGame(std::filesystem::path debugLogPath, std::shared_ptr<Diagnostics> diagnostics) {
-    return [debugLogPath, diagnostics](const std::string& fileName, std::int64_t seed, const std::string& flags,
-                                       const GameOptions& options) {
+GenerateGame realGenerateGame(std::filesystem::path debugLogPath, std::shared_ptr<Diagnostics> diagnostics,
+                              std::vector<KnownImage> knownImages) {
+    return [debugLogPath, diagnostics, knownImages](const std::string& fileName, std::int64_t seed,
+                                                    const std::string& flags, const GameOptions& options) {
         if (!debugLogPath.empty()) {
             std::error_code ec;
             std::filesystem::create_directories(debugLogPath.parent_path(), ec);
@@ -75,11 +80,15 @@ GenerateGame realGenerateGame(std::filesystem::path debugLogPath, std::shared_pt
         BrimvaleGenerator generator;
         generator.setDebugLogPath(debugLogPath);
         generator.setDiagnostics(diagnostics.get());
+        generator.setKnownImages(knownImages);
         GenerationResult result;
         result.outputPath = generator.generateGame(fileName, seed, flags, options);
         if (result.outputPath.empty()) {
             result.error = generator.lastError();
             result.kind = generator.lastErrorKind();
+        } else {
+            result.imageNotes = imageNoteLines(generator.inputIdentity());
+            result.hashPictures = generator.hashPictures();
         }
         return result;
     };

@@ -1,18 +1,23 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QUrl>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/diagnostics.h"
 #include "core/game_options.h"
 #include "core/generation_error.h"
+#include "core/image_identity.h"
+#include "steps/patches/hash_symbols.h"
 
 class QWidget;
 
@@ -25,6 +30,7 @@ struct Message {
     QString text;
     QString detail;
     QUrl link;
+    QImage picture;  // shown in place of the icon when set
 };
 
 // Where the window's messages go. The program shows message boxes with one
@@ -54,11 +60,15 @@ public:
 };
 
 // What one generation returned: the output path (empty on failure), the
-// generator's reason for a failure and its kind.
+// generator's reason for a failure and its kind; on success, the lines the
+// player is told about the input image and, for the known cartridge only,
+// the six hash symbols as its own tiles draw them.
 struct GenerationResult {
     std::string outputPath;
     std::string error;
     ErrorKind kind = ErrorKind::internal;
+    std::vector<std::string> imageNotes;
+    std::optional<std::array<patches::SymbolPicture, 6>> hashPictures;
 };
 
 // One press of "Generate": a fresh generator, given the input path, the seed,
@@ -96,8 +106,9 @@ WindowServices programServices();
 
 // The generation the program runs: a BrimvaleGenerator writing its debug log
 // to debugLogPath (none when empty) and its diagnostic lines to diagnostics
-// (none when null).
+// (none when null), knowing the dumps of knownImages.
 GenerateGame realGenerateGame(std::filesystem::path debugLogPath,
-                              std::shared_ptr<Diagnostics> diagnostics = nullptr);
+                              std::shared_ptr<Diagnostics> diagnostics = nullptr,
+                              std::vector<KnownImage> knownImages = {kKnownImages.begin(), kKnownImages.end()});
 
 }  // namespace brimvale
