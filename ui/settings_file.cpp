@@ -36,11 +36,14 @@ Settings parseSettings(std::string_view content) {
     in >> music;
     settings.music = !in.eof() && !in.fail() && music != 0;
     if (!in.fail()) {
-        std::string rest;
-        std::getline(in, rest);  // what follows the music number on its line
-        long long spoiler = 0;
-        in >> spoiler;
-        settings.spoiler = !in.fail() && spoiler != 0;
+        std::string line;
+        std::getline(in, line);  // what follows the music number on its line
+        if (std::getline(in, line)) {
+            std::istringstream number(line);
+            long long spoiler = 0;
+            number >> spoiler;
+            settings.spoiler = !number.fail() && spoiler != 0;
+        }
     }
     return settings;
 }

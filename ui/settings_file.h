@@ -22,8 +22,9 @@ struct Settings {
 // What a settings file says, read with the window's load rules: line 1 is
 // the path; line 2 the flags text when the file goes on after line 1 (else
 // empty); then a whole number, blanks skipped, ticks music when it is not 0
-// and the file goes on after it. On the next line, a whole number ticks the
-// spoiler log when it is not 0; a file of three lines leaves it off. Missing
+// and the file goes on after it. The line after it, when it starts with a
+// whole number other than 0, ticks the spoiler log; a file of three lines
+// leaves it off. Missing
 // parts stay at their defaults, so any content at all gives some settings.
 Settings parseSettings(std::string_view content);
 
