@@ -133,10 +133,7 @@ void recordStep(GenerationRecord& record, Step step, const RomImage& input, cons
     record.steps.push_back({std::string(stepName(step)), countChangedBytes(before, after)});
     switch (step) {
         case Step::changeMarioPalette: {
-            const std::uint8_t colour = after.byte(looks::kMarioColourOffsets[0]);
-            record.marioColour = colour == before.byte(looks::kMarioColourOffsets[0])
-                                     ? "unchanged"
-                                     : hex(colour, 2);
+            record.marioColour = hex(after.byte(looks::kMarioColourOffsets[0]), 2);
             break;
         }
         case Step::removeShipAutoscrollers: record.shipAutoscrollRemoved = true; break;

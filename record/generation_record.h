@@ -105,7 +105,7 @@ struct GenerationRecord {
 
     // text and looks
     std::vector<NamedValue> music;    // stage header and its music number
-    std::string marioColour;          // the NES colour, two hex digits, or "unchanged"
+    std::string marioColour;          // the NES colour Mario wears: "0x16"
 };
 
 // Adds what step decided, reading the image before and after it (input is

@@ -325,7 +325,9 @@ std::string spoilerText(const GenerationRecord& r) {
     if (r.autoscrollRemoved || r.shipAutoscrollRemoved) {
         line(game, "Autoscroll", r.autoscrollRemoved ? "removed from stages" : "removed from the airships", 16);
     }
-    line(game, "Mario", r.marioColour.empty() ? "unchanged" : "colour " + r.marioColour, 16);
+    if (!r.marioColour.empty()) {
+        line(game, "Mario", "colour " + r.marioColour, 16);
+    }
     out += "\nWhole game\n" + game;
 
     namedSection(out, "Fortress locks", r.fortressLocks);
@@ -461,7 +463,7 @@ std::string spoilerJson(const GenerationRecord& r) {
     json.openObject();
     json.namedArray("music", "stage", "music", r.music);
     json.key("marioColour");
-    if (r.marioColour.empty() || r.marioColour == "unchanged") {
+    if (r.marioColour.empty()) {
         json.null();
     } else {
         json.string(r.marioColour);

@@ -14,6 +14,7 @@
 #include "steps/levels/world_order.h"
 #include "steps/looks/stage_music.h"
 #include "steps/patches/hash_code.h"
+#include "steps/patches/hash_symbols.h"
 #include "support/json_check.h"
 #include "support/synthetic_image.h"
 
@@ -161,7 +162,7 @@ TEST(GenerationRecord, NamesWhereEachMovedLevelCameFrom) {
     EXPECT_TRUE(r.record.worldOrder.empty());
     EXPECT_TRUE(r.record.koopaKidHitPoints.empty());
     EXPECT_TRUE(r.record.cardLayout.empty());
-    EXPECT_EQ(r.record.marioColour, "unchanged");
+    EXPECT_EQ(r.record.marioColour, "0x16");  // colour 0: red
 }
 
 TEST(GenerationRecord, ASecondGenerationStartsAFreshRecord) {
