@@ -661,14 +661,16 @@ void WindowTest::settingsKeepTheTextsAsTheyStand() {
     flagsBox(form)->setText(QStringLiteral("0  "));  // decodes to the switches as they are: kept
     child<QLineEdit>(form, "seed")->setText(QStringLiteral("x"));
     child<QPushButton>(form, "button3")->click();
-    QCOMPARE(readText(settingsFolder / "randomizerSettings.txt"), std::string("/r/my game.nes\n0  \n1\n"));
+    QCOMPARE(readText(settingsFolder / "randomizerSettings.txt"), std::string("/r/my game.nes\n0  \n1\n0\n"));
 
-    // A second save replaces the first whole, and a new window reads it back.
+    // A second save replaces the first whole, and a new window reads it back,
+    // the spoiler box from the fourth line.
     flagsBox(form)->setText(QStringLiteral("JYHGV"));
+    box(form, "writeSpoiler")->click();
     child<QPushButton>(form, "button3")->click();
-    QCOMPARE(readText(settingsFolder / "randomizerSettings.txt"), std::string("/r/my game.nes\nJYHGV\n1\n"));
+    QCOMPARE(readText(settingsFolder / "randomizerSettings.txt"), std::string("/r/my game.nes\nJYHGV\n1\n1\n"));
     MyForm second(services.make(settingsFolder));
-    QCOMPARE(tickedBoxes(second), allSwitchesBut("shuffleWarpZones") + QStringList{"changeMusic"});
+    QCOMPARE(tickedBoxes(second), allSwitchesBut("shuffleWarpZones") + (QStringList{"changeMusic", "writeSpoiler"}));
     QCOMPARE(std::filesystem::directory_iterator(settingsFolder)->path().filename().string(),
              std::string("randomizerSettings.txt"));  // no temporary file left behind
 }
