@@ -11,7 +11,10 @@
 #include "steps/enemies/koopa_kids.h"
 #include "steps/items/anchor.h"
 #include "steps/items/card_game.h"
+#include "steps/items/item_blocks.h"
 #include "steps/items/item_places.h"
+#include "steps/items/object_lists.h"
+#include "steps/levels/airship_spots.h"
 #include "steps/levels/bonus_worlds.h"
 #include "steps/levels/level_shuffle.h"
 #include "steps/levels/world_order.h"
@@ -63,8 +66,7 @@ Origin originOf(const RomImage& input, const LevelPointers& level, int world, in
         }
     }
     for (const levels::LostLevel& lost : levels::kLostLevels) {
-        const LevelPointers pointers{lost.tileset,
-                                     static_cast<std::uint16_t>(lost.enemyLow | lost.enemyHigh << 8),
+        const LevelPointers pointers{lost.tileset, static_cast<std::uint16_t>(lost.enemyLow | lost.enemyHigh << 8),
                                      static_cast<std::uint16_t>(lost.layoutLow | lost.layoutHigh << 8)};
         if (pointers == level) {
             std::string name = lostLevelName(lost.number, level);
@@ -78,8 +80,8 @@ Origin originOf(const RomImage& input, const LevelPointers& level, int world, in
 }
 
 // The spots of the world level tables whose level the step changed.
-void recordLevelMoves(std::vector<LevelMove>& moves, std::vector<std::string>* lostJoined,
-                      const RomImage& input, const RomImage& before, const RomImage& after) {
+void recordLevelMoves(std::vector<LevelMove>& moves, std::vector<std::string>* lostJoined, const RomImage& input,
+                      const RomImage& before, const RomImage& after) {
     for (int world = 1; world <= 8; ++world) {
         const WorldTable table = worldTable(after, world);
         for (int entry = 0; entry < table.count; ++entry) {
@@ -88,8 +90,8 @@ void recordLevelMoves(std::vector<LevelMove>& moves, std::vector<std::string>* l
                 continue;
             }
             Origin origin = originOf(input, now, world, entry, lostJoined);
-            moves.push_back({world, entry, levelName(input, world, entry), std::move(origin.name),
-                             std::move(origin.from)});
+            moves.push_back(
+                {world, entry, levelName(input, world, entry), std::move(origin.name), std::move(origin.from)});
         }
     }
 }
@@ -126,6 +128,60 @@ void recordEnemyLists(std::vector<ListChange>& into, const RomImage& before, con
     }
 }
 
+// Per stage, the item blocks whose contents changed, counted by group.
+void recordItemBlocks(std::vector<ListChange>& into, const RomImage& before, const RomImage& after) {
+    std::vector<std::int64_t> seen;
+    for (const StageHeader& stage : kStageHeaders) {
+        if (items::isSkippedStage(stage.offset) || std::find(seen.begin(), seen.end(), stage.offset) != seen.end()) {
+            continue;
+        }
+        seen.push_back(stage.offset);
+        std::array<int, items::kBlockGroups.size()> groups{};
+        int changed = 0;
+        items::walkObjectList(after, stage, [&](const items::LevelObject& object) {
+            if (object.length == 4 || before.byte(object.at + 2) == object.b2) {
+                return;
+            }
+            ++changed;
+            for (std::size_t g = 0; g < items::kBlockGroups.size(); ++g) {
+                const auto& group = items::kBlockGroups[g];
+                if (std::find(group.begin(), group.end(), object.kind()) != group.end()) {
+                    ++groups[g];
+                }
+            }
+        });
+        if (changed == 0) {
+            continue;
+        }
+        ListChange change{"stage " + hex(static_cast<std::uint64_t>(stage.offset), 5), changed, {}};
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (groups[g] > 0) {
+                change.into.push_back({static_cast<int>(g), groups[g]});
+            }
+        }
+        into.push_back(std::move(change));
+    }
+}
+
+// Which castle's airship each world's castle leads to now.
+void recordCastleAirships(std::vector<NamedValue>& into, const RomImage& before, const RomImage& after) {
+    for (std::size_t w = 0; w < levels::kAirships.size(); ++w) {
+        const std::int64_t at = levels::kAirshipLayoutTable + static_cast<std::int64_t>(2 * w);
+        const std::uint16_t layout = after.word(at);
+        if (before.word(at) == layout) {
+            continue;
+        }
+        std::string ship = "layout " + hex(layout, 4);
+        for (std::size_t k = 0; k < levels::kAirships.size(); ++k) {
+            const auto& a = levels::kAirships[k];
+            if (layout == static_cast<std::uint16_t>(a.layoutLow | a.layoutHigh << 8)) {
+                ship = "the airship of World " + std::to_string(k + 1);
+            }
+        }
+        into.push_back({"World " + std::to_string(w + 1), ship});
+    }
+}
+
 }  // namespace
 
 void recordStep(GenerationRecord& record, Step step, const RomImage& input, const RomImage& before,
@@ -140,18 +196,20 @@ void recordStep(GenerationRecord& record, Step step, const RomImage& input, cons
         case Step::removeAutoscrollers: record.autoscrollRemoved = true; break;
         case Step::shuffleLevels: {
             recordLevelMoves(record.levels, &record.lostLevelsJoined, input, before, after);
+            recordCastleAirships(record.castleAirships, before, after);
+            // The lock number sits in the high nibble of a byte of the
+            // fortress's enemy data and opens that lock on the map.
             for (const levels::FortressLock& lock : levels::kFortressLocksWithShips) {
-                if (before.byte(lock.lockByte) != after.byte(lock.lockByte)) {
+                if (before.highNibble(lock.lockByte) != after.highNibble(lock.lockByte)) {
                     record.fortressLocks.push_back(
-                        {"lock " + hex(static_cast<std::uint64_t>(lock.lockByte), 4),
-                         std::to_string(after.byte(lock.lockByte))});
+                        {"fortress data " + hex(static_cast<std::uint64_t>(lock.lockByte), 4),
+                         std::to_string(after.highNibble(lock.lockByte))});
                 }
             }
             for (int w = 0; w < 8; ++w) {
-                record.bonusAreas.push_back(
-                    {"World " + std::to_string(w + 1),
-                     "layout " + hex(after.word(levels::kBonusLayoutTable + 2 * w), 4) + ", enemies " +
-                         hex(after.word(levels::kBonusEnemyTable + 2 * w), 4)});
+                record.bonusAreas.push_back({"World " + std::to_string(w + 1),
+                                             "layout " + hex(after.word(levels::kBonusLayoutTable + 2 * w), 4) +
+                                                 ", enemies " + hex(after.word(levels::kBonusEnemyTable + 2 * w), 4)});
             }
             break;
         }
@@ -160,9 +218,9 @@ void recordStep(GenerationRecord& record, Step step, const RomImage& input, cons
             recordLevelMoves(battles, nullptr, input, before, after);
             for (const LevelMove& battle : battles) {
                 const LevelPointers now = levelPointersAt(after, battle.world, battle.entry);
-                record.hammerBattles.push_back({spotText(battle.world, battle.entry),
-                                                "tileset " + std::to_string(now.tileset) + ", layout " +
-                                                    hex(now.layoutPointer, 4)});
+                record.hammerBattles.push_back(
+                    {spotText(battle.world, battle.entry),
+                     "tileset " + std::to_string(now.tileset) + ", layout " + hex(now.layoutPointer, 4)});
             }
             break;
         }
@@ -170,25 +228,26 @@ void recordStep(GenerationRecord& record, Step step, const RomImage& input, cons
             for (int i = 0; i < items::kHammerBrosItemCount; ++i) {
                 const std::int64_t at = items::kHammerBrosItemTable + i;
                 if (before.byte(at) != after.byte(at)) {
-                    record.chestItems.push_back({"Hammer Bros item " + std::to_string(i + 1), itemName(after.byte(at))});
+                    record.chestItems.push_back(
+                        {"Hammer Bros item " + std::to_string(i + 1), itemName(after.byte(at))});
                 }
             }
             break;
         case Step::randomizeCastleItems:
-            recordChangedItems(record.princessGifts, "World", items::kCastleItemTable, items::kCastleItemCount,
-                               before, after, true);
+            recordChangedItems(record.princessGifts, "World", items::kCastleItemTable, items::kCastleItemCount, before,
+                               after, true);
             break;
         case Step::makeWarpless:
             for (const std::int64_t chest : items::kStageChests) {
                 if (before.byte(chest) != after.byte(chest)) {
-                    record.chestItems.push_back({"chest " + hex(static_cast<std::uint64_t>(chest), 5),
-                                                 itemName(after.byte(chest))});
+                    record.chestItems.push_back(
+                        {"chest " + hex(static_cast<std::uint64_t>(chest), 5), itemName(after.byte(chest))});
                 }
             }
             for (const std::int64_t spot : items::kWhistleSpots) {
                 if (before.byte(spot) != after.byte(spot)) {
-                    record.whistles.push_back({"whistle " + hex(static_cast<std::uint64_t>(spot), 5),
-                                               itemName(after.byte(spot))});
+                    record.whistles.push_back(
+                        {"whistle " + hex(static_cast<std::uint64_t>(spot), 5), itemName(after.byte(spot))});
                 }
             }
             break;
@@ -264,9 +323,8 @@ void recordStep(GenerationRecord& record, Step step, const RomImage& input, cons
             break;
         }
         case Step::hammerTheLocks: record.hammerLocks = true; break;
-        case Step::randomizePrincessLetters:
-        case Step::randomizeItemBlocks:
-            break;  // the count of changed bytes says what they did
+        case Step::randomizeItemBlocks: recordItemBlocks(record.itemBlocks, before, after); break;
+        case Step::randomizePrincessLetters: break;  // the count of changed bytes says what it did
     }
 }
 

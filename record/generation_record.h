@@ -56,8 +56,8 @@ struct ListChange {
 };
 
 struct StepDecisions {
-    std::string step;       // the step's name in the step table
-    int bytesChanged = 0;   // image bytes the step left different
+    std::string step;      // the step's name in the step table
+    int bytesChanged = 0;  // image bytes the step left different
 };
 
 struct GenerationRecord {
@@ -76,16 +76,17 @@ struct GenerationRecord {
     // levels
     std::vector<LevelMove> levels;
     std::vector<std::string> lostLevelsJoined;
-    std::vector<NamedValue> fortressLocks;  // lock byte and its number
-    std::vector<NamedValue> bonusAreas;     // per world: the bonus area's layout
-    std::vector<NamedValue> hammerBattles;  // per battle's enemy data: the terrain now
-    std::vector<int> worldOrder;            // worlds 1 to 8 in the order they are played
+    std::vector<NamedValue> fortressLocks;   // lock byte and its number
+    std::vector<NamedValue> castleAirships;  // per world's castle: whose airship it leads to
+    std::vector<NamedValue> bonusAreas;      // per world: the bonus area's layout
+    std::vector<NamedValue> hammerBattles;   // per battle's enemy data: the terrain now
+    std::vector<int> worldOrder;             // worlds 1 to 8 in the order they are played
     bool autoscrollRemoved = false;
     bool shipAutoscrollRemoved = false;
 
     // overworld
     std::vector<WorldPipes> pipes;
-    std::vector<int> warpDestinations;  // the world each warp zone pipe leads to
+    std::vector<int> warpDestinations;      // the world each warp zone pipe leads to
     std::vector<NamedValue> mapHammerBros;  // kind and item per map Hammer Bros
     bool hammerLocks = false;
     std::vector<NamedValue> whistles;  // where a whistle was and what replaced it
@@ -96,7 +97,7 @@ struct GenerationRecord {
     std::vector<int> cardLayout;            // the 18 faces, row by row
     std::vector<std::string> cardPrizes;    // the prize of each of the six faces
     std::string anchorEffect;
-    std::vector<ListChange> itemBlocks;
+    std::vector<ListChange> itemBlocks;  // per stage, counts by block group (0 to 3)
 
     // enemies and bosses
     std::vector<ListChange> enemies;
@@ -104,8 +105,8 @@ struct GenerationRecord {
     std::vector<int> earthquakeWorlds;   // the two worlds whose Koopa Kid shakes the ground
 
     // text and looks
-    std::vector<NamedValue> music;    // stage header and its music number
-    std::string marioColour;          // the NES colour Mario wears: "0x16"
+    std::vector<NamedValue> music;  // stage header and its music number
+    std::string marioColour;        // the NES colour Mario wears: "0x16"
 };
 
 // Adds what step decided, reading the image before and after it (input is

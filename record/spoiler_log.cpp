@@ -61,6 +61,9 @@ void line(std::string& out, std::string_view label, std::string_view value, std:
     out += '\n';
 }
 
+// The label column of a world's section.
+constexpr std::size_t kWorldColumn = 14;
+
 std::string joinInts(const std::vector<int>& values, std::string_view separator) {
     std::string text;
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -77,7 +80,8 @@ std::string pipeEndText(const PipeEnd& end) {
 std::string kindsText(const std::vector<KindCount>& kinds) {
     std::string text;
     for (const KindCount& k : kinds) {
-        text += (text.empty() ? "" : ", ") + std::to_string(k.count) + " x " + hex(static_cast<std::uint64_t>(k.kind), 2);
+        text +=
+            (text.empty() ? "" : ", ") + std::to_string(k.count) + " x " + hex(static_cast<std::uint64_t>(k.kind), 2);
     }
     return text;
 }
@@ -105,26 +109,67 @@ void namedSection(std::string& out, std::string_view title, const std::vector<Na
 class JsonWriter {
 public:
     std::string take() { return std::move(out_); }
-    void openObject() { value(); out_ += '{'; first_.push_back(true); }
-    void closeObject() { out_ += '}'; first_.pop_back(); }
-    void openArray() { value(); out_ += '['; first_.push_back(true); }
-    void closeArray() { out_ += ']'; first_.pop_back(); }
+    void openObject() {
+        value();
+        out_ += '{';
+        first_.push_back(true);
+    }
+    void closeObject() {
+        out_ += '}';
+        first_.pop_back();
+    }
+    void openArray() {
+        value();
+        out_ += '[';
+        first_.push_back(true);
+    }
+    void closeArray() {
+        out_ += ']';
+        first_.pop_back();
+    }
     void key(std::string_view name) {
         separate();
         out_ += jsonString(name);
         out_ += ':';
         afterKey_ = true;
     }
-    void string(std::string_view text) { value(); out_ += jsonString(text); }
-    void number(std::int64_t n) { value(); out_ += std::to_string(n); }
-    void boolean(bool b) { value(); out_ += b ? "true" : "false"; }
-    void null() { value(); out_ += "null"; }
+    void string(std::string_view text) {
+        value();
+        out_ += jsonString(text);
+    }
+    void number(std::int64_t n) {
+        value();
+        out_ += std::to_string(n);
+    }
+    void boolean(bool b) {
+        value();
+        out_ += b ? "true" : "false";
+    }
+    void null() {
+        value();
+        out_ += "null";
+    }
 
-    void member(std::string_view name, std::string_view text) { key(name); string(text); }
-    void member(std::string_view name, const char* text) { key(name); string(text); }
-    void member(std::string_view name, std::int64_t n) { key(name); number(n); }
-    void member(std::string_view name, int n) { key(name); number(n); }
-    void member(std::string_view name, bool b) { key(name); boolean(b); }
+    void member(std::string_view name, std::string_view text) {
+        key(name);
+        string(text);
+    }
+    void member(std::string_view name, const char* text) {
+        key(name);
+        string(text);
+    }
+    void member(std::string_view name, std::int64_t n) {
+        key(name);
+        number(n);
+    }
+    void member(std::string_view name, int n) {
+        key(name);
+        number(n);
+    }
+    void member(std::string_view name, bool b) {
+        key(name);
+        boolean(b);
+    }
     void intArray(std::string_view name, const std::vector<int>& values) {
         key(name);
         openArray();
@@ -234,58 +279,78 @@ std::string spoilerText(const GenerationRecord& r) {
     line(out, "Flags", r.flags);
     line(out, "Colour", std::to_string(r.options.tunicColor));
     line(out, "Version", r.version);
-    line(out, "Image", r.imageName.empty() ? "CRC-32 " + crcText(r.imageCrc) : r.imageName + " (CRC-32 " + crcText(r.imageCrc) + ")");
+    line(out, "Image",
+         r.imageName.empty() ? "CRC-32 " + crcText(r.imageCrc) : r.imageName + " (CRC-32 " + crcText(r.imageCrc) + ")");
     if (r.imageName.empty()) {
         line(out, "", unknownImageLine(r.imageCrc));
     }
     if (r.headerAdded) {
         line(out, "", headerAddedLine());
     }
-    std::string on;
+    // The switches that are on, a few to a line.
+    std::vector<std::string> on;
     for (const SwitchName& s : kSwitches) {
         if (r.options.*(s.member)) {
-            on += (on.empty() ? "" : ", ") + std::string(s.name);
+            on.emplace_back(s.name);
         }
     }
-    line(out, "Switches", on.empty() ? "none" : on);
+    if (on.empty()) {
+        line(out, "Switches", "none");
+    }
+    for (std::size_t i = 0; i < on.size(); i += 4) {
+        std::string names;
+        for (std::size_t j = i; j < std::min(i + 4, on.size()); ++j) {
+            names += (j == i ? "" : ", ") + on[j];
+        }
+        line(out, i == 0 ? "Switches" : "", names);
+    }
 
     for (int world = 1; world <= 8; ++world) {
         std::string section;
         const std::string w = std::to_string(world);
         for (const LevelMove& m : r.levels) {
             if (m.world == world) {
-                line(section, "entry " + std::to_string(m.entry), m.now + "  (was " + m.was + "; from " + m.cameFrom + ")", 10);
+                line(section, "entry " + std::to_string(m.entry),
+                     m.now + "  (was " + m.was + "; from " + m.cameFrom + ")", kWorldColumn);
             }
         }
         const std::string worldKey = "World " + w;
         for (const NamedValue& v : r.hammerBattles) {
             if (v.name.rfind(worldKey + ",", 0) == 0) {
-                line(section, "battle", v.name.substr(worldKey.size() + 2) + ": " + v.value, 10);
+                line(section, "battle", v.name.substr(worldKey.size() + 2) + ": " + v.value, kWorldColumn);
             }
         }
         for (const NamedValue& v : r.bonusAreas) {
             if (v.name == worldKey) {
-                line(section, "bonus area", v.value, 12);
+                line(section, "bonus area", v.value, kWorldColumn);
+            }
+        }
+        for (const NamedValue& v : r.castleAirships) {
+            if (v.name == worldKey) {
+                line(section, "castle ship", v.value, kWorldColumn);
             }
         }
         for (const NamedValue& v : r.princessGifts) {
             if (v.name == worldKey) {
-                line(section, "gift", v.value, 12);
+                line(section, "gift", v.value, kWorldColumn);
             }
         }
         if (world <= static_cast<int>(r.koopaKidHitPoints.size())) {
-            line(section, "Koopa Kid HP", std::to_string(r.koopaKidHitPoints[static_cast<std::size_t>(world - 1)]), 14);
+            line(section, "Koopa Kid HP", std::to_string(r.koopaKidHitPoints[static_cast<std::size_t>(world - 1)]),
+                 kWorldColumn);
         }
         for (const int quake : r.earthquakeWorlds) {
             if (quake == world) {
-                line(section, "earthquake", "the Koopa Kid shakes the ground", 12);
+                line(section, "earthquake", "the Koopa Kid shakes the ground", kWorldColumn);
             }
         }
         for (const WorldPipes& p : r.pipes) {
             if (p.world == world) {
-                line(section, "pipes", std::to_string(p.pairs.size()) + " pairs, " + std::to_string(p.attempts) + " attempts", 12);
+                line(section, "pipes",
+                     std::to_string(p.pairs.size()) + " pairs, " + std::to_string(p.attempts) + " attempts",
+                     kWorldColumn);
                 for (const auto& pair : p.pairs) {
-                    line(section, "", pipeEndText(pair[0]) + "  <->  " + pipeEndText(pair[1]), 12);
+                    line(section, "", pipeEndText(pair[0]) + "  <->  " + pipeEndText(pair[1]), kWorldColumn);
                 }
             }
         }
@@ -304,7 +369,8 @@ std::string spoilerText(const GenerationRecord& r) {
     if (!r.cardLayout.empty()) {
         for (std::size_t row = 0; row < 3; ++row) {
             const std::vector<int> faces(r.cardLayout.begin() + static_cast<std::ptrdiff_t>(6 * row),
-                                         r.cardLayout.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(6 * row + 6, r.cardLayout.size())));
+                                         r.cardLayout.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                                                    6 * row + 6, r.cardLayout.size())));
             line(game, row == 0 ? "Card game" : "", joinInts(faces, " "), 16);
         }
     }
@@ -322,8 +388,11 @@ std::string spoilerText(const GenerationRecord& r) {
     if (r.hammerLocks) {
         line(game, "Hammer locks", "a hammer breaks every lock", 16);
     }
-    if (r.autoscrollRemoved || r.shipAutoscrollRemoved) {
-        line(game, "Autoscroll", r.autoscrollRemoved ? "removed from stages" : "removed from the airships", 16);
+    if (r.autoscrollRemoved) {
+        line(game, "Autoscroll", "removed from the stages", 16);
+    }
+    if (r.shipAutoscrollRemoved) {
+        line(game, r.autoscrollRemoved ? "" : "Autoscroll", "removed from the Koopa ships", 16);
     }
     if (!r.marioColour.empty()) {
         line(game, "Mario", "colour " + r.marioColour, 16);
@@ -337,6 +406,12 @@ std::string spoilerText(const GenerationRecord& r) {
     if (!r.enemies.empty()) {
         out += "\nEnemies\n";
         for (const ListChange& c : r.enemies) {
+            line(out, c.where, std::to_string(c.changed) + " changed: " + kindsText(c.into), 20);
+        }
+    }
+    if (!r.itemBlocks.empty()) {
+        out += "\nItem blocks (changed: count x group)\n";
+        for (const ListChange& c : r.itemBlocks) {
             line(out, c.where, std::to_string(c.changed) + " changed: " + kindsText(c.into), 20);
         }
     }
@@ -399,6 +474,7 @@ std::string spoilerJson(const GenerationRecord& r) {
     json.closeArray();
     json.stringArray("lostLevelsJoined", r.lostLevelsJoined);
     json.namedArray("fortressLocks", "lock", "number", r.fortressLocks);
+    json.namedArray("castleAirships", "world", "airship", r.castleAirships);
     json.namedArray("bonusAreas", "world", "area", r.bonusAreas);
     json.namedArray("hammerBattles", "spot", "terrain", r.hammerBattles);
     json.intArray("worldOrder", r.worldOrder);

@@ -137,6 +137,15 @@ TEST(GenerationRecord, HoldsTheDecisionsTheOutputShows) {
     }
     EXPECT_FALSE(rec.enemies.empty());
     EXPECT_FALSE(rec.levels.empty());
+    // Every changed block is counted in exactly one group.
+    ASSERT_FALSE(rec.itemBlocks.empty());
+    for (const ListChange& stage : rec.itemBlocks) {
+        int counted = 0;
+        for (const KindCount& group : stage.into) {
+            counted += group.count;
+        }
+        EXPECT_EQ(counted, stage.changed) << stage.where;
+    }
 }
 
 // Each level moved by the shuffle came from a spot of the input that held
@@ -181,15 +190,15 @@ TEST(SpoilerLog, TextAndJsonCarryTheRecord) {
     const Recorded r = generateRecorded(allOptionsOn(3), 42);
     const std::string json = spoilerJson(r.record);
     EXPECT_TRUE(test_support::isWellFormedJson(json));
-    for (const char* key : {"\"version\":1", "\"seed\":\"42\"", "\"flags\":\"JYHHB\"", "\"hash\":[",
-                            "\"crc32\":\"", "\"switches\":{", "\"worldOrder\":[", "\"koopaKidHitPoints\":[",
-                            "\"cardLayout\":[", "\"music\":[", "\"steps\":["}) {
+    for (const char* key :
+         {"\"version\":1", "\"seed\":\"42\"", "\"flags\":\"JYHHB\"", "\"hash\":[", "\"crc32\":\"", "\"switches\":{",
+          "\"worldOrder\":[", "\"koopaKidHitPoints\":[", "\"cardLayout\":[", "\"music\":[", "\"steps\":["}) {
         EXPECT_NE(json.find(key), std::string::npos) << key;
     }
 
     const std::string text = spoilerText(r.record);
-    const auto hashLine = "  Hash          " + std::string(patches::kHashSymbolNames[static_cast<std::size_t>(
-                                                    r.record.hashSymbols[0])]);
+    const auto hashLine =
+        "  Hash          " + std::string(patches::kHashSymbolNames[static_cast<std::size_t>(r.record.hashSymbols[0])]);
     EXPECT_EQ(text.find(hashLine), text.find('\n') + 2) << text.substr(0, 200);
     EXPECT_NE(text.find("  Seed          42\n"), std::string::npos);
     EXPECT_NE(text.find("\nWorld 1\n"), std::string::npos);
