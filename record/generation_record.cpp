@@ -23,6 +23,7 @@
 #include "steps/overworld/map_hammer_bros.h"
 #include "steps/overworld/pipe_network.h"
 #include "steps/overworld/warp_zones.h"
+#include "steps/text/letters.h"
 
 namespace brimvale {
 
@@ -182,6 +183,55 @@ void recordCastleAirships(std::vector<NamedValue>& into, const RomImage& before,
     }
 }
 
+// The pool entry whose encoding stands at a text bank address, shown by its
+// first words; "unknown" when none does.
+template <class Encode>
+std::string textAt(const RomImage& image, std::uint16_t address, std::span<const std::string_view> pool,
+                   Encode encode) {
+    if (!kTextBank.holdsAddress(address)) {
+        return "unknown";
+    }
+    const std::int64_t at = kTextBank.offsetOf(address);
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        const std::vector<std::uint8_t> bytes = encode(pool[i]);
+        const auto size = static_cast<std::int64_t>(bytes.size());
+        if (image.contains(at, size) && image.bytes(at, size) == bytes) {
+            // Row breaks read as blanks; the first words are enough to tell it.
+            constexpr std::size_t kShown = 40;
+            std::string text;
+            for (const char c : pool[i]) {
+                if (c != '#') {
+                    text += c;
+                } else if (!text.empty() && text.back() != ' ') {
+                    text += ' ';
+                }
+            }
+            if (text.size() > kShown) {
+                text = text.substr(0, kShown) + "...";
+            }
+            return "#" + std::to_string(i + 1) + " \"" + text + "\"";
+        }
+    }
+    return "unknown";
+}
+
+// Which letter and which king speech went where.
+void recordTexts(std::vector<NamedValue>& into, const RomImage& after) {
+    const TextPools pools = gameTextPools();
+    for (int k = 0; k < kLetterCount; ++k) {
+        const bool bowser = k == kLetterCount - 1;
+        into.push_back({bowser ? "Bowser's letter" : "letter " + std::to_string(k + 1),
+                        textAt(after, after.word(kLetterPointerTable + 2 * k),
+                               bowser ? pools.bowserLetters : pools.letters, encodeLetter)});
+    }
+    for (int w = 0; w < kKingSpeechCount; ++w) {
+        const auto address =
+            static_cast<std::uint16_t>(after.byte(kKingLowTable + w) | after.byte(kKingHighTable + w) << 8);
+        into.push_back(
+            {"king, World " + std::to_string(w + 1), textAt(after, address, pools.kingSpeeches, encodeKingSpeech)});
+    }
+}
+
 }  // namespace
 
 void recordStep(GenerationRecord& record, Step step, const RomImage& input, const RomImage& before,
@@ -324,7 +374,7 @@ void recordStep(GenerationRecord& record, Step step, const RomImage& input, cons
         }
         case Step::hammerTheLocks: record.hammerLocks = true; break;
         case Step::randomizeItemBlocks: recordItemBlocks(record.itemBlocks, before, after); break;
-        case Step::randomizePrincessLetters: break;  // the count of changed bytes says what it did
+        case Step::randomizePrincessLetters: recordTexts(record.letters, after); break;
     }
 }
 

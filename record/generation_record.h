@@ -105,8 +105,9 @@ struct GenerationRecord {
     std::vector<int> earthquakeWorlds;   // the two worlds whose Koopa Kid shakes the ground
 
     // text and looks
-    std::vector<NamedValue> music;  // stage header and its music number
-    std::string marioColour;        // the NES colour Mario wears: "0x16"
+    std::vector<NamedValue> letters;  // each letter and king speech: the pool entry it holds
+    std::vector<NamedValue> music;    // stage header and its music number
+    std::string marioColour;          // the NES colour Mario wears: "0x16"
 };
 
 // Adds what step decided, reading the image before and after it (input is

@@ -415,6 +415,7 @@ std::string spoilerText(const GenerationRecord& r) {
             line(out, c.where, std::to_string(c.changed) + " changed: " + kindsText(c.into), 20);
         }
     }
+    namedSection(out, "Letters and king speeches", r.letters);
     namedSection(out, "Music", r.music);
     out += "\nSteps (image bytes changed)\n";
     for (const StepDecisions& s : r.steps) {
@@ -537,6 +538,7 @@ std::string spoilerJson(const GenerationRecord& r) {
 
     json.key("looks");
     json.openObject();
+    json.namedArray("letters", "place", "text", r.letters);
     json.namedArray("music", "stage", "music", r.music);
     json.key("marioColour");
     if (r.marioColour.empty()) {

@@ -137,6 +137,11 @@ TEST(GenerationRecord, HoldsTheDecisionsTheOutputShows) {
     }
     EXPECT_FALSE(rec.enemies.empty());
     EXPECT_FALSE(rec.levels.empty());
+    // Six letters of the Princess, Bowser's and seven kings', each found in its pool.
+    ASSERT_EQ(rec.letters.size(), 14u);
+    for (const NamedValue& text : rec.letters) {
+        EXPECT_EQ(text.value.rfind("#", 0), 0u) << text.name << ": " << text.value;
+    }
     // Every changed block is counted in exactly one group.
     ASSERT_FALSE(rec.itemBlocks.empty());
     for (const ListChange& stage : rec.itemBlocks) {
