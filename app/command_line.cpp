@@ -13,6 +13,7 @@
 #include "core/diagnostics.h"
 #include "core/image_file.h"
 #include "core/image_identity.h"
+#include "record/spoiler_log.h"
 #include "steps/patches/hash_symbols.h"
 #include "ui/colour_list.h"
 #include "ui/flags_code.h"
@@ -38,6 +39,7 @@ struct CommandLine {
     bool verbose = false;
     bool patch = false;
     std::string count = "1";
+    bool spoiler = false;
 };
 
 // A batch shows its progress from this many games on, on a terminal only.
@@ -124,6 +126,9 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                    "Make this many games, for the seeds SEED to SEED+COUNT-1, each named as a "
                    "single run names it")
         ->capture_default_str();
+    app.add_flag("--spoiler", cl.spoiler,
+                 "Also write the spoiler log beside the output: <output>.spoiler.txt for people "
+                 "and <output>.spoiler.json for tools");
     app.add_flag("--verbose", cl.verbose, "Show the generator's diagnostic lines on standard error");
     app.add_flag("--hash-only", cl.hashOnly,
                  "Print the six hash symbols of the seed and flags, top row first, and stop: "
@@ -207,6 +212,10 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     generator.setDiagnostics(diagnostics);
     generator.setDebugLogPath(cl.log);
     generator.setWritePatch(cl.patch);
+    GenerationRecord record;
+    if (cl.spoiler) {
+        generator.setRecord(&record);
+    }
     const GameOptions options = code.options(*colour);
 
     // The image is read and checked once; every game of a batch reuses the
@@ -243,8 +252,16 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
             return refuse(err, messages::kUnexpectedError,
                           messages::failureDetail(generator.lastErrorKind(), generator.lastError()));
         }
-        // Each game's further records (a spoiler log, for one) are written
-        // here, beside its image, and listed through emit.
+        // Each game's further records are written here, beside its image,
+        // and listed through emit.
+        if (cl.spoiler) {
+            if (const auto problem = writeSpoilerFiles(cl.rom, made, record)) {
+                progress.interrupt(i);
+                return refuse(err, messages::kSpoilerWriteError, *problem);
+            }
+            emit(spoilerTextPathFor(made));
+            emit(spoilerJsonPathFor(made));
+        }
         if (*count == 1) {
             reportGame(err, gameSeed, flags, generator.inputIdentity());
         }

@@ -188,6 +188,7 @@ bool BrimvaleGenerator::generateInPlace(std::vector<std::uint8_t>& image, std::i
     setImage(std::move(image));
     bool done = false;
     try {
+        startRecord(seed, flags, options);
         if (auto problem = findImageProblem(romImage)) {
             throw GenerationError(*problem, ErrorKind::imageRefused);
         }
@@ -259,9 +260,41 @@ void BrimvaleGenerator::setImage(std::vector<std::uint8_t> bytes) {
 
 void BrimvaleGenerator::runSteps(std::int64_t seed,
                                  const GameOptions& options) {
-    for (const auto& planned : planSteps(seed, options)) {
-        runStep(planned, options);
+    const auto plan = planSteps(seed, options);
+    if (record_ == nullptr) {
+        for (const auto& planned : plan) {
+            runStep(planned, options);
+        }
+        return;
     }
+    // The record reads copies of the image around each step and nothing else.
+    const RomImage input = romImage;
+    for (const auto& planned : plan) {
+        const RomImage before = romImage;
+        runStep(planned, options);
+        recordStep(*record_, planned.step, input, before, romImage);
+        if (planned.step == Step::randomizeOverworldPipes) {
+            for (WorldPipes& world : record_->pipes) {
+                world.attempts = lastPipeReport_.attempts[static_cast<std::size_t>(world.world - 1)];
+            }
+        }
+    }
+}
+
+void BrimvaleGenerator::startRecord(std::int64_t seed, const std::string& flags, const GameOptions& options) {
+    if (record_ == nullptr) {
+        return;
+    }
+    GenerationRecord& r = *record_;
+    r = GenerationRecord{};
+    r.seed = seed;
+    r.flags = flags;
+    r.options = options;
+    r.version = BRIMVALE_VERSION;
+    r.hashSymbols = patches::hashSymbols(seed, flags);
+    r.imageCrc = inputIdentity_.crc;
+    r.imageName = std::string(inputIdentity_.knownName);
+    r.headerAdded = inputIdentity_.headerAdded;
 }
 
 void BrimvaleGenerator::runStep(const PlannedStep& planned,
@@ -328,7 +361,9 @@ void BrimvaleGenerator::removeAutoscrollers() { levels::removeAutoscrollers(romI
 void BrimvaleGenerator::randomizeEnemies(std::int64_t seed) { enemies::randomizeEnemies(romImage, seed); }
 void BrimvaleGenerator::randomizeNGamePrizes(std::int64_t seed) { items::randomizeNGamePrizes(romImage, seed); }
 void BrimvaleGenerator::randomizeMusic(std::int64_t seed) { looks::writeStageMusic(romImage, seed); }
-void BrimvaleGenerator::randomizeOverworldPipes(std::int64_t seed) { overworld::shuffleOverworldPipes(romImage, seed); }
+void BrimvaleGenerator::randomizeOverworldPipes(std::int64_t seed) {
+    lastPipeReport_ = overworld::shuffleOverworldPipes(romImage, seed);
+}
 void BrimvaleGenerator::shuffleWorldOrder(std::int64_t seed) { levels::shuffleWorldOrder(romImage, seed); }
 void BrimvaleGenerator::randomizePrincessLetters(std::int64_t seed) { text::randomizePrincessLetters(romImage, seed); }
 void BrimvaleGenerator::reassignAnchor(std::int64_t seed) { items::reassignAnchor(romImage, seed); }

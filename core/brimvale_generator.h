@@ -16,8 +16,10 @@
 #include "core/image_identity.h"
 #include "core/rom_image.h"
 #include "core/step_plan.h"
-#include "steps/patches/hash_symbols.h"
+#include "record/generation_record.h"
 #include "steps/levels/bonus_worlds.h"
+#include "steps/overworld/pipe_network.h"
+#include "steps/patches/hash_symbols.h"
 
 namespace brimvale {
 
@@ -99,6 +101,11 @@ public:
     // its input image; nothing for an image the known table does not name.
     const std::optional<std::array<patches::SymbolPicture, 6>>& hashPictures() const { return hashPictures_; }
 
+    // Where the next generations put what they decided (the spoiler log);
+    // none (the default) gathers nothing. Gathering never changes a draw or
+    // a byte of the output. The generator does not own it.
+    void setRecord(GenerationRecord* record) { record_ = record; }
+
     // Where the level shuffle writes its debug log; empty (the default) for none.
     void setDebugLogPath(std::filesystem::path path) { debugLogPath_ = std::move(path); }
 
@@ -167,6 +174,7 @@ public:
 
 private:
     void runSteps(std::int64_t seed, const GameOptions& options);
+    void startRecord(std::int64_t seed, const std::string& flags, const GameOptions& options);
     bool generateInPlace(std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
                          const GameOptions& options);
     void fail(ErrorKind kind, std::string reason);
@@ -176,6 +184,8 @@ private:
     std::string lastError_;
     ErrorKind lastErrorKind_ = ErrorKind::internal;
     Diagnostics* diagnostics_ = nullptr;
+    GenerationRecord* record_ = nullptr;
+    overworld::PipeShuffleReport lastPipeReport_;
     std::filesystem::path debugLogPath_;
     std::vector<KnownImage> knownImages_{kKnownImages.begin(), kKnownImages.end()};
     ImageIdentity inputIdentity_;

@@ -151,4 +151,9 @@ std::optional<std::string> writeOutputImage(const std::string& inputPath, const 
     return writeFileAtomically(outputPath, bytes);
 }
 
+std::optional<std::string> writeTextBesideOutput(const std::string& inputPath, const std::string& path,
+                                                 std::string_view text) {
+    return writeOutputImage(inputPath, path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
 }  // namespace brimvale

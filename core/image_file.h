@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/generation_error.h"
@@ -37,6 +38,11 @@ std::optional<std::string> findOutputPathProblem(const std::string& inputPath,
 // written as writeFileAtomically writes. Returns the reason on failure.
 std::optional<std::string> writeOutputImage(const std::string& inputPath, const std::string& outputPath,
                                             const std::vector<std::uint8_t>& bytes);
+
+// A text file the generation makes beside its output (the spoiler log):
+// refused and written as writeOutputImage does. Returns the reason on failure.
+std::optional<std::string> writeTextBesideOutput(const std::string& inputPath, const std::string& path,
+                                                 std::string_view text);
 
 // Larger inputs are refused before they are read: no cartridge comes near it.
 inline constexpr std::uintmax_t kLargestImageFile = 16u * 1024u * 1024u;

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     saved.path = std::string(content.substr(0, split));
     saved.flags = split == std::string_view::npos ? std::string() : std::string(content.substr(split + 1));
     saved.music = size > 0 && (data[0] & 1) != 0;
+    saved.spoiler = size > 0 && (data[0] & 2) != 0;
     std::erase(saved.path, '\n');
     std::erase(saved.flags, '\n');
     while (!saved.path.empty() && saved.path.back() == '\r') saved.path.pop_back();
@@ -37,5 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(saved.path.compare(0, cut.path.size(), cut.path) == 0);
     FUZZ_CHECK(saved.flags.compare(0, cut.flags.size(), cut.flags) == 0);
     FUZZ_CHECK(!cut.music || saved.music);
+    FUZZ_CHECK(!cut.spoiler || saved.spoiler);
     return 0;
 }

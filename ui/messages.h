@@ -23,6 +23,10 @@ inline constexpr std::string_view kBadFlags =
 inline constexpr std::string_view kUnexpectedError =
     "An unexpected error occurred.  Please try again later.";
 
+// Shown after the success message's text when the spoiler log could not be
+// written; the image itself was written.
+inline constexpr std::string_view kSpoilerWriteError = "The spoiler log could not be written.";
+
 inline std::string success(const std::string& outputPath) {
     return "The output file " + outputPath + " has successfully been created!";
 }

@@ -35,11 +35,22 @@ Settings parseSettings(std::string_view content) {
     long long music = 0;
     in >> music;
     settings.music = !in.eof() && !in.fail() && music != 0;
+    if (!in.fail()) {
+        std::string line;
+        std::getline(in, line);  // what follows the music number on its line
+        if (std::getline(in, line)) {
+            std::istringstream number(line);
+            long long spoiler = 0;
+            number >> spoiler;
+            settings.spoiler = !number.fail() && spoiler != 0;
+        }
+    }
     return settings;
 }
 
 std::string formatSettings(const Settings& settings) {
-    return settings.path + "\n" + settings.flags + "\n" + (settings.music ? "1" : "0") + "\n";
+    return settings.path + "\n" + settings.flags + "\n" + (settings.music ? "1" : "0") + "\n" +
+           (settings.spoiler ? "1" : "0") + "\n";
 }
 
 std::optional<Settings> loadSettingsFile(const std::filesystem::path& file) {

@@ -7,12 +7,14 @@
 
 namespace brimvale {
 
-// The three lines the window keeps between runs: the input path, the flags
-// text exactly as the flags box held it, and the music switch.
+// The lines the window keeps between runs: the input path, the flags text
+// exactly as the flags box held it, the music switch, and a fourth line
+// added later, the spoiler log switch (outside the flags code).
 struct Settings {
     std::string path;
     std::string flags;
     bool music = false;
+    bool spoiler = false;
 
     bool operator==(const Settings&) const = default;
 };
@@ -20,11 +22,14 @@ struct Settings {
 // What a settings file says, read with the window's load rules: line 1 is
 // the path; line 2 the flags text when the file goes on after line 1 (else
 // empty); then a whole number, blanks skipped, ticks music when it is not 0
-// and the file goes on after it. Missing parts stay at their defaults, so
-// any content at all gives some settings.
+// and the file goes on after it. The line after it, when it starts with a
+// whole number other than 0, ticks the spoiler log; a file of three lines
+// leaves it off. Missing
+// parts stay at their defaults, so any content at all gives some settings.
 Settings parseSettings(std::string_view content);
 
-// The text a save writes: three lines, each ended by a line end.
+// The text a save writes: four lines, each ended by a line end. The first
+// three read the same under the three-line rules.
 std::string formatSettings(const Settings& settings);
 
 // Reads the settings file; nothing when it cannot be read (not there yet, a

@@ -37,6 +37,17 @@ inline constexpr std::string_view kTournamentToolTip =
 inline constexpr std::string_view kMusicBox = "changeMusic";
 inline constexpr std::string_view kMusicCaption = "Randomize Music";
 
+// The spoiler log box stands outside the flags code too, below the music box
+// on the Miscellaneous page; the settings file keeps it on a line of its own.
+inline constexpr std::string_view kSpoilerBox = "writeSpoiler";
+inline constexpr std::string_view kSpoilerCaption = "Write spoiler log";
+inline constexpr std::string_view kSpoilerToolTip =
+    "If selected, a spoiler log of every decision is written beside the output (.spoiler.txt and "
+    ".spoiler.json).  Races are run without it.";
+inline constexpr int kSpoilerPage = 3;
+inline constexpr int kSpoilerX = 9;
+inline constexpr int kSpoilerY = 45;
+
 struct PageInfo {
     std::string_view name;
     std::string_view title;

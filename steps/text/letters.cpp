@@ -17,19 +17,7 @@ constexpr std::int64_t kBowserPointer = kLetterPointerTable + 12;
 constexpr std::size_t kPrincessLetterCount = 6;
 constexpr std::size_t kWorldsWithKings = 7;
 
-
 static_assert(kKingRoutine + static_cast<std::int64_t>(kKingTextRoutine.size()) <= kKingLowTable);
-
-// A letter as it is stored: stream-layout text, then the end code.
-std::vector<std::uint8_t> encodeLetter(std::string_view text) {
-    std::vector<std::uint8_t> bytes = stringToGameText(std::string(text), kStreamLayoutWidth);
-    bytes.push_back(kLetterEnd);
-    return bytes;
-}
-
-std::vector<std::uint8_t> encodeKingSpeech(std::string_view text) {
-    return stringToGameText(fillKingSpeech(text), kKingRowLength);
-}
 
 // The write position in the text area and the game address of the same
 // byte; both move on together with every byte written.
@@ -49,9 +37,7 @@ void writePointer(RomImage& rom, std::int64_t lowAt, std::int64_t highAt, std::i
     rom.setByte(highAt, static_cast<std::uint8_t>((address >> 8) & 0xFF));
 }
 
-std::vector<std::string_view> poolCopy(std::span<const std::string_view> pool) {
-    return {pool.begin(), pool.end()};
-}
+std::vector<std::string_view> poolCopy(std::span<const std::string_view> pool) { return {pool.begin(), pool.end()}; }
 
 struct LettersRound {
     std::int64_t kingSeed;
@@ -92,8 +78,7 @@ struct KingRound {
 // Installs the king text routine, picks seven speeches and writes them with
 // their pointer tables at the cursor, unless they would run into the routine:
 // then it writes neither and draws the seed of a fresh letters step.
-KingRound writeKingSpeeches(RomImage& rom, std::int64_t seed, TextCursor cursor,
-                            const TextPools& pools) {
+KingRound writeKingSpeeches(RomImage& rom, std::int64_t seed, TextCursor cursor, const TextPools& pools) {
     RandomSource random(seed);
     random.discard(1);
     rom.writeBytes(kKingRoutine, kKingTextRoutine);
@@ -149,8 +134,7 @@ std::vector<TextAttempt> runLetterRounds(RomImage& rom, std::int64_t seed, const
 
 // The sum of the n smallest (or largest) encoded lengths of a pool's entries.
 template <class Encode>
-std::int64_t extremeLengths(std::span<const std::string_view> pool, std::size_t n, bool largest,
-                            Encode encode) {
+std::int64_t extremeLengths(std::span<const std::string_view> pool, std::size_t n, bool largest, Encode encode) {
     std::vector<std::int64_t> lengths;
     lengths.reserve(pool.size());
     for (const std::string_view entry : pool) {
@@ -160,16 +144,14 @@ std::int64_t extremeLengths(std::span<const std::string_view> pool, std::size_t 
     if (largest) {
         std::reverse(lengths.begin(), lengths.end());
     }
-    return std::accumulate(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(n),
-                           std::int64_t{0});
+    return std::accumulate(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(n), std::int64_t{0});
 }
 
 }  // namespace
 
 std::string fillKingSpeech(std::string_view speech) {
     std::string text(speech);
-    const auto rows = 1 + std::count_if(text.begin(), text.end(),
-                                        [](char c) { return c == '#' || c == '|'; });
+    const auto rows = 1 + std::count_if(text.begin(), text.end(), [](char c) { return c == '#' || c == '|'; });
     if (rows <= kKingSpeechRows) {
         text.append(static_cast<std::size_t>(kKingSpeechRows + 1 - rows), '#');
     }
@@ -183,25 +165,32 @@ std::optional<std::string> findTextPoolProblem(const TextPools& pools) {
                "letter and seven king speeches are needed.";
     }
     const std::int64_t area = kTextAreaEnd - kTextArea;
-    const std::int64_t longestLetters =
-        extremeLengths(pools.letters, kPrincessLetterCount, true, encodeLetter) +
-        extremeLengths(pools.bowserLetters, 1, true, encodeLetter);
+    const std::int64_t longestLetters = extremeLengths(pools.letters, kPrincessLetterCount, true, encodeLetter) +
+                                        extremeLengths(pools.bowserLetters, 1, true, encodeLetter);
     if (longestLetters > area) {
         return "The letter texts are too long: seven of them could run past the text area "
                "into the game's program.";
     }
-    const std::int64_t shortestRound =
-        extremeLengths(pools.letters, kPrincessLetterCount, false, encodeLetter) +
-        extremeLengths(pools.bowserLetters, 1, false, encodeLetter) +
-        extremeLengths(pools.kingSpeeches, kWorldsWithKings, false, encodeKingSpeech);
+    const std::int64_t shortestRound = extremeLengths(pools.letters, kPrincessLetterCount, false, encodeLetter) +
+                                       extremeLengths(pools.bowserLetters, 1, false, encodeLetter) +
+                                       extremeLengths(pools.kingSpeeches, kWorldsWithKings, false, encodeKingSpeech);
     if (shortestRound > area) {
         return "The letter and king texts are too long: no choice of them fits in the text area.";
     }
     return std::nullopt;
 }
 
-std::vector<TextAttempt> writeLettersAndSpeeches(RomImage& rom, std::int64_t seed,
-                                                 const TextPools& pools) {
+std::vector<std::uint8_t> encodeLetter(std::string_view text) {
+    std::vector<std::uint8_t> bytes = stringToGameText(std::string(text), kStreamLayoutWidth);
+    bytes.push_back(kLetterEnd);
+    return bytes;
+}
+
+std::vector<std::uint8_t> encodeKingSpeech(std::string_view text) {
+    return stringToGameText(fillKingSpeech(text), kKingRowLength);
+}
+
+std::vector<TextAttempt> writeLettersAndSpeeches(RomImage& rom, std::int64_t seed, const TextPools& pools) {
     requireUsablePools(pools);
     return runLetterRounds(rom, seed, pools);
 }

@@ -32,19 +32,36 @@ inline constexpr std::int64_t kKingRoutineCall = 0x362A5;
 // For $ED below 4 it takes the speech of the current world from the king
 // pointer tables and skips the game's own speech lookup.
 inline constexpr std::array<std::uint8_t, 30> kKingTextRoutine{
-    0xA4, 0xED,                                                    // LDY $ED
-    0xC0, 0x04,                                                    // CPY #$04
-    0x10, 0x14,                                                    // BPL own
-    0xAC, 0x27, 0x07,                                              // LDY $0727
-    0xB9, kKingLowTableAddress & 0xFF, kKingLowTableAddress >> 8,  // LDA $BFF0,Y
-    0x8D, 0x0D, 0x07,                                              // STA $070D
-    0xB9, kKingHighTableAddress & 0xFF, kKingHighTableAddress >> 8,  // LDA $BFF8,Y
-    0x8D, 0x04, 0x7A,                                              // STA $7A04
-    0x68,                                                          // PLA
-    0x68,                                                          // PLA
-    0x4C, 0xA1, 0xA2,                                              // JMP $A2A1
-    0xB9, 0x94, 0xA4,                                              // own: LDA $A494,Y
-    0x60,                                                          // RTS
+    0xA4,
+    0xED,  // LDY $ED
+    0xC0,
+    0x04,  // CPY #$04
+    0x10,
+    0x14,  // BPL own
+    0xAC,
+    0x27,
+    0x07,  // LDY $0727
+    0xB9,
+    kKingLowTableAddress & 0xFF,
+    kKingLowTableAddress >> 8,  // LDA $BFF0,Y
+    0x8D,
+    0x0D,
+    0x07,  // STA $070D
+    0xB9,
+    kKingHighTableAddress & 0xFF,
+    kKingHighTableAddress >> 8,  // LDA $BFF8,Y
+    0x8D,
+    0x04,
+    0x7A,  // STA $7A04
+    0x68,  // PLA
+    0x68,  // PLA
+    0x4C,
+    0xA1,
+    0xA2,  // JMP $A2A1
+    0xB9,
+    0x94,
+    0xA4,  // own: LDA $A494,Y
+    0x60,  // RTS
 };
 // In place of the game's load of the speech pointer.
 inline constexpr std::array<std::uint8_t, 3> kKingRoutineCallBytes = jsr(kKingRoutineAddress);
@@ -75,11 +92,20 @@ std::optional<std::string> findTextPoolProblem(const TextPools& pools);
 // king step drew for as long as the speeches do not fit. Returns every round
 // in order. Throws GenerationError for pools findTextPoolProblem refuses and
 // when kLetterRoundLimit rounds pass without a fit.
-std::vector<TextAttempt> writeLettersAndSpeeches(RomImage& rom, std::int64_t seed,
-                                                 const TextPools& pools);
+std::vector<TextAttempt> writeLettersAndSpeeches(RomImage& rom, std::int64_t seed, const TextPools& pools);
 
 // A king speech filled up to six rows, as it is encoded.
 std::string fillKingSpeech(std::string_view speech);
+
+// A letter as it is stored: stream-layout text, then the end code.
+std::vector<std::uint8_t> encodeLetter(std::string_view text);
+// A king speech as it is stored: six rows of the king's row length.
+std::vector<std::uint8_t> encodeKingSpeech(std::string_view text);
+
+// Where the letters and speeches are read back: the pointer of letter k (0
+// to 5 the Princess's, 6 Bowser's) and of World w's king speech (0 to 6).
+inline constexpr int kLetterCount = 7;
+inline constexpr int kKingSpeechCount = 7;
 
 }  // namespace brimvale
 
@@ -93,4 +119,4 @@ void randomizePrincessLetters(RomImage& image, std::int64_t seed);
 // step, as the letters step's own rounds do.
 void randomizeKingStrings(RomImage& image, std::int64_t seed, std::int32_t base, std::int32_t mbase);
 
-}  // namespace brimvale
+}  // namespace brimvale::text

@@ -10,6 +10,7 @@
 #include "core/diagnostics.h"
 #include "steps/patches/hash_code.h"
 #include "support/bps_apply.h"
+#include "support/json_check.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
 #include "ui/messages.h"
@@ -121,6 +122,52 @@ TEST_F(CommandLine, ShowsTheHashAndTheImageItRanOn) {
               hash.out);
     EXPECT_EQ(run({"--hash-only", "--seed", "42"}).out, "8000, Fire Flower, Note Block, 1000, 4000, 8000\n");
     EXPECT_EQ(folder.fileNames(), files);
+}
+
+TEST_F(CommandLine, SpoilerIsWrittenBesideTheOutputAndChangesNoByte) {
+    const std::vector<std::string> args{"--rom", rom, "--seed", "42", "--flags", "JYHGV", "--music", "--log", log};
+    const CliRun plain = run(args);
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    const std::string outputPath = (folder.path() / "game_42_JYHGV.nes").string();
+    const auto without = test_support::readFile(outputPath);
+
+    auto withSpoiler = args;
+    withSpoiler.push_back("--spoiler");
+    const CliRun r = run(withSpoiler);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto text = folder.path() / "game_42_JYHGV.spoiler.txt";
+    const auto json = folder.path() / "game_42_JYHGV.spoiler.json";
+    EXPECT_EQ(r.out, outputPath + "\n" + text.string() + "\n" + json.string() + "\n");
+    EXPECT_EQ(test_support::readFile(outputPath), without);
+
+    const auto textBytes = test_support::readFile(text);
+    const std::string spoiler(textBytes.begin(), textBytes.end());
+    EXPECT_EQ(spoiler.rfind("Brimvale Randomizer spoiler log\n\n  Hash          1000, Fire Flower, Note Block", 0), 0u)
+        << spoiler.substr(0, 200);
+    const auto jsonBytes = test_support::readFile(json);
+    EXPECT_TRUE(test_support::isWellFormedJson(std::string(jsonBytes.begin(), jsonBytes.end())));
+    // A second, independent reader where one is installed.
+    const std::string python = "python3 -c \"import json,sys; json.load(open(sys.argv[1]))\" '" + json.string() +
+                               "' 2>/dev/null";
+    const int status = std::system(("command -v python3 >/dev/null && " + python).c_str());
+    if (std::system("command -v python3 >/dev/null") == 0) {
+        EXPECT_EQ(status, 0) << "python3 refused the spoiler's JSON";
+    }
+}
+
+TEST_F(CommandLine, ASpoilerThatCannotBeWrittenIsReportedAndKeepsTheImage) {
+    // A folder stands where the JSON file would go.
+    std::filesystem::create_directory(folder.path() / "game_42_JYHGV.spoiler.json");
+    const CliRun r = run({"--rom", rom, "--seed", "42", "--flags", "JYHGV", "--spoiler", "--log", log});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(messages::kSpoilerWriteError), std::string::npos) << r.err;
+    const std::string outputPath = (folder.path() / "game_42_JYHGV.nes").string();
+    EXPECT_EQ(r.out, outputPath + "\n");
+    EXPECT_EQ(test_support::readFile(outputPath).size(), image.size());
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "game_42_JYHGV.spoiler.json"));
+    for (const auto& name : folder.fileNames()) {
+        EXPECT_EQ(name.find(".partial"), std::string::npos) << name;  // no temporary file is left
+    }
 }
 
 // Standard output is for the paths of the files made and nothing else; a

@@ -33,13 +33,14 @@ struct Generated {
     std::string error;
 };
 
-Generated generate(const GoldenCase& c) {
+Generated generate(const GoldenCase& c, GenerationRecord* record = nullptr) {
     FlagsCode code;
     code.setMusic(c.music);
     code.setFlagsBoxFocused(true);
     code.setFlagsText(c.flags);
     code.setFlagsBoxFocused(false);
     BrimvaleGenerator generator;
+    generator.setRecord(record);
     const auto output = generator.randomizeImage(test_support::buildSyntheticImage(c.fixtureSeed), c.seed,
                                                  code.flagsText(), code.options(c.colour));
     if (!output) {
@@ -70,6 +71,23 @@ TEST(GoldenOutputs, EveryCaseGivesItsRecordedDigest) {
     }
     if (printing()) {
         GTEST_SKIP() << "printed the table instead of checking it";
+    }
+}
+
+// The spoiler's record only reads the image around each step: gathering it
+// leaves every digest as it is.
+TEST(GoldenOutputs, GatheringTheRecordChangesNoByte) {
+    if (printing()) {
+        GTEST_SKIP() << "the table is being printed";
+    }
+    for (const GoldenCase& c : kGoldenCases) {
+        GenerationRecord record;
+        const Generated g = generate(c, &record);
+        SCOPED_TRACE("fixture " + std::to_string(c.fixtureSeed) + ", seed " + std::to_string(c.seed));
+        ASSERT_TRUE(g.error.empty()) << g.error;
+        EXPECT_EQ(g.digest, c.digest);
+        EXPECT_EQ(record.seed, c.seed);
+        EXPECT_FALSE(record.steps.empty());
     }
 }
 

@@ -22,6 +22,7 @@
 #include "core/image_identity.h"
 #include "steps/patches/hash_symbols.h"
 #include "qt/test_services.h"
+#include "support/json_check.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
 #include "ui/messages.h"
@@ -83,7 +84,8 @@ W* child(QWidget& form, const char* name) {
 QCheckBox* box(QWidget& form, const char* name) { return child<QCheckBox>(form, name); }
 QLineEdit* flagsBox(QWidget& form) { return child<QLineEdit>(form, "flagNumber"); }
 
-// The names of the ticked switches (music included), in table order.
+// The names of the ticked switches in table order, then the music box and
+// the spoiler box when ticked.
 QStringList tickedBoxes(QWidget& form) {
     QStringList names;
     for (const auto& row : kSwitchRows) {
@@ -93,6 +95,9 @@ QStringList tickedBoxes(QWidget& form) {
     }
     if (box(form, "changeMusic")->isChecked()) {
         names << QStringLiteral("changeMusic");
+    }
+    if (box(form, "writeSpoiler")->isChecked()) {
+        names << QStringLiteral("writeSpoiler");
     }
     return names;
 }
@@ -162,6 +167,7 @@ private slots:
     void colourListGivesItsIndex();
     void realGenerationThroughTheWindow();
     void knownImageShowsItsOwnSymbolPictures();
+    void aSpoilerThatCannotBeWrittenIsReported();
     void badImagesThroughTheWindow_data();
     void badImagesThroughTheWindow();
     void selectRomAndNewSeed();
@@ -229,6 +235,11 @@ void WindowTest::controlsHaveTheirTextsPagesAndTips() {
     }
     QCOMPARE(box(form, "changeMusic")->text(), QStringLiteral("Randomize Music"));
     QVERIFY(tabs->widget(3)->isAncestorOf(box(form, "changeMusic")));
+    QCOMPARE(box(form, "writeSpoiler")->text(), QStringLiteral("Write spoiler log"));
+    QVERIFY(tabs->widget(3)->isAncestorOf(box(form, "writeSpoiler")));
+    QVERIFY(!box(form, "writeSpoiler")->toolTip().isEmpty());
+    // Below the music box, not over it.
+    QVERIFY(box(form, "writeSpoiler")->geometry().top() >= box(form, "changeMusic")->geometry().bottom());
 
     QStringList colours;
     auto* colourList = child<QComboBox>(form, "startTunic");
@@ -273,7 +284,7 @@ void WindowTest::tabOrderFollowsTheTabIndexes() {
         "shuffleToadHouses", "shuffleHammerBrosItems", "shuffleNGame", "shuffleCastleItems",
         "randomizeNGamePrizes", "warpless", "hammerLocks", "anchorSwap", "randomizeItemBlocks",
         // Miscellaneous, then the buttons on the right
-        "changeMusic", "checkForUpdates", "feedback", "startTunic", "tourneyButton"};
+        "changeMusic", "writeSpoiler", "checkForUpdates", "feedback", "startTunic", "tourneyButton"};
     QStringList chain;
     QWidget* widget = child<QLineEdit>(form, "fileName");
     for (int steps = 0; steps < 200 && chain.size() < expected.size(); ++steps) {
@@ -295,6 +306,10 @@ void WindowTest::settingsAreRestoredAtStart_data() {
     QStringList tournament = allSwitchesBut("shuffleWarpZones");
     QTest::newRow("tournament with music") << QByteArray("/roms/game.nes\nJYHGV\n1\n") << "/roms/game.nes"
                                            << "JYHGV" << (tournament + QStringList{"changeMusic"}) << true;
+    QTest::newRow("spoiler line") << QByteArray("/roms/game.nes\nJYHGV\n0\n1\n") << "/roms/game.nes"
+                                  << "JYHGV" << (tournament + QStringList{"writeSpoiler"}) << true;
+    QTest::newRow("spoiler line 0") << QByteArray("/roms/game.nes\nJYHGV\n1\n0\n") << "/roms/game.nes"
+                                    << "JYHGV" << (tournament + QStringList{"changeMusic"}) << true;
     QTest::newRow("music line without line end") << QByteArray("/roms/game.nes\nJYHGV\n1") << "/roms/game.nes"
                                                  << "JYHGV" << tournament << true;
     QTest::newRow("music 0") << QByteArray("g.nes\nG\n0\n") << "g.nes"
@@ -504,7 +519,7 @@ void WindowTest::generateRefusesOrRuns() {
     }
     QCOMPARE(std::filesystem::exists(settingsFile), settingsWritten);
     if (settingsWritten) {
-        QCOMPARE(QString::fromStdString(readText(settingsFile)), path + QStringLiteral("\n0\n0\n"));
+        QCOMPARE(QString::fromStdString(readText(settingsFile)), path + QStringLiteral("\n0\n0\n0\n"));
     }
 }
 
@@ -646,14 +661,16 @@ void WindowTest::settingsKeepTheTextsAsTheyStand() {
     flagsBox(form)->setText(QStringLiteral("0  "));  // decodes to the switches as they are: kept
     child<QLineEdit>(form, "seed")->setText(QStringLiteral("x"));
     child<QPushButton>(form, "button3")->click();
-    QCOMPARE(readText(settingsFolder / "randomizerSettings.txt"), std::string("/r/my game.nes\n0  \n1\n"));
+    QCOMPARE(readText(settingsFolder / "randomizerSettings.txt"), std::string("/r/my game.nes\n0  \n1\n0\n"));
 
-    // A second save replaces the first whole, and a new window reads it back.
+    // A second save replaces the first whole, and a new window reads it back,
+    // the spoiler box from the fourth line.
     flagsBox(form)->setText(QStringLiteral("JYHGV"));
+    box(form, "writeSpoiler")->click();
     child<QPushButton>(form, "button3")->click();
-    QCOMPARE(readText(settingsFolder / "randomizerSettings.txt"), std::string("/r/my game.nes\nJYHGV\n1\n"));
+    QCOMPARE(readText(settingsFolder / "randomizerSettings.txt"), std::string("/r/my game.nes\nJYHGV\n1\n1\n"));
     MyForm second(services.make(settingsFolder));
-    QCOMPARE(tickedBoxes(second), allSwitchesBut("shuffleWarpZones") + QStringList{"changeMusic"});
+    QCOMPARE(tickedBoxes(second), allSwitchesBut("shuffleWarpZones") + (QStringList{"changeMusic", "writeSpoiler"}));
     QCOMPARE(std::filesystem::directory_iterator(settingsFolder)->path().filename().string(),
              std::string("randomizerSettings.txt"));  // no temporary file left behind
 }
@@ -727,6 +744,8 @@ void WindowTest::realGenerationThroughTheWindow() {
     child<QPushButton>(form, "button3")->click();
 
     const auto output = folder.path() / "game_42_JYHGV.nes";
+    const auto spoilerText = folder.path() / "game_42_JYHGV.spoiler.txt";
+    const auto spoilerJson = folder.path() / "game_42_JYHGV.spoiler.json";
     QCOMPARE(services.messages->entries.size(), std::size_t{1});
     // The success text stands alone on the first line; the hash and the
     // note on this unknown image come below it, with no pictures.
@@ -738,6 +757,8 @@ void WindowTest::realGenerationThroughTheWindow() {
                       QString::fromStdString(unknownImageLine(imageDataCrc(image)))));
     QVERIFY(shown.picture.isNull());
     QVERIFY(std::filesystem::exists(output));
+    QVERIFY(!std::filesystem::exists(spoilerText));  // only when its box is ticked
+    QVERIFY(!std::filesystem::exists(spoilerJson));
 
     GameOptions options = allOptionsOn(2);
     options.shuffleWarpZones = false;
@@ -745,6 +766,40 @@ void WindowTest::realGenerationThroughTheWindow() {
     const auto expected = direct.randomizeImage(image, 42, "JYHGV", options);
     QVERIFY2(expected.has_value(), direct.lastError().c_str());
     QVERIFY(readFile(output) == *expected);
+
+    // With the spoiler box ticked: the same image, the two spoiler files
+    // beside it, and the box remembered on the settings file's fourth line.
+    box(form, "writeSpoiler")->click();
+    child<QPushButton>(form, "button3")->click();
+    QCOMPARE(services.messages->entries.size(), std::size_t{2});
+    QCOMPARE(services.messages->entries[1].message.text, services.messages->entries[0].message.text);
+    QVERIFY(readFile(output) == *expected);
+    QVERIFY(readText(spoilerText).rfind("Brimvale Randomizer spoiler log\n", 0) == 0);
+    QVERIFY(test_support::isWellFormedJson(readText(spoilerJson)));
+    QVERIFY(readText(folder.path() / "settings" / "randomizerSettings.txt").ends_with("\n1\n1\n"));
+}
+
+// The image is made; the player is told that its spoiler log is not.
+void WindowTest::aSpoilerThatCannotBeWrittenIsReported() {
+    TempFolder folder;
+    const auto input = folder.write("game.nes", buildSyntheticImage(1));
+    std::filesystem::create_directory(folder.path() / "game_42_0.spoiler.txt");  // a folder in the way
+    TestServices services;
+    WindowServices windowServices = services.make(std::nullopt);
+    windowServices.generateGame = realGenerateGame({});
+    MyForm form(std::move(windowServices));
+    child<QLineEdit>(form, "fileName")->setText(QString::fromStdString(input.string()));
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("42"));
+    box(form, "writeSpoiler")->click();
+    child<QPushButton>(form, "button3")->click();
+
+    QCOMPARE(services.messages->entries.size(), std::size_t{1});
+    const Message& shown = services.messages->entries[0].message;
+    QVERIFY2(shown.text.startsWith(QStringLiteral("The output file ")), qPrintable(shown.text));
+    QVERIFY2(shown.text.endsWith(qs(messages::kSpoilerWriteError)), qPrintable(shown.text));
+    QVERIFY(!shown.detail.isEmpty());
+    QVERIFY(std::filesystem::exists(folder.path() / "game_42_0.nes"));
+    QVERIFY(!std::filesystem::exists(folder.path() / "game_42_0.spoiler.json"));
 }
 
 // For a dump the table knows (here a synthetic one, without its header),

@@ -74,6 +74,14 @@ TEST(SettingsFile, ReadsWithTheLoadRules) {
         {"", {"", "", false}},
         {"a\nb\nxyz\n", {"a", "b", false}},
         {"a\nb\n  7 \n", {"a", "b", true}},
+        // The spoiler log's line, after the three; a three-line file leaves it off.
+        {"/roms/game.nes\nJYHGV\n1\n1\n", {"/roms/game.nes", "JYHGV", true, true}},
+        {"/roms/game.nes\nJYHGV\n0\n1", {"/roms/game.nes", "JYHGV", false, true}},
+        {"/roms/game.nes\nJYHGV\n1\n0\n", {"/roms/game.nes", "JYHGV", true, false}},
+        {"/roms/game.nes\nJYHGV\n1 \r\n 2\r\n", {"/roms/game.nes", "JYHGV", true, true}},
+        {"a\nb\n1\n\n1\n", {"a", "b", true, false}},  // the fourth line is blank
+        {"a\nb\n1\nyes\n", {"a", "b", true, false}},
+        {"a\nb\nxyz\n1\n", {"a", "b", false, false}},  // a broken third line ends the reading
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseSettings(c.content), c.expected) << c.content;
@@ -84,10 +92,11 @@ TEST(SettingsFile, SavesWholeAndReadsBack) {
     test_support::TempFolder folder;
     const auto file = folder.path() / "BrimvaleRandomizer" / "randomizerSettings.txt";
     EXPECT_FALSE(loadSettingsFile(file));
-    const Settings settings{"/roms/game.nes", "JYHGV", true};
+    const Settings settings{"/roms/game.nes", "JYHGV", true, true};
     ASSERT_FALSE(saveSettingsFile(file, settings));
-    EXPECT_EQ(formatSettings(settings), "/roms/game.nes\nJYHGV\n1\n");
+    EXPECT_EQ(formatSettings(settings), "/roms/game.nes\nJYHGV\n1\n1\n");
     EXPECT_EQ(loadSettingsFile(file), settings);
+    EXPECT_EQ(parseSettings(formatSettings({"p", "f", false, true})), (Settings{"p", "f", false, true}));
     ASSERT_FALSE(saveSettingsFile(file, {"other", "0", false}));
     EXPECT_EQ(loadSettingsFile(file), (Settings{"other", "0", false}));
     EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"BrimvaleRandomizer"});

@@ -18,6 +18,7 @@
 #include <exception>
 #include <vector>
 
+#include "record/spoiler_log.h"
 #include "ui/colour_list.h"
 #include "ui/config_folder.h"
 #include "ui/input_checks.h"
@@ -191,6 +192,11 @@ void MyForm::createControls() {
         }
     }
 
+    writeSpoiler = new QCheckBox(qs(window::kSpoilerCaption), pageWidgets[window::kSpoilerPage]);
+    writeSpoiler->setObjectName(qs(window::kSpoilerBox));
+    place(units, writeSpoiler, window::kSpoilerX, window::kSpoilerY, 0, 0, true);
+    toolTips_->add(writeSpoiler, qs(window::kSpoilerToolTip));
+
     button3 = new QPushButton(qs(window::kGenerateButton), this);
     name(button3, "button3");
     place(units, button3, 38, 532, 112, 35, false);
@@ -236,6 +242,9 @@ void MyForm::setTabOrders() {
                          [](const BoxPlace* a, const BoxPlace* b) { return a->tabIndex < b->tabIndex; });
         for (const BoxPlace* box : boxes) {
             chain.push_back(findChild<QCheckBox*>(qs(window::boxName(*box))));
+        }
+        if (page == window::kSpoilerPage) {
+            chain.push_back(writeSpoiler);
         }
     }
     chain.insert(chain.end(), {checkForUpdates, feedback, startTunic, tourneyButton});
@@ -293,6 +302,7 @@ void MyForm::loadSettings() {
     if (settings->music) {
         flags_.setMusic(true);
     }
+    writeSpoiler->setChecked(settings->spoiler);
     fileName->setText(QString::fromStdString(settings->path));
     // The box has no focus yet, so the text is decoded at once.
     flagNumber->setText(QString::fromStdString(settings->flags));
@@ -340,7 +350,8 @@ void MyForm::button3_Click() {
     }
 
     if (services_.configFolder) {
-        const Settings settings{toText(fileName->text()), flags, changeMusic->isChecked()};
+        const Settings settings{toText(fileName->text()), flags, changeMusic->isChecked(),
+                                writeSpoiler->isChecked()};
         if (const auto problem = saveSettingsFile(*services_.configFolder / kSettingsFileName, settings)) {
             tell(qs(messages::kSettingsCaption), messages::kSettingsWriteError, *problem);
             return;
@@ -377,7 +388,12 @@ void MyForm::button3_Click() {
     }
     if (result.outputPath.empty()) {
         tell(caption, messages::kUnexpectedError, messages::failureDetail(result.kind, result.error));
-    } else if (services_.messages) {
+        return;
+    }
+    // The spoiler log is written before the player is told, so that the one
+    // message says whether it was.
+    const auto spoilerProblem = writeSpoilerIfTicked(path, result);
+    if (services_.messages) {
         // The success text stays the message's first line; what the player
         // compares before a race and what the image was come below it.
         std::string text =
@@ -386,12 +402,27 @@ void MyForm::button3_Click() {
         for (const std::string& note : result.imageNotes) {
             text += "\n\n" + note;
         }
-        Message shown{caption, qs(text), {}, {}, {}};
+        if (spoilerProblem) {
+            text += "\n\n" + std::string(messages::kSpoilerWriteError);
+        }
+        Message shown{caption, qs(text), spoilerProblem ? QString::fromStdString(*spoilerProblem) : QString(), {}, {}};
         if (result.hashPictures) {
             shown.picture = hashPictureRow(*result.hashPictures);
         }
         services_.messages->show(this, shown);
     }
+}
+
+// The spoiler log beside the output when its box is ticked. Returns the
+// reason it could not be written.
+std::optional<std::string> MyForm::writeSpoilerIfTicked(const std::string& path, const GenerationResult& result) {
+    if (!writeSpoiler->isChecked()) {
+        return std::nullopt;
+    }
+    if (!result.record) {
+        return std::string("The generation kept no record of its decisions.");
+    }
+    return writeSpoilerFiles(path, result.outputPath, *result.record);
 }
 
 void MyForm::tourneyButton_Click() { flags_.useTournamentFlags(); }

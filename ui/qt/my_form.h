@@ -3,6 +3,8 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "ui/flags_code.h"
 #include "ui/window_texts.h"
@@ -52,6 +54,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::optional<std::string> writeSpoilerIfTicked(const std::string& path, const GenerationResult& result);
+
     void createControls();
     void setTabOrders();
     void showFlagsCode();
@@ -80,6 +84,7 @@ private:
     QPushButton* checkForUpdates = nullptr;
     std::array<QCheckBox*, kSwitchCount> switchBoxes_{};
     QCheckBox* changeMusic = nullptr;
+    QCheckBox* writeSpoiler = nullptr;
 
     ToolTipTiming* toolTips_ = nullptr;
     UpdateCheck* updateCheck_ = nullptr;

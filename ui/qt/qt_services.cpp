@@ -81,6 +81,10 @@ GenerateGame realGenerateGame(std::filesystem::path debugLogPath, std::shared_pt
         generator.setDebugLogPath(debugLogPath);
         generator.setDiagnostics(diagnostics.get());
         generator.setKnownImages(knownImages);
+        // Gathered every time: the window decides after the generation
+        // whether its spoiler box wants it, and gathering changes no byte.
+        auto record = std::make_shared<GenerationRecord>();
+        generator.setRecord(record.get());
         GenerationResult result;
         result.outputPath = generator.generateGame(fileName, seed, flags, options);
         if (result.outputPath.empty()) {
@@ -89,6 +93,7 @@ GenerateGame realGenerateGame(std::filesystem::path debugLogPath, std::shared_pt
         } else {
             result.imageNotes = imageNoteLines(generator.inputIdentity());
             result.hashPictures = generator.hashPictures();
+            result.record = std::move(record);
         }
         return result;
     };

@@ -18,6 +18,7 @@
 #include "core/generation_error.h"
 #include "core/image_identity.h"
 #include "steps/patches/hash_symbols.h"
+#include "record/generation_record.h"
 
 class QWidget;
 
@@ -69,6 +70,9 @@ struct GenerationResult {
     ErrorKind kind = ErrorKind::internal;
     std::vector<std::string> imageNotes;
     std::optional<std::array<patches::SymbolPicture, 6>> hashPictures;
+    // What the generation decided, for the spoiler log; nothing when the
+    // generation gathered none.
+    std::shared_ptr<const GenerationRecord> record = nullptr;
 };
 
 // One press of "Generate": a fresh generator, given the input path, the seed,

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "record/generation_record.h"
+
+namespace brimvale {
+
+// The version of the spoiler's JSON document; raised whenever a key changes
+// its meaning or goes away (new keys may be added without raising it).
+inline constexpr int kSpoilerJsonVersion = 1;
+
+// The spoiler log for people: the hash and the settings at the top, then a
+// section per world and one for the whole game, in short aligned lines.
+std::string spoilerText(const GenerationRecord& record);
+
+// The same record for tools: one JSON document (see the README for its shape).
+std::string spoilerJson(const GenerationRecord& record);
+
+// A JSON string literal of text, quotes included: quote, backslash and every
+// control character escaped; bytes from 0x80 up pass as they are (UTF-8).
+std::string jsonString(std::string_view text);
+
+// The two file names beside an output image: its path without ".nes", then
+// ".spoiler.txt" or ".spoiler.json".
+std::string spoilerTextPathFor(const std::string& outputPath);
+std::string spoilerJsonPathFor(const std::string& outputPath);
+
+// Writes both spoiler files beside outputPath (made from inputPath), each
+// whole or not at all. Returns the reason on failure.
+std::optional<std::string> writeSpoilerFiles(const std::string& inputPath, const std::string& outputPath,
+                                             const GenerationRecord& record);
+
+}  // namespace brimvale
