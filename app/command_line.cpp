@@ -101,18 +101,18 @@ void reportGame(std::ostream& err, std::int64_t seed, const std::string& flags, 
 
 // Parses the options, checks every input and generates. Returns the exit
 // code; the path of each file made goes to out as soon as it is written.
-int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-        Diagnostics* diagnostics, bool errIsTerminal) {
+int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, Diagnostics* diagnostics,
+        bool errIsTerminal) {
     const auto emit = [&out](const std::string& path) { out << path << '\n' << std::flush; };
-    CLI::App app{"Brimvale Randomizer: writes a randomized copy of a Super Mario Bros. 3 image "
-                 "beside it, named after the seed and the flags code. Standard output holds only "
-                 "the path of each file made, one per line.",
-                 "brimvale-randomizer-cli"};
+    CLI::App app{
+        "Brimvale Randomizer: writes a randomized copy of a Super Mario Bros. 3 image "
+        "beside it, named after the seed and the flags code. Standard output holds only "
+        "the path of each file made, one per line.",
+        "brimvale-randomizer-cli"};
     CommandLine cl;
     app.add_option("--rom", cl.rom, "The .nes image to randomize (required unless --hash-only)");
     app.add_option("--seed", cl.seed, "The seed: digits only, at most 9223372036854775807")->required();
-    app.add_option("--flags", cl.flags, "The flags code, as the window's flags box takes it")
-        ->capture_default_str();
+    app.add_option("--flags", cl.flags, "The flags code, as the window's flags box takes it")->capture_default_str();
     app.add_flag("--music", cl.music, "Randomize the stage music");
     app.add_option("--color", cl.colour,
                    "Mario's colour: 0 to 10 or a name (Red, Pale Blue, Green, Pink, Sky Blue, "
@@ -162,12 +162,10 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     }
     const auto colour = colourIndex(cl.colour);
     if (!colour) {
-        err << "Unknown colour \"" << cl.colour << "\": use 0 to 10 or one of the colour names.\n\n"
-            << app.help();
+        err << "Unknown colour \"" << cl.colour << "\": use 0 to 10 or one of the colour names.\n\n" << app.help();
         return kExitUsage;
     }
-    if (const auto problem = cl.hashOnly ? PathProblem::none : checkInputPath(cl.rom);
-        problem != PathProblem::none) {
+    if (const auto problem = cl.hashOnly ? PathProblem::none : checkInputPath(cl.rom); problem != PathProblem::none) {
         return refuse(err, pathMessage(problem));
     }
     FlagsCode code;
@@ -179,9 +177,8 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     const ParsedSeed seed = parseSeed(cl.seed);
     if (!seed.value) {
         return refuse(err, messages::kBadSeed,
-                      seed.problem == SeedProblem::tooLarge
-                          ? "The seed must not be larger than 9223372036854775807."
-                          : std::string());
+                      seed.problem == SeedProblem::tooLarge ? "The seed must not be larger than 9223372036854775807."
+                                                            : std::string());
     }
 
     if (cl.hashOnly) {
@@ -192,8 +189,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     if (*count - 1 > std::numeric_limits<std::int64_t>::max() - *seed.value) {
         return refuse(err, messages::kBadSeed,
                       "The last seed of the batch, " + std::to_string(*seed.value) + " + " +
-                          std::to_string(*count - 1) +
-                          ", would be larger than 9223372036854775807.");
+                          std::to_string(*count - 1) + ", would be larger than 9223372036854775807.");
     }
 
     if (!cl.log.empty()) {
@@ -244,9 +240,9 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
             progress.interrupt(i);
             if (*count > 1) {
                 err << "The game for seed " << gameSeed << " failed; "
-                    << (i == 0 ? std::string("no game was made.")
-                               : i == 1 ? std::string("the game before it is kept.")
-                                        : "the " + std::to_string(i) + " games before it are kept.")
+                    << (i == 0   ? std::string("no game was made.")
+                        : i == 1 ? std::string("the game before it is kept.")
+                                 : "the " + std::to_string(i) + " games before it are kept.")
                     << '\n';
             }
             return refuse(err, messages::kUnexpectedError,
@@ -276,8 +272,8 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
 
 }  // namespace
 
-int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                   Diagnostics* diagnostics, bool errIsTerminal) {
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err, Diagnostics* diagnostics,
+                   bool errIsTerminal) {
     int code = kExitRefused;
     try {
         code = run(argc, argv, out, err, diagnostics, errIsTerminal);

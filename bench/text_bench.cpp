@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include "core/rom_image.h"
-#include "support/synthetic_image.h"
-#include "steps/text/letters.h"
 #include "steps/looks/stage_music.h"
+#include "steps/text/letters.h"
+#include "support/synthetic_image.h"
 
 namespace brimvale {
 namespace {

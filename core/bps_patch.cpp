@@ -27,8 +27,8 @@ void appendWord(std::vector<std::uint8_t>& out, std::uint32_t value) {
 
 class Encoder {
 public:
-    Encoder(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target,
-            std::size_t sourceShift, std::vector<std::uint8_t>& out)
+    Encoder(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target, std::size_t sourceShift,
+            std::vector<std::uint8_t>& out)
         : source_(source), target_(target), shift_(sourceShift), out_(out) {}
 
     void run() {
@@ -83,8 +83,7 @@ private:
     }
 
     void appendRelative(std::int64_t delta) {
-        appendBpsNumber(out_, (static_cast<std::uint64_t>(delta < 0 ? -delta : delta) << 1) |
-                                  (delta < 0 ? 1u : 0u));
+        appendBpsNumber(out_, (static_cast<std::uint64_t>(delta < 0 ? -delta : delta) << 1) | (delta < 0 ? 1u : 0u));
     }
 
     // Bytes from at on that equal the target byte before them.
@@ -94,8 +93,7 @@ private:
         }
         const std::uint8_t value = target_[at - 1];
         std::size_t n = 0;
-        while (at + n < target_.size() && target_[at + n] == value &&
-               sameFrom(at + n) < kShortestSourceRead) {
+        while (at + n < target_.size() && target_[at + n] == value && sameFrom(at + n) < kShortestSourceRead) {
             ++n;
         }
         return n;
@@ -156,8 +154,7 @@ void appendBpsNumber(std::vector<std::uint8_t>& out, std::uint64_t value) {
     }
 }
 
-std::vector<std::uint8_t> makeBpsPatch(std::span<const std::uint8_t> source,
-                                       std::span<const std::uint8_t> target,
+std::vector<std::uint8_t> makeBpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target,
                                        std::string_view metadata, std::size_t sourceShift) {
     std::vector<std::uint8_t> out{'B', 'P', 'S', '1'};
     appendBpsNumber(out, source.size());
@@ -173,9 +170,14 @@ std::vector<std::uint8_t> makeBpsPatch(std::span<const std::uint8_t> source,
 
 std::string bpsPatchMetadata(std::int64_t seed, std::string_view flags) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<patch program=\"Brimvale Randomizer\" version=\"" BRIMVALE_VERSION "\">\n"
-           "  <seed>" + std::to_string(seed) + "</seed>\n"
-           "  <flags>" + escapeXml(flags) + "</flags>\n"
+           "<patch program=\"Brimvale Randomizer\" version=\"" BRIMVALE_VERSION
+           "\">\n"
+           "  <seed>" +
+           std::to_string(seed) +
+           "</seed>\n"
+           "  <flags>" +
+           escapeXml(flags) +
+           "</flags>\n"
            "</patch>\n";
 }
 

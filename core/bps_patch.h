@@ -22,8 +22,7 @@ namespace brimvale {
 // source's first byte (a header put in front of a headerless dump): target
 // byte i is then matched against source byte i - sourceShift, and equal
 // stretches are copied from there.
-std::vector<std::uint8_t> makeBpsPatch(std::span<const std::uint8_t> source,
-                                       std::span<const std::uint8_t> target,
+std::vector<std::uint8_t> makeBpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target,
                                        std::string_view metadata, std::size_t sourceShift = 0);
 
 // The metadata a generation's patch carries: a small XML document naming

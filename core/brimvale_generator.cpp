@@ -58,15 +58,15 @@ private:
 
 }  // namespace
 
-std::string BrimvaleGenerator::generateGame(
-    std::string fileName, std::int64_t seed, std::string flags, bool shuffleStages,
-    bool shuffleForts, bool shuffleCastles, bool shuffleHammerItems, bool shuffleToadItems,
-    bool shuffleNGame, bool shuffleWarpZones, bool shuffleCastleItems, bool randomHammerBros,
-    bool randomKoopaKidHP, bool koopaQuake, bool lostLevels, bool removeAutos,
-    bool changeEnemies, bool nGamePrizes, bool musicChange, bool pipeSwap,
-    bool koopaShipNoScroll, std::int32_t tunicColor, bool worldOrder, bool warpless,
-    bool anchorSwap, bool hammerLocks, bool shuffleShips, bool randomizeItemBlocks,
-    bool hammerLevel) {
+std::string BrimvaleGenerator::generateGame(std::string fileName, std::int64_t seed, std::string flags,
+                                            bool shuffleStages, bool shuffleForts, bool shuffleCastles,
+                                            bool shuffleHammerItems, bool shuffleToadItems, bool shuffleNGame,
+                                            bool shuffleWarpZones, bool shuffleCastleItems, bool randomHammerBros,
+                                            bool randomKoopaKidHP, bool koopaQuake, bool lostLevels, bool removeAutos,
+                                            bool changeEnemies, bool nGamePrizes, bool musicChange, bool pipeSwap,
+                                            bool koopaShipNoScroll, std::int32_t tunicColor, bool worldOrder,
+                                            bool warpless, bool anchorSwap, bool hammerLocks, bool shuffleShips,
+                                            bool randomizeItemBlocks, bool hammerLevel) {
     GameOptions o;
     o.shuffleStages = shuffleStages;
     o.shuffleForts = shuffleForts;
@@ -97,8 +97,8 @@ std::string BrimvaleGenerator::generateGame(
     return generateGame(fileName, seed, flags, o);
 }
 
-std::string BrimvaleGenerator::generateGame(const std::string& fileName, std::int64_t seed,
-                                            const std::string& flags, const GameOptions& options) {
+std::string BrimvaleGenerator::generateGame(const std::string& fileName, std::int64_t seed, const std::string& flags,
+                                            const GameOptions& options) {
     lastError_.clear();
     writtenFiles_.clear();
     try {
@@ -151,9 +151,9 @@ std::string BrimvaleGenerator::generateFromImage(const std::string& fileName, st
     return {};
 }
 
-std::optional<std::vector<std::uint8_t>> BrimvaleGenerator::randomizeImage(
-    std::vector<std::uint8_t> input, std::int64_t seed, const std::string& flags,
-    const GameOptions& options) {
+std::optional<std::vector<std::uint8_t>> BrimvaleGenerator::randomizeImage(std::vector<std::uint8_t> input,
+                                                                           std::int64_t seed, const std::string& flags,
+                                                                           const GameOptions& options) {
     lastError_.clear();
     if (!generateInPlace(input, seed, flags, options)) {
         return std::nullopt;
@@ -162,8 +162,7 @@ std::optional<std::vector<std::uint8_t>> BrimvaleGenerator::randomizeImage(
 }
 
 bool BrimvaleGenerator::randomizeImageInto(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output,
-                                           std::int64_t seed, const std::string& flags,
-                                           const GameOptions& options) {
+                                           std::int64_t seed, const std::string& flags, const GameOptions& options) {
     lastError_.clear();
     try {
         output.assign(input.begin(), input.end());
@@ -175,8 +174,8 @@ bool BrimvaleGenerator::randomizeImageInto(std::span<const std::uint8_t> input, 
     return generateInPlace(output, seed, flags, options);
 }
 
-bool BrimvaleGenerator::generateInPlace(std::vector<std::uint8_t>& image, std::int64_t seed,
-                                        const std::string& flags, const GameOptions& options) {
+bool BrimvaleGenerator::generateInPlace(std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
+                                        const GameOptions& options) {
     try {
         hashPictures_.reset();
         inputIdentity_ = completeHeader(image, knownImages_);
@@ -258,8 +257,7 @@ void BrimvaleGenerator::setImage(std::vector<std::uint8_t> bytes) {
     bonusWorlds.clear();
 }
 
-void BrimvaleGenerator::runSteps(std::int64_t seed,
-                                 const GameOptions& options) {
+void BrimvaleGenerator::runSteps(std::int64_t seed, const GameOptions& options) {
     const auto plan = planSteps(seed, options);
     if (record_ == nullptr) {
         for (const auto& planned : plan) {
@@ -297,15 +295,14 @@ void BrimvaleGenerator::startRecord(std::int64_t seed, const std::string& flags,
     r.headerAdded = inputIdentity_.headerAdded;
 }
 
-void BrimvaleGenerator::runStep(const PlannedStep& planned,
-                                const GameOptions& o) {
+void BrimvaleGenerator::runStep(const PlannedStep& planned, const GameOptions& o) {
     const std::int64_t s = planned.seed;
     switch (planned.step) {
         case Step::changeMarioPalette: changeMarioPalette(s, o.tunicColor); break;
         case Step::removeShipAutoscrollers: removeShipAutoscrollers(); break;
         case Step::shuffleLevels:
-            shuffleLevels(s, o.shuffleStages, o.shuffleForts, o.shuffleCastles, o.shuffleToadItems,
-                          o.lostLevels, o.pipeSwap, o.shuffleShips);
+            shuffleLevels(s, o.shuffleStages, o.shuffleForts, o.shuffleCastles, o.shuffleToadItems, o.lostLevels,
+                          o.pipeSwap, o.shuffleShips);
             break;
         case Step::randomizeHammerSpots: randomizeHammerSpots(s); break;
         case Step::shuffleHammerBrosItems: shuffleHammerBrosItems(s); break;
@@ -338,15 +335,13 @@ void BrimvaleGenerator::removeShipAutoscrollers() { levels::removeShipAutoscroll
 
 // The debug log is open only while the level shuffle runs; a log that cannot
 // be written is left in its failed state and everything sent to it is lost.
-void BrimvaleGenerator::shuffleLevels(std::int64_t seed, bool shuffleLevels, bool shuffleForts,
-                                      bool shuffleCastles, bool shuffleToadItems, bool lostLevels,
-                                      bool shufflePipes, bool shuffleShips) {
+void BrimvaleGenerator::shuffleLevels(std::int64_t seed, bool shuffleLevels, bool shuffleForts, bool shuffleCastles,
+                                      bool shuffleToadItems, bool lostLevels, bool shufflePipes, bool shuffleShips) {
     const DebugLogSession log(debugLog, debugLogPath_);
     auto state = levelShuffleState();
-    levels::shuffleLevels(romImage, seed,
-                          {shuffleLevels, shuffleForts, shuffleCastles, shuffleToadItems, lostLevels,
-                           shufflePipes, shuffleShips},
-                          state);
+    levels::shuffleLevels(
+        romImage, seed,
+        {shuffleLevels, shuffleForts, shuffleCastles, shuffleToadItems, lostLevels, shufflePipes, shuffleShips}, state);
 }
 
 void BrimvaleGenerator::randomizeHammerSpots(std::int64_t seed) { levels::randomizeHammerSpots(romImage, seed); }
@@ -394,17 +389,17 @@ void BrimvaleGenerator::randomizeKingStrings(std::int64_t seed, std::int32_t bas
 
 void BrimvaleGenerator::writeFixedTexts() { patches::writeFixedTexts(romImage); }
 void BrimvaleGenerator::fixBugs() { patches::fixBugs(romImage); }
-void BrimvaleGenerator::addHashCode(std::int64_t seed, std::string flags) { patches::addHashCode(romImage, seed, flags); }
-
-std::string toString(std::int64_t n) {
-    return std::to_string(n);
+void BrimvaleGenerator::addHashCode(std::int64_t seed, std::string flags) {
+    patches::addHashCode(romImage, seed, flags);
 }
+
+std::string toString(std::int64_t n) { return std::to_string(n); }
 
 std::string patchPathFor(const std::string& outputPath) {
     constexpr std::string_view kImageEnding = ".nes";
-    const bool endsInNes = outputPath.size() >= kImageEnding.size() &&
-                           outputPath.compare(outputPath.size() - kImageEnding.size(), kImageEnding.size(),
-                                              kImageEnding) == 0;
+    const bool endsInNes =
+        outputPath.size() >= kImageEnding.size() &&
+        outputPath.compare(outputPath.size() - kImageEnding.size(), kImageEnding.size(), kImageEnding) == 0;
     return (endsInNes ? outputPath.substr(0, outputPath.size() - kImageEnding.size()) : outputPath) + ".bps";
 }
 

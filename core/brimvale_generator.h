@@ -35,20 +35,18 @@ public:
     // Reads fileName, runs every step, writes the output beside the input and
     // returns its path; returns the empty text on failure, with the reason in
     // lastError() and its kind in lastErrorKind(). No exception leaves it.
-    std::string generateGame(std::string fileName, std::int64_t seed, std::string flags,
-                             bool shuffleStages, bool shuffleForts, bool shuffleCastles,
-                             bool shuffleHammerItems, bool shuffleToadItems, bool shuffleNGame,
-                             bool shuffleWarpZones, bool shuffleCastleItems, bool randomHammerBros,
-                             bool randomKoopaKidHP, bool koopaQuake, bool lostLevels,
-                             bool removeAutos, bool changeEnemies, bool nGamePrizes,
-                             bool musicChange, bool pipeSwap, bool koopaShipNoScroll,
-                             std::int32_t tunicColor, bool worldOrder, bool warpless,
-                             bool anchorSwap, bool hammerLocks, bool shuffleShips,
-                             bool randomizeItemBlocks, bool hammerLevel);
+    std::string generateGame(std::string fileName, std::int64_t seed, std::string flags, bool shuffleStages,
+                             bool shuffleForts, bool shuffleCastles, bool shuffleHammerItems, bool shuffleToadItems,
+                             bool shuffleNGame, bool shuffleWarpZones, bool shuffleCastleItems, bool randomHammerBros,
+                             bool randomKoopaKidHP, bool koopaQuake, bool lostLevels, bool removeAutos,
+                             bool changeEnemies, bool nGamePrizes, bool musicChange, bool pipeSwap,
+                             bool koopaShipNoScroll, std::int32_t tunicColor, bool worldOrder, bool warpless,
+                             bool anchorSwap, bool hammerLocks, bool shuffleShips, bool randomizeItemBlocks,
+                             bool hammerLevel);
 
     // The same generation with the switches gathered in one record.
-    std::string generateGame(const std::string& fileName, std::int64_t seed,
-                             const std::string& flags, const GameOptions& options);
+    std::string generateGame(const std::string& fileName, std::int64_t seed, const std::string& flags,
+                             const GameOptions& options);
 
     // What generateGame does once the image is read: input holds the bytes
     // of fileName as read, output is a buffer the caller keeps (so that many
@@ -59,23 +57,21 @@ public:
     // lists the files written, even when a later one failed. No exception
     // leaves it.
     std::string generateFromImage(const std::string& fileName, std::span<const std::uint8_t> input,
-                                  std::vector<std::uint8_t>& output, std::int64_t seed,
-                                  const std::string& flags, const GameOptions& options);
+                                  std::vector<std::uint8_t>& output, std::int64_t seed, const std::string& flags,
+                                  const GameOptions& options);
 
     // The generation on an image in memory: no file is read or written.
     // Returns the output image, or nothing with the reason in lastError().
-    std::optional<std::vector<std::uint8_t>> randomizeImage(std::vector<std::uint8_t> input,
-                                                            std::int64_t seed,
-                                                            const std::string& flags,
-                                                            const GameOptions& options);
+    std::optional<std::vector<std::uint8_t>> randomizeImage(std::vector<std::uint8_t> input, std::int64_t seed,
+                                                            const std::string& flags, const GameOptions& options);
 
     // The same generation into a buffer the caller keeps: output receives a
     // copy of input and becomes the output image, reusing the memory it
     // already holds, so that a front end generating many times allocates no
     // image buffer after the first. Returns false (output then empty, its
     // memory kept) with the reason in lastError().
-    bool randomizeImageInto(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output,
-                            std::int64_t seed, const std::string& flags, const GameOptions& options);
+    bool randomizeImageInto(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output, std::int64_t seed,
+                            const std::string& flags, const GameOptions& options);
 
     const std::string& lastError() const { return lastError_; }
     ErrorKind lastErrorKind() const { return lastErrorKind_; }
@@ -141,8 +137,8 @@ public:
     void randomizeItemBlocks(std::int64_t seed);
 
     // --- operations the steps share -----------------------------------------
-    void shuffleLevelSet(std::int64_t seed, std::vector<int> tilesToShuffle, bool lostLevels,
-                         bool shufflePipes, bool shuffleShips);
+    void shuffleLevelSet(std::int64_t seed, std::vector<int> tilesToShuffle, bool lostLevels, bool shufflePipes,
+                         bool shuffleShips);
     void shuffleAirshipSpots(std::vector<int> n);
     void shuffleBonusWorlds(std::int64_t seed);
     void writeBonusWorldInfo();

@@ -35,11 +35,11 @@ struct GameBank {
 };
 
 // The banks the fixed patches and the text steps write code or pointers into.
-inline constexpr GameBank kKoopaKidBank{1, 0xA000};   // Koopa Kids and the standing fixes
-inline constexpr GameBank kItemBank{26, 0xA000};      // inventory handlers, anchor, hammer
-inline constexpr GameBank kTextBank{27, 0xA000};      // letters and king speeches
-inline constexpr GameBank kWorldBank{30, 0x8000};     // world progress
-inline constexpr GameBank kFixedBank{31, 0xE000};     // the bank the game never maps out
+inline constexpr GameBank kKoopaKidBank{1, 0xA000};  // Koopa Kids and the standing fixes
+inline constexpr GameBank kItemBank{26, 0xA000};     // inventory handlers, anchor, hammer
+inline constexpr GameBank kTextBank{27, 0xA000};     // letters and king speeches
+inline constexpr GameBank kWorldBank{30, 0x8000};    // world progress
+inline constexpr GameBank kFixedBank{31, 0xE000};    // the bank the game never maps out
 
 // 6502 instructions that patches write: the opcode and the target address,
 // low byte first.

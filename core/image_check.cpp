@@ -14,8 +14,8 @@ std::optional<std::string> findSizeProblem(const RomImage& image) {
     }
     if (image.size() < kMinimumImageSize) {
         return "The file holds " + std::to_string(image.size()) +
-               " bytes, too few for a Super Mario Bros. 3 image (at least " +
-               std::to_string(kMinimumImageSize) + " are needed).";
+               " bytes, too few for a Super Mario Bros. 3 image (at least " + std::to_string(kMinimumImageSize) +
+               " are needed).";
     }
     return std::nullopt;
 }
@@ -32,17 +32,19 @@ std::optional<std::string> findZipProblem(const RomImage& image) {
             return std::nullopt;
         }
     }
-    return std::string("The file is a zip archive, not a game image: please unzip it and "
-                       "select the .nes file inside.");
+    return std::string(
+        "The file is a zip archive, not a game image: please unzip it and "
+        "select the .nes file inside.");
 }
 
 std::optional<std::string> findHeaderProblem(const RomImage& image) {
     constexpr std::array<std::uint8_t, 4> kSignature{'N', 'E', 'S', 0x1A};
     for (std::size_t i = 0; i < kSignature.size(); ++i) {
         if (image.byte(static_cast<std::int64_t>(i)) != kSignature[i]) {
-            return std::string("The file has no iNES header (it should start with \"NES\" and "
-                               "0x1A). Headerless dumps are not supported: please use the .nes "
-                               "image with its 16-byte header.");
+            return std::string(
+                "The file has no iNES header (it should start with \"NES\" and "
+                "0x1A). Headerless dumps are not supported: please use the .nes "
+                "image with its 16-byte header.");
         }
     }
     return std::nullopt;
@@ -53,8 +55,8 @@ std::optional<std::string> findWorldCountProblem(const RomImage& image) {
         const int count = worldEntryCount(image, world);
         const int expected = kWorldEntryCounts[static_cast<std::size_t>(world - 1)];
         if (count != expected) {
-            return "The level table of World " + std::to_string(world) + " holds " +
-                   std::to_string(count) + " entries instead of " + std::to_string(expected) +
+            return "The level table of World " + std::to_string(world) + " holds " + std::to_string(count) +
+                   " entries instead of " + std::to_string(expected) +
                    ": this is not an unmodified Super Mario Bros. 3 image.";
         }
     }
@@ -65,9 +67,8 @@ std::optional<std::string> findWorldCountProblem(const RomImage& image) {
 
 std::optional<std::string> findImageProblem(const RomImage& image) {
     using Check = std::optional<std::string> (*)(const RomImage&);
-    constexpr std::array<Check, 6> kChecks{findZipProblem, findSizeProblem, findHeaderProblem,
-                                           findWorldCountProblem, findLevelTableProblem,
-                                           findStageListProblem};
+    constexpr std::array<Check, 6> kChecks{findZipProblem,        findSizeProblem,       findHeaderProblem,
+                                           findWorldCountProblem, findLevelTableProblem, findStageListProblem};
     for (const Check check : kChecks) {
         if (auto problem = check(image)) {
             return problem;

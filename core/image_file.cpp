@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -18,9 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string describe(const std::error_code& ec) {
-    return ec.message();
-}
+std::string describe(const std::error_code& ec) { return ec.message(); }
 
 struct FileCloser {
     void operator()(std::FILE* f) const {
@@ -33,9 +31,7 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
-std::string tooLargeReason(const std::string& path) {
-    return path + " is far larger than a game image.";
-}
+std::string tooLargeReason(const std::string& path) { return path + " is far larger than a game image."; }
 
 ImageFileRead readImageFile(const std::string& path) {
     ImageFileRead result;
@@ -81,8 +77,7 @@ ImageFileRead readImageFile(const std::string& path) {
     return result;
 }
 
-std::optional<std::string> writeFileAtomically(const std::string& path,
-                                                    const std::vector<std::uint8_t>& bytes) {
+std::optional<std::string> writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     const fs::path target(path);
     std::string temporary;
     FileHandle file;
@@ -106,8 +101,7 @@ std::optional<std::string> writeFileAtomically(const std::string& path,
     std::error_code ec;
     if (!ok || !closed) {
         fs::remove(temporary, ec);
-        return "The file " + path + " could not be written completely: " +
-               std::strerror(ok ? errno : writeErrno) + ".";
+        return "The file " + path + " could not be written completely: " + std::strerror(ok ? errno : writeErrno) + ".";
     }
     fs::rename(temporary, target, ec);
     if (ec) {
@@ -118,8 +112,7 @@ std::optional<std::string> writeFileAtomically(const std::string& path,
     return std::nullopt;
 }
 
-std::optional<std::string> findOutputPathProblem(const std::string& inputPath,
-                                                 const std::string& outputPath) {
+std::optional<std::string> findOutputPathProblem(const std::string& inputPath, const std::string& outputPath) {
     const fs::path input(inputPath);
     const fs::path output(outputPath);
     const auto folderOf = [](const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); };

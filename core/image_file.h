@@ -14,7 +14,7 @@ namespace brimvale {
 
 struct ImageFileRead {
     std::optional<std::vector<std::uint8_t>> bytes;
-    std::string error;  // why bytes is empty
+    std::string error;                       // why bytes is empty
     ErrorKind kind = ErrorKind::fileSystem;  // what kind of failure error is
 };
 
@@ -24,15 +24,13 @@ ImageFileRead readImageFile(const std::string& path);
 // Writes bytes to a temporary file in the target folder and renames it into
 // place once every byte is written and the file closed, so that a failed
 // write never leaves a partial output. Returns the reason on failure.
-std::optional<std::string> writeFileAtomically(const std::string& path,
-                                                    const std::vector<std::uint8_t>& bytes);
+std::optional<std::string> writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // Why outputPath must not be written for inputPath, or nothing when it may:
 // the output must lie in the input's own folder and must never be the input
 // file itself (checked on the file system, so links and ".." cannot hide
 // either).
-std::optional<std::string> findOutputPathProblem(const std::string& inputPath,
-                                                 const std::string& outputPath);
+std::optional<std::string> findOutputPathProblem(const std::string& inputPath, const std::string& outputPath);
 
 // The generation's output: refused as findOutputPathProblem says, otherwise
 // written as writeFileAtomically writes. Returns the reason on failure.

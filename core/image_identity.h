@@ -21,11 +21,14 @@ struct KnownImage {
 
 // The dumps whose layout the generation follows. Tests pass their own table
 // with a synthetic entry.
+// clang-format off
 inline constexpr std::array<KnownImage, 1> kKnownImages{{
     {0x2E6301ED, "US revision 1 cartridge"},
 }};
+// clang-format on
 
 // The iNES header of that cartridge, put in front of a dump that lacks it.
+// clang-format off
 inline constexpr std::array<std::uint8_t, 16> kStandardHeader{
     0x4E, 0x45, 0x53, 0x1A, 0x10, 0x10, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 // Program and character data of the cartridge: a dump without a header.
@@ -37,22 +40,21 @@ struct ImageIdentity {
     bool headerAdded = false;    // the file came without its header
     bool known() const { return !knownName.empty(); }
 };
+// clang-format on
 
 // The CRC-32 of an image file without its first 16 bytes (of nothing for a
 // shorter file).
 std::uint32_t imageDataCrc(std::span<const std::uint8_t> file);
 
 // Identifies a file that has its header.
-ImageIdentity identifyImage(std::span<const std::uint8_t> file,
-                            std::span<const KnownImage> known = kKnownImages);
+ImageIdentity identifyImage(std::span<const std::uint8_t> file, std::span<const KnownImage> known = kKnownImages);
 
 // The players' commonest mistake: a file of exactly 393,216 bytes whose
 // CRC-32 is a known cartridge's is that cartridge without its header. Such a
 // file gets the standard header put in front; any other file is left as it
 // is, for the input check to judge. Call it on the bytes as read, before the
 // input check. The identity says whether the header was added.
-ImageIdentity completeHeader(std::vector<std::uint8_t>& file,
-                             std::span<const KnownImage> known = kKnownImages);
+ImageIdentity completeHeader(std::vector<std::uint8_t>& file, std::span<const KnownImage> known = kKnownImages);
 
 // Eight upper-case hexadecimal digits: "2E6301ED".
 std::string crcText(std::uint32_t crc);

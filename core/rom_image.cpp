@@ -10,10 +10,9 @@ namespace brimvale {
 RomImage::RomImage(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
 void RomImage::refuse(std::int64_t offset, std::int64_t count, const char* what) const {
-    throw GenerationError("The image is too short or not laid out as the game: " + std::string(what) +
-                          " at offset " + hexText(static_cast<std::uint64_t>(offset)) + " (" +
-                          std::to_string(count) + " bytes) lies outside the image of " +
-                          std::to_string(size()) + " bytes.");
+    throw GenerationError("The image is too short or not laid out as the game: " + std::string(what) + " at offset " +
+                          hexText(static_cast<std::uint64_t>(offset)) + " (" + std::to_string(count) +
+                          " bytes) lies outside the image of " + std::to_string(size()) + " bytes.");
 }
 
 void RomImage::setLowNibble(std::int64_t offset, std::uint8_t value) {

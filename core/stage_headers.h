@@ -21,6 +21,7 @@ struct StageHeader {
 inline constexpr std::int64_t kBigBlockRoomWorld4 = 0x1B382;
 inline constexpr std::int64_t kBigBlockRoomWorld7 = 0x1B5F2;
 
+// clang-format off
 inline constexpr std::array<StageHeader, 283> kStageHeaders{{
     {0x1FB92, 1}, {0x20F3A, 3}, {0x1EE19, 1}, {0x23511, 4}, {0x1AA51, 14},
     {0x233B8, 4}, {0x2A96D, 2}, {0x2EDC7, 10}, {0x1FCA3, 1}, {0x1FA59, 1},
@@ -80,5 +81,6 @@ inline constexpr std::array<StageHeader, 283> kStageHeaders{{
     {0x24F28, 8}, {0x26CB9, 13}, {0x279BB, 13}, {0x22DDD, 4}, {0x2304C, 4},
     {0x230D4, 4}, {0x26DBB, 13}, {0x26E71, 13},
 }};
+// clang-format on
 
 }  // namespace brimvale

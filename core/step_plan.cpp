@@ -38,8 +38,6 @@ std::vector<PlannedStep> planSteps(std::int64_t playersSeed, const GameOptions& 
     return plan;
 }
 
-std::string_view stepName(Step step) {
-    return kStepTable[static_cast<std::size_t>(step)].name;
-}
+std::string_view stepName(Step step) { return kStepTable[static_cast<std::size_t>(step)].name; }
 
 }  // namespace brimvale

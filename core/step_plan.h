@@ -46,6 +46,7 @@ struct StepRule {
 };
 
 // The step table: order, condition and seed source of every step.
+// clang-format off
 inline constexpr std::array<StepRule, 22> kStepTable{{
     {Step::changeMarioPalette, "changeMarioPalette", nullptr, SeedSource::masterDraw},
     {Step::removeShipAutoscrollers, "removeShipAutoscrollers", &GameOptions::koopaShipNoScroll, SeedSource::none},
@@ -70,6 +71,7 @@ inline constexpr std::array<StepRule, 22> kStepTable{{
     {Step::makeWarpless, "makeWarpless", &GameOptions::warpless, SeedSource::playersSeed},
     {Step::randomizeItemBlocks, "randomizeItemBlocks", &GameOptions::randomizeItemBlocks, SeedSource::masterDraw},
 }};
+// clang-format on
 
 struct PlannedStep {
     Step step;

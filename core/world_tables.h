@@ -10,6 +10,7 @@ namespace brimvale {
 // The world level tables and map layouts of the eight worlds. A table at
 // base B with n entries: header (byte 3 = n), n row/tileset bytes, n
 // screen/column bytes, n enemy pointers, n layout pointers.
+// clang-format off
 inline constexpr std::array<std::int64_t, 8> kWorldTableBases{
     0x19434, 0x194B6, 0x195D4, 0x19710, 0x197E0, 0x198E0, 0x19A3A, 0x19B52};
 inline constexpr std::array<std::int64_t, 8> kMapLayoutBases{
@@ -30,6 +31,7 @@ struct WorldTable {
     std::int64_t layoutPointerAt(int i) const { return base + 4 + 4 * count + 2 * i; }
     std::int64_t end() const { return base + 4 + 6 * count; }
 };
+// clang-format on
 
 // Byte 3 of the table for worlds 1 to 7, 41 for world 8.
 int worldEntryCount(const RomImage& image, int world);

@@ -72,12 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (code.ticked(brimvale::Switch::shuffleRegularStages)) {
         FUZZ_CHECK(code.enabled(brimvale::Switch::lostLevels));
     }
-    if (code.ticked(brimvale::Switch::shuffleRegularStages) ||
-        code.ticked(brimvale::Switch::shuffleFortresses)) {
+    if (code.ticked(brimvale::Switch::shuffleRegularStages) || code.ticked(brimvale::Switch::shuffleFortresses)) {
         FUZZ_CHECK(code.enabled(brimvale::Switch::shuffleWorld8Ships));
     }
-    if (!code.ticked(brimvale::Switch::shuffleRegularStages) &&
-        !code.ticked(brimvale::Switch::shuffleFortresses)) {
+    if (!code.ticked(brimvale::Switch::shuffleRegularStages) && !code.ticked(brimvale::Switch::shuffleFortresses)) {
         FUZZ_CHECK(!code.enabled(brimvale::Switch::shuffleWorld8Ships));
     }
 

@@ -13,17 +13,16 @@
 
 namespace {
 
-constexpr std::array<int, 16> kRowLengths{15, 20, 100, 1, 2, 3, 5, 7, 13, 99, 101, 255, 0, -1,
-                                          INT_MAX, INT_MIN};
+constexpr std::array<int, 16> kRowLengths{15, 20, 100, 1, 2, 3, 5, 7, 13, 99, 101, 255, 0, -1, INT_MAX, INT_MIN};
 
 bool printable(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' || c == '!' ||
-           c == '?' || c == '\'' || c == ',' || c == '.';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' || c == '!' || c == '?' || c == '\'' ||
+           c == ',' || c == '.';
 }
 
 bool gameCode(std::uint8_t b) {
-    return (b >= 0xB0 && b <= 0xDF) || b == 0x81 || b == 0x88 || b == 0x8C || b == 0x8F ||
-           b == 0xFE || b == 0xEA || b == 0xEB || b == 0xAB || b == 0x9A || b == 0xE9 || b == 0x00;
+    return (b >= 0xB0 && b <= 0xDF) || b == 0x81 || b == 0x88 || b == 0x8C || b == 0x8F || b == 0xFE || b == 0xEA ||
+           b == 0xEB || b == 0xAB || b == 0x9A || b == 0xE9 || b == 0x00;
 }
 
 }  // namespace
@@ -46,12 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto breaks = static_cast<std::size_t>(std::count(out.begin(), out.end(), 0));
         const auto rows = static_cast<std::size_t>(std::count(copy.begin(), copy.end(), '#')) + 1;
         FUZZ_CHECK(breaks <= rows);
-        FUZZ_CHECK(out.size() - breaks ==
-                   static_cast<std::size_t>(std::count_if(copy.begin(), copy.end(), printable)));
+        FUZZ_CHECK(out.size() - breaks == static_cast<std::size_t>(std::count_if(copy.begin(), copy.end(), printable)));
     } else if (rowLength >= 1) {
         FUZZ_CHECK(std::count(out.begin(), out.end(), 0) == 0);
-        const bool allPrintable = std::all_of(copy.begin(), copy.end(),
-                                              [](char c) { return printable(c) || c == '#'; });
+        const bool allPrintable =
+            std::all_of(copy.begin(), copy.end(), [](char c) { return printable(c) || c == '#'; });
         if (allPrintable) {
             FUZZ_CHECK(out.size() % static_cast<std::size_t>(rowLength) == 0);
             FUZZ_CHECK(!out.empty());

@@ -83,29 +83,27 @@ void generationSeeds(Corpus& corpus) {
 }
 
 void flagsSeeds(Corpus& corpus) {
-    for (const std::string code : {"0", "1", "G", "9ZLDS", "JYHHB", "JYHGV", "O", "!", "10", "jyhgv",
-                                   "  JYHGV  extra", "JYH GV", "01", "", "   ", "ZZZZZZZZZZZZZZ",
-                                   "/[", "0 /x"}) {
+    for (const std::string code : {"0", "1", "G", "9ZLDS", "JYHHB", "JYHGV", "O", "!", "10", "jyhgv", "  JYHGV  extra",
+                                   "JYH GV", "01", "", "   ", "ZZZZZZZZZZZZZZ", "/[", "0 /x"}) {
         corpus.add(0, code);
         corpus.add(1, code);
     }
 }
 
 void seedPathSeeds(Corpus& corpus) {
-    for (const std::string text : {"42", " 42 ", "\t42\n", "4 2", "-5", "+5", "4.0", "007",
-                                   "9223372036854775807", "9223372036854775808",
-                                   "12345678901234567890", "", "   ",
-                                   "/roms/game.nes\x01JYHGV", "/my.roms/game\x01JYHGV",
-                                   "game.NES", ".nes", "nes", "/roms/game.nes\x01" "0 /x"}) {
+    for (const std::string text : {"42", " 42 ", "\t42\n", "4 2", "-5", "+5", "4.0", "007", "9223372036854775807",
+                                   "9223372036854775808", "12345678901234567890", "", "   ", "/roms/game.nes\x01JYHGV",
+                                   "/my.roms/game\x01JYHGV", "game.NES", ".nes", "nes",
+                                   "/roms/game.nes\x01"
+                                   "0 /x"}) {
         corpus.add(text);
     }
 }
 
 void gameTextSeeds(Corpus& corpus) {
-    for (const std::string text : {"Yes.#No", "ABCDEFGHIJKLMNOPQRST#Z", "AB##C", "",
-                                   "##", "Good luck to you both!#Everyone is#counting on you.",
-                                   "A|B#C", "digits 0123 and - : \" drop", "\x80\xFF#abc",
-                                   "ABCDEFGHIJKLMNOPQRSTABCDEFGHIJKLMNOPQRST#x"}) {
+    for (const std::string text :
+         {"Yes.#No", "ABCDEFGHIJKLMNOPQRST#Z", "AB##C", "", "##", "Good luck to you both!#Everyone is#counting on you.",
+          "A|B#C", "digits 0123 and - : \" drop", "\x80\xFF#abc", "ABCDEFGHIJKLMNOPQRSTABCDEFGHIJKLMNOPQRST#x"}) {
         for (const std::uint8_t row : {0, 1, 2, 3, 4, 12, 13, 14, 15}) {
             corpus.add(row, text);
         }
@@ -141,8 +139,7 @@ int main(int argc, char** argv) {
     gameTextSeeds(gameText);
     Corpus settings(root, "settings_fuzz");
     settingsSeeds(settings);
-    std::cout << "wrote " << generation.count() + flags.count() + seedPath.count() + gameText.count() +
-                                 settings.count()
+    std::cout << "wrote " << generation.count() + flags.count() + seedPath.count() + gameText.count() + settings.count()
               << " seed inputs under " << root.string() << '\n';
     return 0;
 }

@@ -96,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // with a seed from the first eight bytes.
     std::int64_t seed = 0;
     for (std::size_t i = 0; i < 8 && i < size; ++i) {
-        seed = static_cast<std::int64_t>(static_cast<std::uint64_t>(seed) |
-                                         std::uint64_t{data[i]} << (8 * i));
+        seed = static_cast<std::int64_t>(static_cast<std::uint64_t>(seed) | std::uint64_t{data[i]} << (8 * i));
     }
     const std::size_t split = text.find('\x01');
     const std::string path = text.substr(0, split);

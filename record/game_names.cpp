@@ -62,8 +62,8 @@ LevelPointers levelPointersAt(const RomImage& image, int world, int entry) {
     }
     const WorldTable table = worldTable(image, world);
     if (entry < 0 || entry >= table.count) {
-        throw GenerationError("World " + std::to_string(world) + " has no level table entry " +
-                              std::to_string(entry) + ".");
+        throw GenerationError("World " + std::to_string(world) + " has no level table entry " + std::to_string(entry) +
+                              ".");
     }
     return {image.lowNibble(table.rowTilesetAt(entry)), image.word(table.enemyPointerAt(entry)),
             image.word(table.layoutPointerAt(entry))};

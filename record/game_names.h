@@ -36,7 +36,7 @@ struct LostLevelName {
 };
 
 struct ItemName {
-    int code;  // 1 to 13 in the inventory; 14 is the card game's 1-Up
+    int code;                   // 1 to 13 in the inventory; 14 is the card game's 1-Up
     std::string_view name;      // as the inventory lists it
     std::string_view fullName;  // as players say it
 };

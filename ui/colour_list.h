@@ -10,7 +10,7 @@ namespace brimvale {
 // The entries of the Mario colour list, in list order; the last one draws a
 // colour at random.
 inline constexpr std::array<std::string_view, 11> kColourNames{
-    "Red",   "Pale Blue",  "Green",         "Pink",          "Sky Blue", "White",
+    "Red",        "Pale Blue",     "Green",         "Pink", "Sky Blue", "White",
     "Light Grey", "Midnight Blue", "Dungeon Green", "Plum", "Random"};
 inline constexpr int kRandomColour = 10;
 

@@ -52,9 +52,7 @@ FlagsCode::FlagsCode() {
     encodeSwitches();
 }
 
-void FlagsCode::setTicked(Switch s, bool value) {
-    change(s, value);
-}
+void FlagsCode::setTicked(Switch s, bool value) { change(s, value); }
 
 void FlagsCode::setMusic(bool value) {
     if (music_ == value) {
@@ -108,9 +106,7 @@ void FlagsCode::decodeFlagsText() {
     }
 }
 
-void FlagsCode::useTournamentFlags() {
-    setFlagsText(std::string(kTournamentFlags));
-}
+void FlagsCode::useTournamentFlags() { setFlagsText(std::string(kTournamentFlags)); }
 
 GameOptions FlagsCode::options(std::int32_t tunicColor) const {
     GameOptions o;

@@ -13,11 +13,30 @@ namespace brimvale {
 // The 24 option switches that the flags code stands for, in bit order
 // (bit 15 has no switch).
 enum class Switch {
-    lostLevels, koopaKidHP, hammerBros, shuffleCastleItems, shuffleWarpZones,
-    shuffleToadHouses, shuffleNGame, shuffleHammerBrosItems, shuffleFortresses,
-    shuffleCastles, shuffleRegularStages, koopaQuake, removeAutos, randomizeEnemies,
-    randomizeNGamePrizes, pipeSwaps, removeShipAutoscrollers, shuffleWorldOrder, warpless,
-    anchorSwap, hammerLocks, shuffleWorld8Ships, randomizeItemBlocks, hammerLevels,
+    lostLevels,
+    koopaKidHP,
+    hammerBros,
+    shuffleCastleItems,
+    shuffleWarpZones,
+    shuffleToadHouses,
+    shuffleNGame,
+    shuffleHammerBrosItems,
+    shuffleFortresses,
+    shuffleCastles,
+    shuffleRegularStages,
+    koopaQuake,
+    removeAutos,
+    randomizeEnemies,
+    randomizeNGamePrizes,
+    pipeSwaps,
+    removeShipAutoscrollers,
+    shuffleWorldOrder,
+    warpless,
+    anchorSwap,
+    hammerLocks,
+    shuffleWorld8Ships,
+    randomizeItemBlocks,
+    hammerLevels,
 };
 inline constexpr std::size_t kSwitchCount = 24;
 
@@ -29,6 +48,7 @@ struct SwitchInfo {
     bool GameOptions::*parameter;
 };
 
+// clang-format off
 inline constexpr std::array<SwitchInfo, kSwitchCount> kSwitches{{
     {Switch::lostLevels, "lostLevels", 0, "Add Lost Levels", &GameOptions::lostLevels},
     {Switch::koopaKidHP, "koopaKidHP", 1, "Randomize Koopa Kid HP", &GameOptions::randomKoopaKidHP},
@@ -55,6 +75,7 @@ inline constexpr std::array<SwitchInfo, kSwitchCount> kSwitches{{
     {Switch::randomizeItemBlocks, "randomizeItemBlocks", 23, "Randomize Item Blocks", &GameOptions::randomizeItemBlocks},
     {Switch::hammerLevels, "hammerLevels", 24, "Random Hammer Bros Levels", &GameOptions::hammerLevel},
 }};
+// clang-format on
 
 // The table is in switch order, so a switch indexes its own row.
 constexpr bool switchesInOrder() {

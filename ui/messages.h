@@ -20,8 +20,7 @@ inline constexpr std::string_view kBadSeed =
 inline constexpr std::string_view kBadFlags =
     "Error!  The flags may not contain a slash, a backslash or a control character.  Please enter the "
     "flags code again.";
-inline constexpr std::string_view kUnexpectedError =
-    "An unexpected error occurred.  Please try again later.";
+inline constexpr std::string_view kUnexpectedError = "An unexpected error occurred.  Please try again later.";
 
 // Shown after the success message's text when the spoiler log could not be
 // written; the image itself was written.
@@ -38,7 +37,9 @@ inline std::string failureDetail(ErrorKind kind, const std::string& reason) {
     switch (kind) {
         case ErrorKind::imageRefused: heading = "The file is not a game image the randomizer can work on."; break;
         case ErrorKind::fileSystem: heading = "A file could not be read or written."; break;
-        case ErrorKind::internal: heading = "The randomizer met an internal fault; please report it with the seed and flags."; break;
+        case ErrorKind::internal:
+            heading = "The randomizer met an internal fault; please report it with the seed and flags.";
+            break;
     }
     return reason.empty() ? std::string(heading) : std::string(heading) + "\n" + reason;
 }

@@ -55,8 +55,8 @@ std::string formatSettings(const Settings& settings) {
 
 std::optional<Settings> loadSettingsFile(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) ||
-        std::filesystem::file_size(file, ec) > kLargestSettingsFile || ec) {
+    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) > kLargestSettingsFile ||
+        ec) {
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);

@@ -54,6 +54,7 @@ struct PageInfo {
 };
 
 // The option pages, in the order the tabs show them.
+// clang-format off
 inline constexpr std::array<PageInfo, 4> kPages{{
     {"tabPage1", "Stages"}, {"tabPage2", "Enemies"}, {"tabPage4", "Items"}, {"tabPage3", "Miscellaneous"}}};
 
@@ -67,11 +68,13 @@ struct BoxPlace {
     int tabIndex;
     std::string_view toolTip;
 };
+// clang-format on
 
 // The boxes of a page stand in two columns; the second starts here (at 264
 // or 280 units, the first at 9 to 17).
 inline constexpr int kSecondColumnX = 200;
 
+// clang-format off
 inline constexpr std::array<BoxPlace, 25> kBoxPlaces{{
     {Switch::shuffleRegularStages, 0, 10, 11, 0,
      "If selected, regular stages (numbered stages, desert) in worlds 1-7 will be shuffled."},
@@ -129,6 +132,7 @@ inline constexpr std::array<BoxPlace, 25> kBoxPlaces{{
      "If selected, the hammer can be used to break fortress locks on the overworld, instead of beating "},
     {std::nullopt, 3, 9, 9, 15, "If selected, stage music will be randomized."},
 }};
+// clang-format on
 
 // Every switch has exactly one box, and one box is the music box.
 constexpr bool everySwitchHasOneBox() {

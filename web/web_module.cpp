@@ -94,8 +94,9 @@ val hashSymbolsOf(const std::vector<std::uint8_t>& input, std::int64_t seed, con
     for (std::size_t i = 0; i < names.size(); ++i) {
         val symbol = val::object();
         symbol.set("name", text(names[i]));
-        symbol.set("picture", pictures ? val::global("Uint8Array").new_(emscripten::typed_memory_view(
-                                             (*pictures)[i].rgba.size(), (*pictures)[i].rgba.data()))
+        symbol.set("picture", pictures ? val::global("Uint8Array")
+                                             .new_(emscripten::typed_memory_view((*pictures)[i].rgba.size(),
+                                                                                 (*pictures)[i].rgba.data()))
                                        : val::null());
         symbol.set("side", patches::SymbolPicture::kSide);
         symbols.call<void>("push", symbol);
@@ -133,9 +134,8 @@ std::optional<val> refuseNameOrSeed(const std::string& fileName, const std::stri
     const ParsedSeed parsed = parseSeed(seedText);
     if (!parsed.value) {
         val r = result(false, messages::kBadSeed,
-                       parsed.problem == SeedProblem::tooLarge
-                           ? "The seed must not be larger than 9223372036854775807."
-                           : std::string());
+                       parsed.problem == SeedProblem::tooLarge ? "The seed must not be larger than 9223372036854775807."
+                                                               : std::string());
         r.set("pathAccepted", true);
         return r;
     }
@@ -144,8 +144,8 @@ std::optional<val> refuseNameOrSeed(const std::string& fileName, const std::stri
 }
 
 // The generate command on an image in memory.
-val runGeneration(const val& image, const std::string& fileName, const std::string& seedText,
-                  const FlagsCode& code, int colour) {
+val runGeneration(const val& image, const std::string& fileName, const std::string& seedText, const FlagsCode& code,
+                  int colour) {
     std::int64_t seed = 0;
     const std::string& flags = code.flagsText();
     if (auto refused = refuseNameOrSeed(fileName, flags, seedText, seed)) {
@@ -236,8 +236,8 @@ private:
     FlagsCode code_;
 };
 
-val generate(const val& image, const std::string& fileName, const std::string& seedText,
-             const std::string& flagsText, bool music, int colour) {
+val generate(const val& image, const std::string& fileName, const std::string& seedText, const std::string& flagsText,
+             bool music, int colour) {
     FlagsBox box;
     box.setTicked(std::string(window::kMusicBox), music);
     box.setFocused(true);

@@ -9,9 +9,9 @@
 // Defaults: 10,000 seeds on each of the fixture images 1, 2, 3 and 7.
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <iomanip>
 #include <iostream>
 #include <optional>
@@ -117,15 +117,12 @@ double percentile(std::vector<double> sorted, double p) {
 }
 
 void print(const std::string& label, const Figures& f) {
-    auto count = [](const std::optional<std::int64_t>& v) {
-        return v ? std::to_string(*v) : std::string("n/a");
-    };
-    std::cout << std::left << std::setw(12) << label << std::right << std::fixed << std::setprecision(3)
-              << std::setw(9) << f.ms.size() << std::setw(12) << percentile(f.ms, 0.5) << std::setw(12)
-              << percentile(f.ms, 0.99) << std::setw(12) << percentile(f.ms, 1.0) << std::setw(12)
-              << percentile(f.cpuMs, 1.0) << std::setw(9)
-              << f.refused << std::setw(11) << count(f.mostRestarts) << std::setw(11)
-              << count(f.mostPipeAttempts) << '\n';
+    auto count = [](const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : std::string("n/a"); };
+    std::cout << std::left << std::setw(12) << label << std::right << std::fixed << std::setprecision(3) << std::setw(9)
+              << f.ms.size() << std::setw(12) << percentile(f.ms, 0.5) << std::setw(12) << percentile(f.ms, 0.99)
+              << std::setw(12) << percentile(f.ms, 1.0) << std::setw(12) << percentile(f.cpuMs, 1.0) << std::setw(9)
+              << f.refused << std::setw(11) << count(f.mostRestarts) << std::setw(11) << count(f.mostPipeAttempts)
+              << '\n';
 }
 
 Figures run(std::uint32_t fixtureSeed, int seeds, bool freshBuffers) {
@@ -199,10 +196,9 @@ int main(int argc, char** argv) {
     }
     std::cout << "Whole generation in process, every option on (JYHHB, music, random colour), "
               << (freshBuffers ? "a fresh generator and image buffer each time" : "buffers kept") << '\n'
-              << std::left << std::setw(12) << "image" << std::right << std::setw(9) << "runs"
-              << std::setw(12) << "median ms" << std::setw(12) << "p99 ms" << std::setw(12) << "max ms" << std::setw(12) << "max cpu ms"
-              << std::setw(9) << "refused" << std::setw(11) << "restarts" << std::setw(11)
-              << "pipe tries" << '\n';
+              << std::left << std::setw(12) << "image" << std::right << std::setw(9) << "runs" << std::setw(12)
+              << "median ms" << std::setw(12) << "p99 ms" << std::setw(12) << "max ms" << std::setw(12) << "max cpu ms"
+              << std::setw(9) << "refused" << std::setw(11) << "restarts" << std::setw(11) << "pipe tries" << '\n';
     Figures all;
     for (const std::uint32_t fixture : fixtures) {
         const Figures f = run(fixture, seeds, freshBuffers);

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/rom_image.h"
 #include "core/hex_text.h"
+#include "core/rom_image.h"
 
 namespace brimvale::enemies {
 
@@ -15,6 +15,7 @@ namespace brimvale::enemies {
 // first ID 0xFF; the byte at S itself belongs to no record. Some lists come
 // up more than once and are processed again each time; some start 1, 3, 4
 // or 5 bytes after another.
+// clang-format off
 inline constexpr std::array<std::int64_t, 241> kEnemyListStarts{{
     0xC537, 0xC6BA, 0xC2FE, 0xCC43, 0xC93B, 0xCC1D, 0xD33B, 0xD6FA,
     0xC016, 0xCFE2, 0xC594, 0xD03C, 0xC570, 0xD361, 0xD9F6, 0xD2BF,
@@ -48,21 +49,19 @@ inline constexpr std::array<std::int64_t, 241> kEnemyListStarts{{
     0xCCB0, 0xC016, 0xCECD, 0xCECD, 0xCAE8, 0xCB46, 0xCB54, 0xC016,
     0xC73B,
 }};
+// clang-format on
 
 inline constexpr std::int64_t kRecordSize = 3;
 inline constexpr std::uint8_t kEnemyListEnd = 0xFF;
 
-inline std::int64_t firstRecordOf(std::int64_t listStart) {
-    return listStart + 1;
-}
+inline std::int64_t firstRecordOf(std::int64_t listStart) { return listStart + 1; }
 
 // Calls visit(recordOffset) for every record of the list at listStart, the ID
 // being read afresh before each record, and returns the offset of the end
 // mark; nothing when the list runs past the end of the image first. visit
 // may rewrite records it has reached, never the end mark.
 template <class Visit>
-std::optional<std::int64_t> walkEnemyList(const RomImage& image, std::int64_t listStart,
-                                          Visit&& visit) {
+std::optional<std::int64_t> walkEnemyList(const RomImage& image, std::int64_t listStart, Visit&& visit) {
     for (std::int64_t record = firstRecordOf(listStart);; record += kRecordSize) {
         if (!image.contains(record, kRecordSize)) {
             if (image.contains(record) && image.byte(record) == kEnemyListEnd) {

@@ -16,8 +16,8 @@ namespace brimvale::enemies {
 // TAY; LDA $AE82,Y; RTS. It ends before the standing fixes' routine at $BFC0.
 inline constexpr std::uint16_t kClampRoutineAddress = 0xBFB0;
 inline constexpr std::int64_t kClampRoutine = kKoopaKidBank.offsetOf(kClampRoutineAddress);
-inline constexpr std::array<std::uint8_t, 12> kClampRoutineBytes{
-    0x98, 0xC9, 0x02, 0x90, 0x02, 0xA9, 0x02, 0xA8, 0xB9, 0x82, 0xAE, 0x60};
+inline constexpr std::array<std::uint8_t, 12> kClampRoutineBytes{0x98, 0xC9, 0x02, 0x90, 0x02, 0xA9,
+                                                                 0x02, 0xA8, 0xB9, 0x82, 0xAE, 0x60};
 
 // A call to it in place of the three bytes that stood at 0x2FE1.
 inline constexpr std::int64_t kClampCall = 0x2FE1;
@@ -28,9 +28,8 @@ inline constexpr std::array<std::uint8_t, 3> kClampCallBytes = jsr(kClampRoutine
 // HP table entry of the current world.
 inline constexpr std::uint16_t kStompCheckAddress = 0xB820;
 inline constexpr std::int64_t kStompCheckRoutine = kKoopaKidBank.offsetOf(kStompCheckAddress);
-inline constexpr std::array<std::uint8_t, 16> kStompCheckBytes{
-    0xB5, 0x7F, 0xAC, 0x27, 0x07, 0xD9, 0x30, 0xB8,
-    0xB0, 0x03, 0x4C, 0x8D, 0xB1, 0x4C, 0x93, 0xB1};
+inline constexpr std::array<std::uint8_t, 16> kStompCheckBytes{0xB5, 0x7F, 0xAC, 0x27, 0x07, 0xD9, 0x30, 0xB8,
+                                                               0xB0, 0x03, 0x4C, 0x8D, 0xB1, 0x4C, 0x93, 0xB1};
 
 inline constexpr std::int64_t kStompPatch = 0x3037;
 inline constexpr std::uint8_t kStompPatchByte = 0x05;

@@ -14,9 +14,7 @@ bool contains(const Range& range, const Value& value) {
     return std::find(std::begin(range), std::end(range), value) != std::end(range);
 }
 
-bool inA0Range(std::uint8_t id) {
-    return id >= 0xA0 && id <= 0xA7;
-}
+bool inA0Range(std::uint8_t id) { return id >= 0xA0 && id <= 0xA7; }
 
 bool seenAny(const EnemyListState& list, IdList ids) {
     return std::any_of(ids.begin(), ids.end(), [&](std::uint8_t id) { return list.seen(id); });
@@ -115,8 +113,7 @@ void writeInsertedRecord(RomImage& image, const EnemyListState& list) {
 // picks the list cannot take, then overridden for groups 0 and 8 (list
 // pool), the one record that stays in group 2 and the special lists' group-1
 // enemies; written, and the pool, Y shift and inserted record follow it.
-void replaceInGroup(RomImage& image, RandomSource& random, EnemyListState& list, std::int64_t r,
-                    int g) {
+void replaceInGroup(RomImage& image, RandomSource& random, EnemyListState& list, std::int64_t r, int g) {
     const IdList group = kReplacementGroups[static_cast<std::size_t>(g)];
     const std::uint8_t orig = image.byte(r);
     std::uint8_t pick = pickFrom(random, group);
@@ -254,17 +251,17 @@ void groupZeroOnlyForGroup1(RandomSource&, EnemyListState& list) {
 }
 
 using PoolRule = void (*)(RandomSource&, EnemyListState&);
+// clang-format off
 constexpr std::array<PoolRule, 11> kPoolRules{
     redrawPoolBesideGroup2, poolTwoForPool2Ids,      markSpecialList, poolThreeForKeptCoinRecords,
     poolOneForPool1Ids,     poolOneFor0x70,          guardListsWithoutInsert, groupZeroOnlyFor0x9E,
     poolZeroForGroup5,      poolTwoForLateIds,       groupZeroOnlyForGroup1,
 };
+// clang-format on
 
 }  // namespace
 
-void drawPool(RandomSource& random, EnemyListState& list) {
-    list.poolIndex = static_cast<int>(random.below(6));
-}
+void drawPool(RandomSource& random, EnemyListState& list) { list.poolIndex = static_cast<int>(random.below(6)); }
 
 void scanPass(RomImage& image, RandomSource& random, EnemyListState& list) {
     forEachRecord(image, list, [&](std::int64_t r) { scanRecord(image, random, list, r); });

@@ -13,10 +13,8 @@ using IdList = std::span<const std::uint8_t>;
 
 // Replacement groups, tested in this order; picks index them, so the order
 // inside each group matters too.
-inline constexpr std::array<std::uint8_t, 9> kGroup0{0x6B, 0x6C, 0x6D, 0x6E, 0x6F,
-                                                     0x72, 0x73, 0x74, 0x80};
-inline constexpr std::array<std::uint8_t, 9> kGroup1{0x17, 0x48, 0x61, 0x62, 0x63,
-                                                     0x64, 0x6A, 0x76, 0x77};
+inline constexpr std::array<std::uint8_t, 9> kGroup0{0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x72, 0x73, 0x74, 0x80};
+inline constexpr std::array<std::uint8_t, 9> kGroup1{0x17, 0x48, 0x61, 0x62, 0x63, 0x64, 0x6A, 0x76, 0x77};
 inline constexpr std::array<std::uint8_t, 4> kGroup2{0x81, 0x82, 0x86, 0x87};
 inline constexpr std::array<std::uint8_t, 4> kGroup3{0x2F, 0x30, 0x3F, 0x45};
 inline constexpr std::array<std::uint8_t, 2> kGroup4{0x2D, 0x3B};
@@ -24,9 +22,9 @@ inline constexpr std::array<std::uint8_t, 2> kGroup5{0x4B, 0x4C};
 inline constexpr std::array<std::uint8_t, 4> kGroup6{0xA0, 0xA2, 0xA4, 0xA6};
 inline constexpr std::array<std::uint8_t, 4> kGroup7{0xA1, 0xA3, 0xA5, 0xA7};
 // Pools 0 to 3 one after another.
-inline constexpr std::array<std::uint8_t, 18> kGroup8{0x29, 0x2A, 0x33, 0x39, 0x3D, 0x40,
-                                                      0x46, 0x4F, 0x2B, 0x55, 0x70, 0x71,
-                                                      0x58, 0x59, 0x7A, 0x7B, 0x7C, 0x7E};
+inline constexpr std::array<std::uint8_t, 18> kGroup8{0x29, 0x2A, 0x33, 0x39, 0x3D, 0x40, 0x46, 0x4F, 0x2B,
+                                                      0x55, 0x70, 0x71, 0x58, 0x59, 0x7A, 0x7B, 0x7C, 0x7E};
+// clang-format off
 inline constexpr std::array<IdList, 9> kReplacementGroups{
     kGroup0, kGroup1, kGroup2, kGroup3, kGroup4, kGroup5, kGroup6, kGroup7, kGroup8};
 
@@ -78,6 +76,7 @@ struct EnemyListState {
 
     bool seen(std::uint8_t id) const { return seenIds[id]; }
 };
+// clang-format on
 
 // The four stages of one list, in the order the step runs them.
 void drawPool(RandomSource& random, EnemyListState& list);

@@ -35,9 +35,7 @@ inline constexpr std::uint16_t kItem13Handler = 0xA6A1;
 // on the item the seed chose; the handler at $A5B6 and the table at $A565
 // serve every code from 1 to 8. (A fixed 0x04 would turn every one of those
 // eight draws into the same item.)
-inline constexpr std::uint8_t swapOperandFor(std::uint8_t drawnItem) {
-    return drawnItem;
-}
+inline constexpr std::uint8_t swapOperandFor(std::uint8_t drawnItem) { return drawnItem; }
 
 inline constexpr std::array<std::uint8_t, 10> swapRoutine(std::uint8_t drawnItem) {
     return {0xE0, 0x0A, 0xD0, 0x02, 0xA2, swapOperandFor(drawnItem), 0xBD, 0x65, 0xA5, 0x60};

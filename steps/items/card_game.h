@@ -10,8 +10,7 @@ namespace brimvale::items {
 // The card layout of the N-Spade game: one face number (0 to 5) per card
 // position. The layout is always shuffled from this fixed list.
 inline constexpr std::int64_t kCardLayout = 0x2D721;
-inline constexpr std::array<std::uint8_t, 18> kCardFaces{0, 1, 3, 0, 4, 2, 5, 2, 0,
-                                                         4, 3, 1, 5, 1, 2, 0, 1, 2};
+inline constexpr std::array<std::uint8_t, 18> kCardFaces{0, 1, 3, 0, 4, 2, 5, 2, 0, 4, 3, 1, 5, 1, 2, 0, 1, 2};
 
 // The prize code of each of the six faces, and the codes a face can get:
 // the item codes without the anchor and the Warp Whistle, and the special

@@ -13,8 +13,7 @@ void shuffleHammerBrosItems(RomImage& image, std::int64_t seed) {
 
     std::vector<std::int64_t> places;
     std::vector<std::uint8_t> itemCodes;
-    for (std::int64_t offset = kHammerBrosItemTable; offset < kHammerBrosItemTable + kHammerBrosItemCount;
-         ++offset) {
+    for (std::int64_t offset = kHammerBrosItemTable; offset < kHammerBrosItemTable + kHammerBrosItemCount; ++offset) {
         const std::uint8_t item = image.byte(offset);
         if (item != 0) {
             places.push_back(offset);

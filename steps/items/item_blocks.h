@@ -17,8 +17,8 @@ inline constexpr std::array<std::uint8_t, 3> kBlockGroup0{0x10, 0x11, 0x12};
 inline constexpr std::array<std::uint8_t, 4> kBlockGroup1{0x16, 0x17, 0x18, 0x1B};
 inline constexpr std::array<std::uint8_t, 3> kBlockGroup2{0x21, 0x22, 0x23};
 inline constexpr std::array<std::uint8_t, 3> kBlockGroup3{0x24, 0x25, 0x26};
-inline constexpr std::array<std::span<const std::uint8_t>, 4> kBlockGroups{
-    kBlockGroup0, kBlockGroup1, kBlockGroup2, kBlockGroup3};
+inline constexpr std::array<std::span<const std::uint8_t>, 4> kBlockGroups{kBlockGroup0, kBlockGroup1, kBlockGroup2,
+                                                                           kBlockGroup3};
 
 // Blocks that are drawn for like any other but never written.
 inline constexpr std::array<std::int64_t, 3> kProtectedBlocks{0x22D72, 0x2BB16, 0x2B8FE};

@@ -21,6 +21,7 @@ inline constexpr std::uint8_t kObjectListEnd = 0xFF;
 // Object keys (tileset * 256 + group bits * 16 + type nibble) of the level
 // objects that take four bytes; every other object takes three. No key has
 // tileset 5 or 7.
+// clang-format off
 inline constexpr std::array<std::uint16_t, 62> kFourByteObjectKeys{{
     0x10C, 0x10D, 0x128, 0x12B, 0x20E, 0x20F, 0x228, 0x22A, 0x232, 0x233,
     0x234, 0x23D, 0x32D, 0x343, 0x345, 0x346, 0x348, 0x349, 0x34B, 0x34C,
@@ -30,6 +31,7 @@ inline constexpr std::array<std::uint16_t, 62> kFourByteObjectKeys{{
     0xE2B, 0xE2D, 0xE41, 0xE42, 0xE43, 0xE44, 0xE45, 0xE46, 0xE47, 0xE48,
     0xE49, 0xE4B,
 }};
+// clang-format on
 
 // Two stages whose object lists the item blocks leave unwalked.
 inline constexpr std::array<std::int64_t, 2> kSkippedStages{0x23D3F, 0x2B29E};
@@ -47,7 +49,7 @@ struct LevelObject {
     std::int64_t at;  // offset of its first byte
     std::uint8_t b0;
     std::uint8_t b2;
-    int length;       // 3 or 4
+    int length;  // 3 or 4
 
     int groupBits() const { return b0 >> 5; }
     int typeNibble() const { return b2 >> 4; }
@@ -66,8 +68,7 @@ inline int objectKey(int tileset, std::uint8_t b0, std::uint8_t b2) {
 // Only the low nibble of byte 2 of an object may change under visit, which
 // never changes the length of any object.
 template <class Visit>
-std::optional<std::int64_t> walkObjectList(const RomImage& image, const StageHeader& stage,
-                                           Visit&& visit) {
+std::optional<std::int64_t> walkObjectList(const RomImage& image, const StageHeader& stage, Visit&& visit) {
     std::int64_t a = stage.offset + kStageHeaderSize;
     while (true) {
         if (!image.contains(a)) {

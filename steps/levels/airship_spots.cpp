@@ -9,13 +9,11 @@ namespace brimvale::levels {
 void writeAirshipPointers(RomImage& image, const std::vector<int>& castleOrder) {
     if (castleOrder.size() > kAirships.size()) {
         throw GenerationError("The castle shuffle found " + std::to_string(castleOrder.size()) +
-                              " castles, but the game has airships for only " +
-                              std::to_string(kAirships.size()) + ".");
+                              " castles, but the game has airships for only " + std::to_string(kAirships.size()) + ".");
     }
     for (const int r : castleOrder) {
         if (r < 0 || r >= static_cast<int>(kAirships.size())) {
-            throw GenerationError("The castle shuffle named castle " + std::to_string(r) +
-                                  ", which has no airship.");
+            throw GenerationError("The castle shuffle named castle " + std::to_string(r) + ", which has no airship.");
         }
     }
     for (std::size_t k = 0; k < castleOrder.size(); ++k) {

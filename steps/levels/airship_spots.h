@@ -15,6 +15,7 @@ struct AirshipPointers {
     std::uint8_t layoutLow, layoutHigh;
     std::uint8_t enemyLow, enemyHigh;
 };
+// clang-format off
 inline constexpr std::array<AirshipPointers, 7> kAirships{{
     {0xB7, 0xAD, 0xEA, 0xD6},
     {0xAB, 0xAE, 0x1C, 0xD7},
@@ -24,6 +25,7 @@ inline constexpr std::array<AirshipPointers, 7> kAirships{{
     {0xB3, 0xB2, 0xE5, 0xD7},
     {0x89, 0xB4, 0x14, 0xD8},
 }};
+// clang-format on
 
 // World w's word in the game's airship tables: base + 2 * (w - 1). Each
 // table has room for eight words; the eighth is never written.

@@ -2,7 +2,6 @@
 
 #include <span>
 
-
 namespace brimvale::levels {
 
 void removeShipAutoscrollers(RomImage& image) {

@@ -33,6 +33,7 @@ consteval BytePatch patchAt(std::int64_t offset, std::initializer_list<std::uint
 
 // Each airship's enemy data (world 5 first, as the data lies): the byte after
 // the autoscroll object cleared, and some enemies moved.
+// clang-format off
 inline constexpr std::array<BytePatch, 20> kShipEnemyPatches{{
     // World 5, enemy data at 0xD6B6.
     patchAt(0xD6B7, {0x00}),
@@ -63,6 +64,7 @@ inline constexpr std::array<BytePatch, 20> kShipEnemyPatches{{
     patchAt(0xD849, {0xAE, 0x5A, 0x0A, 0xBE, 0x5B, 0x0D}),
     patchAt(0xD858, {0xAA, 0x8A, 0x0D, 0xBE, 0x8B, 0x09}),
 }};
+// clang-format on
 
 // The airship entry (the castle spot) of worlds 1 to 7 in the world level
 // tables: row/tileset byte (tileset 0xA), enemy pointer, layout pointer.
@@ -80,9 +82,10 @@ struct ShipEntryPatch {
 constexpr ShipEntryPatch shipEntry(int world, int entry, std::int64_t rowTilesetOffset, std::uint8_t rowTileset,
                                    std::int64_t enemyPointerOffset, std::int64_t layoutPointerOffset) {
     const AirshipPointers& ship = kAirships[static_cast<std::size_t>(world - 1)];
-    return {world,          entry,         rowTilesetOffset,    rowTileset,     enemyPointerOffset,
+    return {world,         entry,          rowTilesetOffset,    rowTileset,     enemyPointerOffset,
             ship.enemyLow, ship.enemyHigh, layoutPointerOffset, ship.layoutLow, ship.layoutHigh};
 }
+// clang-format off
 inline constexpr std::array<ShipEntryPatch, 7> kShipEntryPatches{{
     shipEntry(1, 17, 0x19449, 0x8A, 0x19484, 0x194AE),
     shipEntry(2, 36, 0x194DE, 0x6A, 0x19560, 0x195BE),
@@ -92,6 +95,7 @@ inline constexpr std::array<ShipEntryPatch, 7> kShipEntryPatches{{
     shipEntry(6, 53, 0x19919, 0x6A, 0x199C0, 0x19A32),
     shipEntry(7, 43, 0x19A69, 0x9A, 0x19AF0, 0x19B4C),
 }};
+// clang-format on
 static_assert(kShipEntryPatches[0].enemyLow == 0xEA && kShipEntryPatches[6].layoutHigh == 0xB4);
 
 // Bytes 6 and 7 of each airship's layout, worlds 1 to 7.
@@ -111,12 +115,14 @@ struct ByteSet {
 };
 
 // Stages 1-4, 3-6, 5-6, 6-2, 6-7, 7-4 and the World 8 tanks, ship and boat.
+// clang-format off
 inline constexpr std::array<ByteSet, 20> kStageScrollBytes{{
     {0xCA74, 0x00}, {0xCB63, 0x00}, {0xCC44, 0x00}, {0xCC6C, 0x69}, {0xCC6F, 0x6C},
     {0xCD28, 0x00}, {0xCDD3, 0x00}, {0xCDE7, 0x13}, {0xCDEA, 0x12}, {0xCDED, 0x16},
     {0xCF51, 0x00}, {0xD878, 0x00}, {0xD8DF, 0x50}, {0xD92D, 0x00}, {0xD980, 0x00},
     {0xDA15, 0x00}, {0x23162, 0xAC}, {0x23B00, 0xAC}, {0x2F62E, 0x0A}, {0x2FC2C, 0x0A},
 }};
+// clang-format on
 
 // Every third byte from 0x24E6A while below 0x24EC0 is raised by 6.
 inline constexpr std::int64_t kStageRaiseFirst = 0x24E6A;

@@ -28,8 +28,8 @@ void shuffleBonusWorlds(LevelShuffleState& state, std::int64_t seed) {
 }
 
 void writeBonusWorldInfo(RomImage& image, const LevelShuffleState& state) {
-    const std::size_t worlds = std::min(
-        {state.bonusAreaLayouts.size(), state.bonusAreaEnemies.size(), kStartingBonusWorlds.size()});
+    const std::size_t worlds =
+        std::min({state.bonusAreaLayouts.size(), state.bonusAreaEnemies.size(), kStartingBonusWorlds.size()});
     for (std::size_t w = 0; w < worlds; ++w) {
         const auto at = static_cast<std::int64_t>(2 * w);
         image.setByte(kBonusLayoutTable + at, state.bonusAreaLayouts[w].first);

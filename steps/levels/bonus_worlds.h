@@ -19,13 +19,21 @@ namespace brimvale::levels {
 // The bonus area of each world as the game deals them out, worlds 1 to 8:
 // layout pointer, enemy pointer (low, high) and the number of the world whose
 // area it is. World 1 shares World 7's area and World 2 shares World 4's.
+// clang-format off
 inline constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 8> kStartingBonusLayouts{{
     {0xE2, 0xB5}, {0x72, 0xB3}, {0x8B, 0xB2}, {0x72, 0xB3},
     {0xD8, 0xB3}, {0x70, 0xB4}, {0xE2, 0xB5}, {0x5B, 0xB6},
 }};
+// clang-format on
 inline constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 8> kStartingBonusEnemies{{
-    {0xA3, 0xC9}, {0x88, 0xC9}, {0x7D, 0xC9}, {0x88, 0xC9},
-    {0x90, 0xC9}, {0x98, 0xC9}, {0xA3, 0xC9}, {0xAB, 0xC9},
+    {0xA3, 0xC9},
+    {0x88, 0xC9},
+    {0x7D, 0xC9},
+    {0x88, 0xC9},
+    {0x90, 0xC9},
+    {0x98, 0xC9},
+    {0xA3, 0xC9},
+    {0xAB, 0xC9},
 }};
 inline constexpr std::array<std::int32_t, 8> kStartingBonusWorlds{7, 4, 3, 4, 5, 6, 7, 8};
 

@@ -9,8 +9,7 @@ namespace brimvale::levels {
 
 // A Hammer Bros battle entry is one whose enemy data (at enemy pointer + 0x10)
 // starts at one of these file offsets.
-inline constexpr std::array<std::int64_t, 5> kHammerBattleEnemyData{0xC73B, 0xD152, 0xD15D,
-                                                                    0xC650, 0xD0FA};
+inline constexpr std::array<std::int64_t, 5> kHammerBattleEnemyData{0xC73B, 0xD152, 0xD15D, 0xC650, 0xD0FA};
 inline constexpr std::int64_t kEnemyDataShift = 0x10;
 
 // The one entry that looks like a battle but is not: tileset 3 with this

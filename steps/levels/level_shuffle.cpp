@@ -18,14 +18,14 @@ namespace {
 
 // What belongs to the spot and stays when the levels are shuffled.
 struct Spot {
-    int world = 0;     // 1 to 8, or kLostWorld
-    int tile = 0;      // the map tile under the spot
+    int world = 0;  // 1 to 8, or kLostWorld
+    int tile = 0;   // the map tile under the spot
     int row = 0;
     int screen = 0;
     int column = 0;
     WorldTable table{};  // where the entry is written back (not for lost levels)
     int entry = 0;
-    int bonusWorld = 0;        // the world's bonus area; 0 for the lost levels
+    int bonusWorld = 0;           // the world's bonus area; 0 for the lost levels
     bool closedToWorld1 = false;  // the slot number is in the exclusion list
 };
 
@@ -122,8 +122,8 @@ std::vector<Slot> buildCatalogue(RomImage& image, const std::vector<int>& tiles,
             Slot slot;
             slot.spot.world = kLostWorld;
             slot.spot.tile = lost.number + 2;
-            slot.level = {lost.tileset, lost.enemyLow, lost.enemyHigh, lost.layoutLow,
-                          lost.layoutHigh, kLostWorld, lost.number + 2, 0};
+            slot.level = {lost.tileset,    lost.enemyLow, lost.enemyHigh,  lost.layoutLow,
+                          lost.layoutHigh, kLostWorld,    lost.number + 2, 0};
             slots.push_back(slot);
         }
         for (const LostLevelBytes& fixed : kLostLevelBytes) {
@@ -215,7 +215,8 @@ void writeBack(RomImage& image, const std::vector<Slot>& slots) {
         const Spot& spot = slot.spot;
         const Level& level = slot.level;
         image.setByte(spot.table.rowTilesetAt(spot.entry), static_cast<std::uint8_t>((spot.row << 4) | level.tileset));
-        image.setByte(spot.table.screenColumnAt(spot.entry), static_cast<std::uint8_t>((spot.screen << 4) | spot.column));
+        image.setByte(spot.table.screenColumnAt(spot.entry),
+                      static_cast<std::uint8_t>((spot.screen << 4) | spot.column));
         image.setByte(spot.table.enemyPointerAt(spot.entry), level.enemyLow);
         image.setByte(spot.table.enemyPointerAt(spot.entry) + 1, level.enemyHigh);
         image.setByte(spot.table.layoutPointerAt(spot.entry), level.layoutLow);
@@ -232,9 +233,7 @@ void writeLocks(RomImage& image, const std::vector<std::int64_t>& lockBytes, std
     }
 }
 
-std::string hex(std::uint8_t value) {
-    return hexText(value, HexStyle::plainLower);
-}
+std::string hex(std::uint8_t value) { return hexText(value, HexStyle::plainLower); }
 
 // The summary, one line per slot, lost levels included.
 void writeSummary(std::ostream& log, const std::vector<Slot>& slots) {
@@ -243,8 +242,8 @@ void writeSummary(std::ostream& log, const std::vector<Slot>& slots) {
         const Level& level = slot.level;
         text += std::to_string(slot.spot.world) + "-" + std::to_string(slot.spot.tile - 2) + " = " +
                 std::to_string(level.homeWorld) + "-" + std::to_string(level.homeTile - 2);
-        text += " Enemy Pointer:  " + hex(level.enemyLow) + " " + hex(level.enemyHigh) + " " +
-                hex(level.layoutLow) + " " + hex(level.layoutHigh);
+        text += " Enemy Pointer:  " + hex(level.enemyLow) + " " + hex(level.enemyHigh) + " " + hex(level.layoutLow) +
+                " " + hex(level.layoutHigh);
         if (const auto required = requiredBonusWorld(level)) {
             text += " EXCEPTION:  MUST PAIR WITH BONUS SET " + std::to_string(*required);
         }

@@ -41,10 +41,12 @@ struct BonusPairing {
     int homeTile;
     int bonusWorld;
 };
+// clang-format off
 inline constexpr std::array<BonusPairing, 11> kBonusPairings{{
     {3, 0x0B, 3}, {3, 0x07, 3}, {4, 0x67, 4}, {5, 0x04, 5}, {5, 0x07, 5}, {6, 0x05, 6},
     {6, 0x0B, 6}, {6, 0x0C, 6}, {7, 0x0A, 7}, {7, 0x67, 7}, {8, 0x03, 8},
 }};
+// clang-format on
 
 // Slot numbers (catalogue positions) closed to World 1's levels; the pipe
 // switch closes five more.
@@ -60,14 +62,30 @@ struct FortressLock {
     std::int64_t lockByte;
     int lockNumber;
 };
+// clang-format off
 inline constexpr std::array<FortressLock, 14> kFortressLocks{{
     {0xD35F, 1}, {0xD262, 1}, {0xD3D3, 1}, {0xD3A1, 2}, {0xD536, 2}, {0xD55F, 1}, {0xD40F, 1},
     {0xD2C7, 2}, {0xD4E1, 1}, {0xCAE1, 2}, {0xD4B0, 3}, {0xD4FA, 1}, {0xD47E, 2}, {0xD597, 3},
 }};
+// clang-format on
 inline constexpr std::array<FortressLock, 17> kFortressLocksWithShips{{
-    {0xD35F, 1}, {0xD262, 1}, {0xD3D3, 1}, {0xD3A1, 2}, {0xD536, 2}, {0xD55F, 1},
-    {0xD40F, 1}, {0xD2C7, 2}, {0xD4E1, 1}, {0xCAE1, 2}, {0xD4B0, 3}, {0xD4FA, 1},
-    {0xD47E, 2}, {0xDA32, 1}, {0xDA37, 2}, {0xD597, 3}, {0xDA2D, 4},
+    {0xD35F, 1},
+    {0xD262, 1},
+    {0xD3D3, 1},
+    {0xD3A1, 2},
+    {0xD536, 2},
+    {0xD55F, 1},
+    {0xD40F, 1},
+    {0xD2C7, 2},
+    {0xD4E1, 1},
+    {0xCAE1, 2},
+    {0xD4B0, 3},
+    {0xD4FA, 1},
+    {0xD47E, 2},
+    {0xDA32, 1},
+    {0xDA37, 2},
+    {0xD597, 3},
+    {0xDA2D, 4},
 }};
 
 // --- the lost levels ---------------------------------------------------------------
@@ -81,6 +99,7 @@ struct LostLevel {
     std::uint8_t enemyLow, enemyHigh;
     std::uint8_t layoutLow, layoutHigh;
 };
+// clang-format off
 inline constexpr std::array<LostLevel, 8> kLostLevels{{
     {1, 1, 0xAB, 0xC1, 0x4C, 0xA7},
     {2, 1, 0x21, 0xC2, 0xAC, 0xA9},
@@ -91,6 +110,7 @@ inline constexpr std::array<LostLevel, 8> kLostLevels{{
     {8, 8, 0x06, 0xC0, 0x18, 0xAF},
     {9, 13, 0xBD, 0xCE, 0xA9, 0xAC},
 }};
+// clang-format on
 
 // Bytes the game needs once the lost levels can be reached, written each time
 // they are added.
@@ -99,6 +119,7 @@ struct LostLevelBytes {
     std::array<std::uint8_t, 4> bytes;
     std::size_t length;
 };
+// clang-format off
 inline constexpr std::array<LostLevelBytes, 10> kLostLevelBytes{{
     {0x22F05, {0x1A}, 1},
     {0x22F08, {0x19}, 1},
@@ -111,6 +132,7 @@ inline constexpr std::array<LostLevelBytes, 10> kLostLevelBytes{{
     {0x25067, {0x53, 0x32}, 2},
     {0x26DB8, {0x63, 0x20}, 2},
 }};
+// clang-format on
 
 // --- the shuffle ---------------------------------------------------------------------
 
@@ -161,7 +183,6 @@ constexpr LevelShuffleSwitches levelShuffleSwitches(const GameOptions& o) {
 // before left. Writes its summary into the state's debug log as it stands
 // (the caller opens and closes it). Returns the restarts all sets needed
 // together.
-int shuffleLevels(RomImage& image, std::int64_t seed, const LevelShuffleSwitches& switches,
-                  LevelShuffleState& state);
+int shuffleLevels(RomImage& image, std::int64_t seed, const LevelShuffleSwitches& switches, LevelShuffleState& state);
 
 }  // namespace brimvale::levels

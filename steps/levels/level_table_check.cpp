@@ -63,9 +63,9 @@ std::optional<std::string> findLevelTableProblem(const RomImage& image) {
                std::to_string(kFortressLocksWithShips.size()) + kNotTheGame;
     }
     if (world8Castles != 0 || castles != static_cast<int>(kAirships.size())) {
-        return "The map holds " + std::to_string(castles - world8Castles) +
-               " castle spots in Worlds 1-7 and " + std::to_string(world8Castles) + " in World 8 instead of " +
-               std::to_string(kAirships.size()) + " in Worlds 1-7 only" + kNotTheGame;
+        return "The map holds " + std::to_string(castles - world8Castles) + " castle spots in Worlds 1-7 and " +
+               std::to_string(world8Castles) + " in World 8 instead of " + std::to_string(kAirships.size()) +
+               " in Worlds 1-7 only" + kNotTheGame;
     }
     return std::nullopt;
 }

@@ -23,11 +23,16 @@ inline constexpr std::int64_t kNextWorldTable = kWorldBank.offsetOf(kNextWorldTa
 // LDY $0727; LDA $9F1A,Y; STA $0727; RTS.
 inline constexpr std::uint16_t kNextWorldRoutineAddress = 0x9F10;
 inline constexpr std::int64_t kNextWorldRoutineOffset = kWorldBank.offsetOf(kNextWorldRoutineAddress);
-inline constexpr std::array<std::uint8_t, 10> kNextWorldRoutine{
-    0xAC, 0x27, 0x07,                                                               // LDY $0727
-    0xB9, kNextWorldTableAddress & 0xFF, kNextWorldTableAddress >> 8,               // LDA $9F1A,Y
-    0x8D, 0x27, 0x07,                                                               // STA $0727
-    0x60};                                                                          // RTS
+inline constexpr std::array<std::uint8_t, 10> kNextWorldRoutine{0xAC,
+                                                                0x27,
+                                                                0x07,  // LDY $0727
+                                                                0xB9,
+                                                                kNextWorldTableAddress & 0xFF,
+                                                                kNextWorldTableAddress >> 8,  // LDA $9F1A,Y
+                                                                0x8D,
+                                                                0x27,
+                                                                0x07,   // STA $0727
+                                                                0x60};  // RTS
 static_assert(kNextWorldRoutineOffset + static_cast<std::int64_t>(kNextWorldRoutine.size()) <= kNextWorldTable);
 // Where the game advances its world number: a call to the routine.
 inline constexpr std::int64_t kNextWorldCallOffset = 0x3D0A1;

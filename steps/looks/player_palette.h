@@ -8,8 +8,7 @@
 namespace brimvale::looks {
 
 // NES colour numbers in the order of the colour list.
-inline constexpr std::array<std::uint8_t, 10> kMarioColours{0x16, 0x32, 0x2A, 0x24, 0x31,
-                                                            0x30, 0x3D, 0x0C, 0x1A, 0x03};
+inline constexpr std::array<std::uint8_t, 10> kMarioColours{0x16, 0x32, 0x2A, 0x24, 0x31, 0x30, 0x3D, 0x0C, 0x1A, 0x03};
 // The two places of the palette data that hold Mario's main colour.
 inline constexpr std::array<std::int64_t, 2> kMarioColourOffsets{0x3782C, 0x1053A};
 

@@ -16,6 +16,7 @@ inline constexpr std::int64_t kMapEnemyKindsEnd = 0x1617F;  // last byte
 // and the call into it from the map's hammer code.
 inline constexpr std::uint16_t kLockRoutineAddress = 0xB520;
 inline constexpr std::int64_t kLockRoutine = kItemBank.offsetOf(kLockRoutineAddress);
+// clang-format off
 inline constexpr std::array<std::uint8_t, 24> kLockRoutineBytes{
     0xE9, 0x51,  // SBC #$51
     0xC9, 0x02,  // CMP #$02
@@ -31,10 +32,11 @@ inline constexpr std::array<std::uint8_t, 24> kLockRoutineBytes{
     0xC9, 0x02,  // CMP #$02
     0x60,        // RTS
 };
+// clang-format on
 inline constexpr std::int64_t kLockCall = 0x346D5;
 // NOP, then the call: four bytes in place of the game's four.
-inline constexpr std::array<std::uint8_t, 4> kLockCallBytes{
-    kNopOpcode, jsr(kLockRoutineAddress)[0], jsr(kLockRoutineAddress)[1], jsr(kLockRoutineAddress)[2]};
+inline constexpr std::array<std::uint8_t, 4> kLockCallBytes{kNopOpcode, jsr(kLockRoutineAddress)[0],
+                                                            jsr(kLockRoutineAddress)[1], jsr(kLockRoutineAddress)[2]};
 // The routine ends before the anchor's swap routine.
 static_assert(kLockRoutine + static_cast<std::int64_t>(kLockRoutineBytes.size()) <= kItemBank.offsetOf(0xB540));
 

@@ -19,10 +19,8 @@ namespace {
 constexpr std::array<std::int64_t, 3> kWorld3Pipes{0x46BC, 0x46BD, 0x46BE};
 constexpr std::array<std::int64_t, 2> kWorld4Pipes{0x46BF, 0x46C0};
 constexpr std::array<std::int64_t, 2> kWorld6Pipes{0x46AC, 0x46AD};
-constexpr std::array<std::int64_t, 8> kWorld7Pipes{0x46AE, 0x46AF, 0x46B0, 0x46B1,
-                                                   0x46B2, 0x46B3, 0x46B4, 0x46B5};
-constexpr std::array<std::int64_t, 6> kWorld8Pipes{0x46B6, 0x46B7, 0x46B8,
-                                                   0x46B9, 0x46BA, 0x46BB};
+constexpr std::array<std::int64_t, 8> kWorld7Pipes{0x46AE, 0x46AF, 0x46B0, 0x46B1, 0x46B2, 0x46B3, 0x46B4, 0x46B5};
+constexpr std::array<std::int64_t, 6> kWorld8Pipes{0x46B6, 0x46B7, 0x46B8, 0x46B9, 0x46BA, 0x46BB};
 
 // A row of a land-link matrix: bit j set when end j can be walked to.
 using LinkRow = std::uint16_t;
@@ -40,6 +38,7 @@ constexpr LinkRow to(std::initializer_list<int> ends) {
 // one way.
 constexpr std::array<LinkRow, 4> kWorld4Land{to({0, 2}), to({1, 3}), to({2}), to({1, 3})};
 
+// clang-format off
 constexpr std::array<LinkRow, 16> kWorld7Land{
     to({0, 5, 7}),      to({1, 3}),     to({2}),           to({1, 3}),
     to({4}),            to({0, 5, 7}),  to({6, 9, 13}),    to({0, 5, 7}),
@@ -80,6 +79,7 @@ struct PipeSpot {
     int column = 0;
     int screen = 0;
 };
+// clang-format on
 
 bool standsOn(const pipeInfo& end, int row, int screen, int column) {
     return end.y == row && end.screen == screen && end.x == column;
@@ -87,8 +87,7 @@ bool standsOn(const pipeInfo& end, int row, int screen, int column) {
 
 // One spot record per loaded end: the last level entry standing on the spot
 // of that end (an end whose spot an earlier end already claimed gets none).
-std::vector<PipeSpot> findPipeSpots(const RomImage& image, const WorldTable& table,
-                                    std::span<const pipeInfo> loaded) {
+std::vector<PipeSpot> findPipeSpots(const RomImage& image, const WorldTable& table, std::span<const pipeInfo> loaded) {
     std::vector<PipeSpot> spots(loaded.size());
     for (int i = 0; i < table.count; ++i) {
         const int row = image.highNibble(table.rowTilesetAt(i));
@@ -99,10 +98,8 @@ std::vector<PipeSpot> findPipeSpots(const RomImage& image, const WorldTable& tab
                 PipeSpot& spot = spots[k];
                 spot.onEntry = true;
                 spot.entry = i;
-                spot.enemyPointer = {image.byte(table.enemyPointerAt(i)),
-                                     image.byte(table.enemyPointerAt(i) + 1)};
-                spot.layoutPointer = {image.byte(table.layoutPointerAt(i)),
-                                      image.byte(table.layoutPointerAt(i) + 1)};
+                spot.enemyPointer = {image.byte(table.enemyPointerAt(i)), image.byte(table.enemyPointerAt(i) + 1)};
+                spot.layoutPointer = {image.byte(table.layoutPointerAt(i)), image.byte(table.layoutPointerAt(i) + 1)};
                 spot.row = row;
                 spot.column = column;
                 spot.screen = screen;
@@ -162,21 +159,17 @@ std::vector<pipeInfo> worldPipeEnds(const RomImage& image, int world) {
     std::vector<pipeInfo> ends;
     for (const std::int64_t entry : worldPipeEntries(world)) {
         const auto id = static_cast<std::int32_t>(ends.size());
-        ends.push_back({id, image.lowNibble(entry + 24), image.lowNibble(entry + 48),
-                        image.lowNibble(entry), image.lowNibble(entry + 72)});
-        ends.push_back({id + 1, image.highNibble(entry + 24), image.highNibble(entry + 48),
-                        image.highNibble(entry), image.highNibble(entry + 72)});
+        ends.push_back({id, image.lowNibble(entry + 24), image.lowNibble(entry + 48), image.lowNibble(entry),
+                        image.lowNibble(entry + 72)});
+        ends.push_back({id + 1, image.highNibble(entry + 24), image.highNibble(entry + 48), image.highNibble(entry),
+                        image.highNibble(entry + 72)});
     }
     return ends;
 }
 
-void loadWorldPipes(const RomImage& image, int world) {
-    pipes = worldPipeEnds(image, world);
-}
+void loadWorldPipes(const RomImage& image, int world) { pipes = worldPipeEnds(image, world); }
 
-int pipeStartEnd(int world) {
-    return world == kWorld7 ? kWorld7StartEnd : 1;
-}
+int pipeStartEnd(int world) { return world == kWorld7 ? kWorld7StartEnd : 1; }
 
 bool allPipesReachableFrom(int world, std::span<const pipeInfo> order, int startEnd) {
     const std::span<const LinkRow> land = landLinks(world);
@@ -185,9 +178,8 @@ bool allPipesReachableFrom(int world, std::span<const pipeInfo> order, int start
     }
     const int n = static_cast<int>(land.size());
     if (order.size() != land.size() || startEnd < 0 || startEnd >= n) {
-        throw GenerationError("The pipe check of World " + std::to_string(world + 1) +
-                              " was given " + std::to_string(order.size()) +
-                              " pipe ends instead of " + std::to_string(n) + ".");
+        throw GenerationError("The pipe check of World " + std::to_string(world + 1) + " was given " +
+                              std::to_string(order.size()) + " pipe ends instead of " + std::to_string(n) + ".");
     }
     std::array<LinkRow, 16> links{};
     for (int i = 0; i < n; ++i) {
@@ -197,9 +189,8 @@ bool allPipesReachableFrom(int world, std::span<const pipeInfo> order, int start
         const std::int32_t a = order[2 * p].id;
         const std::int32_t b = order[2 * p + 1].id;
         if (a < 0 || a >= n || b < 0 || b >= n) {
-            throw GenerationError("A pipe end of World " + std::to_string(world + 1) +
-                                  " carries the number " + std::to_string(a < 0 || a >= n ? a : b) +
-                                  ", outside its world's ends.");
+            throw GenerationError("A pipe end of World " + std::to_string(world + 1) + " carries the number " +
+                                  std::to_string(a < 0 || a >= n ? a : b) + ", outside its world's ends.");
         }
         links[static_cast<std::size_t>(a)] = static_cast<LinkRow>(links[static_cast<std::size_t>(a)] | (1U << b));
         links[static_cast<std::size_t>(b)] = static_cast<LinkRow>(links[static_cast<std::size_t>(b)] | (1U << a));
@@ -222,8 +213,7 @@ bool allPipesReachableFrom(int world, std::span<const pipeInfo> order, int start
         }
         visited[static_cast<std::size_t>(v)] = true;
         for (int u = 0; u < n; ++u) {
-            if (!visited[static_cast<std::size_t>(u)] &&
-                ((links[static_cast<std::size_t>(v)] >> u) & 1U) != 0) {
+            if (!visited[static_cast<std::size_t>(u)] && ((links[static_cast<std::size_t>(v)] >> u) & 1U) != 0) {
                 queue.push_back(u);
             }
         }
@@ -257,8 +247,7 @@ PipeShuffleReport shuffleOverworldPipes(RomImage& image, std::int64_t seed) {
         int& attempts = report.attempts[static_cast<std::size_t>(world)];
         do {
             if (attempts == kPipeAttemptLimit) {
-                throw GenerationError("No pairing of the overworld pipes of World " +
-                                      std::to_string(world + 1) +
+                throw GenerationError("No pairing of the overworld pipes of World " + std::to_string(world + 1) +
                                       " kept every pipe reachable.");
             }
             random.forwardShuffle(ends, 0, n);

@@ -16,6 +16,7 @@ struct FixedText {
 };
 
 // Each box text fills exactly six rows: 120 bytes at width 20, 90 at width 15.
+// clang-format off
 inline constexpr std::array<FixedText, 5> kFixedTexts{{
     // The farewell to both players.
     {0x3012A, 20, "Good luck to you,#both of you brave#racers out there!##Everyone is#counting on you!", 120},
@@ -28,6 +29,7 @@ inline constexpr std::array<FixedText, 5> kFixedTexts{{
     // The farewell again, six narrow rows.
     {0x31AD9, 15, "Good luck to#you both,#brave racers!#Everyone is#counting on#you!", 90},
 }};
+// clang-format on
 
 // Writes the five texts, encoded as game text, after every step.
 void writeFixedTexts(RomImage& image);

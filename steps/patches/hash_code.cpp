@@ -59,10 +59,14 @@ void addHashCode(RomImage& image, std::int64_t seed, const std::string& flags) {
     for (std::size_t r = 0; r < symbols.size(); ++r) {
         const HashSymbolTiles& symbol = kHashSymbolTiles[static_cast<std::size_t>(symbols[r])];
         const bool mirrored = symbol.right == 0;
-        const std::array<std::uint8_t, 8> row{
-            kRowY[r], symbol.left, 0x00, kLeftX,
-            kRowY[r], mirrored ? symbol.left : symbol.right, mirrored ? kMirrored : std::uint8_t{0},
-            kRightX};
+        const std::array<std::uint8_t, 8> row{kRowY[r],
+                                              symbol.left,
+                                              0x00,
+                                              kLeftX,
+                                              kRowY[r],
+                                              mirrored ? symbol.left : symbol.right,
+                                              mirrored ? kMirrored : std::uint8_t{0},
+                                              kRightX};
         image.writeBytes(kSpriteTableOffset + 8 * static_cast<std::int64_t>(r), row);
     }
 }

@@ -16,6 +16,7 @@ namespace brimvale::patches {
 inline constexpr std::uint16_t kCopyRoutineAddress = 0xE914;
 inline constexpr std::uint16_t kSpriteTableAddress = 0xE930;
 inline constexpr std::int64_t kCopyRoutineOffset = kFixedBank.offsetOf(kCopyRoutineAddress);
+// clang-format off
 inline constexpr std::array<std::uint8_t, 25> kCopyRoutine{
     0xA0, 0x07,        // LDY #$07
     0xA2, 0x2F,        // LDX #$2F
@@ -33,6 +34,7 @@ inline constexpr std::array<std::uint8_t, 25> kCopyRoutine{
     0x10, 0xEC,        // BPL loop
     0x60,              // RTS
 };
+// clang-format on
 inline constexpr std::int64_t kHashHookOffset = 0x317B1;
 inline constexpr std::array<std::uint8_t, 3> kHashHook = jmp(kCopyRoutineAddress);
 // Six rows of two sprites, four bytes a sprite.
@@ -46,10 +48,12 @@ struct HashSymbolTiles {
     std::uint8_t left;
     std::uint8_t right;
 };
+// clang-format off
 inline constexpr std::array<HashSymbolTiles, 12> kHashSymbolTiles{{
     {0x91, 0}, {0x93, 0}, {0x95, 0}, {0x9B, 0x99}, {0xA3, 0x99}, {0xAB, 0x99},
     {0xAD, 0x99}, {0xA1, 0xAF}, {0x89, 0xB1}, {0xB9, 0xBB}, {0xBD, 0}, {0xD5, 0},
 }};
+// clang-format on
 
 // The six hash bytes of a seed and flags text (Pearson hashing with a
 // permutation drawn from the seed).

@@ -86,8 +86,8 @@ SymbolPicture decodeHashSymbol(const RomImage& image, int symbol) {
 }
 
 std::optional<std::array<SymbolPicture, 6>> hashSymbolPictures(const RomImage& image, std::int64_t seed,
-                                                              const std::string& flags,
-                                                              std::span<const KnownImage> known) {
+                                                               const std::string& flags,
+                                                               std::span<const KnownImage> known) {
     if (!identifyImage(image.data(), known).known()) {
         return std::nullopt;
     }

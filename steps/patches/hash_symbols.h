@@ -17,6 +17,7 @@ namespace brimvale::patches {
 // 1P/2P menu draws them.
 
 // What the twelve symbols show.
+// clang-format off
 inline constexpr std::array<std::string_view, 12> kHashSymbolNames{
     "Mushroom", "Fire Flower", "Starman", "1000", "2000", "4000",
     "8000", "1UP", "Coin", "Note Block", "Vine", "Koopa Shell"};
@@ -58,6 +59,7 @@ struct SymbolPicture {
     static constexpr int kSide = 16;
     std::array<std::uint8_t, kSide * kSide * 4> rgba{};
 };
+// clang-format on
 
 // Decodes symbol 0 to 11 from the image's tiles and title palette; the
 // image's layout is trusted (a read outside it throws GenerationError).
@@ -66,8 +68,8 @@ SymbolPicture decodeHashSymbol(const RomImage& image, int symbol);
 // The six pictures of a seed and flags text, top row first, decoded from the
 // player's input image; nothing for an image the known table does not name,
 // whose tiles may show anything.
-std::optional<std::array<SymbolPicture, 6>> hashSymbolPictures(
-    const RomImage& image, std::int64_t seed, const std::string& flags,
-    std::span<const KnownImage> known = kKnownImages);
+std::optional<std::array<SymbolPicture, 6>> hashSymbolPictures(const RomImage& image, std::int64_t seed,
+                                                               const std::string& flags,
+                                                               std::span<const KnownImage> known = kKnownImages);
 
 }  // namespace brimvale::patches

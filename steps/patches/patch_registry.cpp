@@ -29,6 +29,7 @@ constexpr int kHandlerBank = kItemBank.number;
 constexpr int kProgressBank = kWorldBank.number;
 constexpr int kBank24 = 24;  // texts of the map screens and the frame code's hook
 
+// clang-format off
 constexpr std::array<FixedPatch, 34> kFixedPatches{{
     // Koopa Kids.
     {"Koopa Kid index clamp call", enemies::kClampCall, sizeOf(enemies::kClampCallBytes), kKidBank},
@@ -72,14 +73,13 @@ constexpr std::array<FixedPatch, 34> kFixedPatches{{
     {"hash code copy routine", kCopyRoutineOffset, sizeOf(kCopyRoutine), kFixedBank.number},
     {"hash code sprite table", kSpriteTableOffset, kSpriteTableSize, kFixedBank.number},
 }};
+// clang-format on
 
 // The size check of an input image reaches past the last fixed write.
 static_assert(kSpriteTableOffset + kSpriteTableSize - 1 == kHighestFixedOffset);
 
 }  // namespace
 
-std::span<const FixedPatch> fixedPatches() {
-    return kFixedPatches;
-}
+std::span<const FixedPatch> fixedPatches() { return kFixedPatches; }
 
 }  // namespace brimvale::patches

@@ -13,6 +13,7 @@ namespace brimvale::patches {
 // starts right after the Koopa Kids' index clamp.
 inline constexpr std::uint16_t kPositionClampAddress = 0xBFC0;
 inline constexpr std::int64_t kPositionClampOffset = kKoopaKidBank.offsetOf(kPositionClampAddress);
+// clang-format off
 inline constexpr std::array<std::uint8_t, 22> kPositionClamp{
     0xB5, 0x91,        // LDA $91,X
     0xC9, 0x08,        // CMP #$08
@@ -26,6 +27,7 @@ inline constexpr std::array<std::uint8_t, 22> kPositionClamp{
     0xBD, 0x79, 0x06,  // LDA $0679,X
     0x60,              // RTS
 };
+// clang-format on
 inline constexpr std::int64_t kPositionClampCallOffset = 0x3404;
 inline constexpr std::array<std::uint8_t, 3> kPositionClampCall = jsr(kPositionClampAddress);
 

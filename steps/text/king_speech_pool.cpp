@@ -8,6 +8,7 @@ namespace {
 
 // What the king of each world says once his wand is back. Each fits a box
 // of six rows of twenty characters.
+// clang-format off
 constexpr std::array<std::string_view, kKingPoolSize> kKingSpeeches{{
     "Oh, thank you!#I was a dog for#a whole week. I#still want to chase#the mail Koopa.",
     "Splendid work!#Please return my#wand to its stand.#And mind the carpet.",
@@ -51,6 +52,7 @@ constexpr std::array<std::string_view, kKingPoolSize> kKingSpeeches{{
     "Wow, Mario!#A single jump and#that Koopa Kid was#done. Teach me?",
     "Thank you, friend!#Let's have a party!#Oh, you have to go?#Another castle?",
 }};
+// clang-format on
 
 static_assert(everyEntryFilled(kKingSpeeches));
 

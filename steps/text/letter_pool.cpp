@@ -8,6 +8,7 @@ namespace {
 
 // The princess writes from wherever she is being kept, about whatever is on
 // her mind. Entries never end in a row break.
+// clang-format off
 constexpr std::array<std::string_view, kLetterPoolSize> kPrincessLetters{{
     "Dear Mario,#The Koopalings stole#the wands again.#Bring them back#before tea time!#Peach",
     "Dear Mario,#I am baking a cake.#It has three layers#and no Goombas in it.#Hurry home!#Peach",
@@ -67,8 +68,10 @@ constexpr std::array<std::string_view, kLetterPoolSize> kPrincessLetters{{
     "Dear Mario,#Rumour has it that#the levels moved. Do#not panic. Much.#Peach",
     "Dear Mario,#I'm proud of you.#Now please hurry, the#tea is getting cold.#Peach",
 }};
+// clang-format on
 
 // Bowser's letter, the last one of the game.
+// clang-format off
 constexpr std::array<std::string_view, kBowserPoolSize> kBowserLetters{{
     "Mario!#I have the princess.#Come to Dark Land if#you dare. Gwahaha!#King Bowser",
     "Mario,#My kids lost their#wands? Unbelievable.#No allowance for a#month. Bowser",
@@ -89,6 +92,7 @@ constexpr std::array<std::string_view, kBowserPoolSize> kBowserLetters{{
     "Mario,#I rearranged all the#levels. Good luck!#You will need it.#Bowser",
     "Mario!#My shell is harder#than your head. Let's#find out! Gwahaha!#Bowser",
 }};
+// clang-format on
 
 static_assert(everyEntryFilled(kPrincessLetters));
 static_assert(everyEntryFilled(kBowserLetters));

@@ -31,6 +31,7 @@ inline constexpr std::int64_t kKingRoutineCall = 0x362A5;
 // The king text routine at kKingRoutineAddress, and the call to it.
 // For $ED below 4 it takes the speech of the current world from the king
 // pointer tables and skips the game's own speech lookup.
+// clang-format off
 inline constexpr std::array<std::uint8_t, 30> kKingTextRoutine{
     0xA4,
     0xED,  // LDY $ED
@@ -63,6 +64,7 @@ inline constexpr std::array<std::uint8_t, 30> kKingTextRoutine{
     0xA4,  // own: LDA $A494,Y
     0x60,  // RTS
 };
+// clang-format on
 // In place of the game's load of the speech pointer.
 inline constexpr std::array<std::uint8_t, 3> kKingRoutineCallBytes = jsr(kKingRoutineAddress);
 inline constexpr int kKingSpeechRows = 6;

@@ -37,9 +37,7 @@ struct TextPools {
     std::span<const std::string_view> kingSpeeches;
 };
 
-inline TextPools gameTextPools() {
-    return {princessLetterPool(), bowserLetterPool(), kingSpeechPool()};
-}
+inline TextPools gameTextPools() { return {princessLetterPool(), bowserLetterPool(), kingSpeechPool()}; }
 
 // True when no entry of the pool is empty (a short initializer list would
 // leave empty entries at the end of a fixed-size table).

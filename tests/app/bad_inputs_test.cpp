@@ -59,8 +59,9 @@ CliRun runCli(const std::vector<std::string>& args) {
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> snapshot(const fs::path& folder) {
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        files.emplace_back(entry.path().lexically_relative(folder).string(),
-                           entry.is_regular_file() ? test_support::readFile(entry.path()) : std::vector<std::uint8_t>{});
+        files.emplace_back(entry.path().lexically_relative(folder).string(), entry.is_regular_file()
+                                                                                 ? test_support::readFile(entry.path())
+                                                                                 : std::vector<std::uint8_t>{});
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -88,58 +89,103 @@ std::vector<BadInput> badInputs() {
     const std::string badFlags(messages::kBadFlags);
     const auto shortest = static_cast<std::size_t>(kMinimumImageSize);
     return {
-        {"empty file", [](const TempFolder& f) { return f.write("game.nes", {}).string(); },
-         "42", "0", 1, {unexpected, "empty"}},
-        {"one byte", [](const TempFolder& f) { return f.write("game.nes", {0x4E}).string(); },
-         "42", "0", 1, {unexpected, "1 bytes, too few"}},
+        {"empty file",
+         [](const TempFolder& f) { return f.write("game.nes", {}).string(); },
+         "42",
+         "0",
+         1,
+         {unexpected, "empty"}},
+        {"one byte",
+         [](const TempFolder& f) { return f.write("game.nes", {0x4E}).string(); },
+         "42",
+         "0",
+         1,
+         {unexpected, "1 bytes, too few"}},
         {"one byte shorter than needed",
          [&](const TempFolder& f) { return f.write("game.nes", image(shortest - 1)).string(); },
-         "42", "0", 1, {unexpected, std::to_string(shortest - 1) + " bytes, too few"}},
+         "42",
+         "0",
+         1,
+         {unexpected, std::to_string(shortest - 1) + " bytes, too few"}},
         {"headerless dump",
          [](const TempFolder& f) {
              auto bytes = test_support::buildSyntheticImage(1);
              bytes.erase(bytes.begin(), bytes.begin() + kHeaderSize);
              return f.write("game.nes", bytes).string();
          },
-         "42", "0", 1, {unexpected, "no iNES header", "Headerless"}},
+         "42",
+         "0",
+         1,
+         {unexpected, "no iNES header", "Headerless"}},
         {"a folder",
          [](const TempFolder& f) {
              fs::create_directory(f.path() / "game.nes");
              return (f.path() / "game.nes").string();
          },
-         "42", "0", 1, {unexpected, "is a folder"}},
-        {"no such file", [](const TempFolder& f) { return (f.path() / "missing.nes").string(); },
-         "42", "0", 1, {unexpected, "does not exist"}},
+         "42",
+         "0",
+         1,
+         {unexpected, "is a folder"}},
+        {"no such file",
+         [](const TempFolder& f) { return (f.path() / "missing.nes").string(); },
+         "42",
+         "0",
+         1,
+         {unexpected, "does not exist"}},
         {"no .nes ending",
          [](const TempFolder& f) { return f.write("game.bin", test_support::buildSyntheticImage(1)).string(); },
-         "42", "0", 1, {onlyNes}},
+         "42",
+         "0",
+         1,
+         {onlyNes}},
         {"upper-case .NES",
          [](const TempFolder& f) { return f.write("game.NES", test_support::buildSyntheticImage(1)).string(); },
-         "42", "0", 1, {onlyNes}},
+         "42",
+         "0",
+         1,
+         {onlyNes}},
         {"zip archive renamed .nes",
          [](const TempFolder& f) {
              return f.write("game.nes", test_support::zipHolding(test_support::buildSyntheticImage(1))).string();
          },
-         "42", "0", 1, {unexpected, "zip archive", "unzip"}},
+         "42",
+         "0",
+         1,
+         {unexpected, "zip archive", "unzip"}},
         {"tables not the game's",
          [](const TempFolder& f) {
              auto bytes = test_support::buildSyntheticImage(1);
              bytes[static_cast<std::size_t>(kWorldTableBases[2] + 3)] ^= 0x01;
              return f.write("game.nes", bytes).string();
          },
-         "42", "0", 1, {unexpected, "World 3"}},
+         "42",
+         "0",
+         1,
+         {unexpected, "World 3"}},
         {"seed of 20 digits",
          [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
-         "12345678901234567890", "0", 1, {badSeed, "9223372036854775807"}},
+         "12345678901234567890",
+         "0",
+         1,
+         {badSeed, "9223372036854775807"}},
         {"seed with a minus sign",
          [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
-         "-5", "0", 1, {badSeed}},
+         "-5",
+         "0",
+         1,
+         {badSeed}},
         {"seed with a plus sign",
          [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
-         "+5", "0", 1, {badSeed}},
+         "+5",
+         "0",
+         1,
+         {badSeed}},
         {"seed with a blank inside",
          [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
-         "4 2", "0", 1, {badSeed}},
+         "4 2",
+         "0",
+         1,
+         {badSeed}},
         // A code whose first token changes no switch stays as typed, and the
         // output name takes it as it stands: a text that could name another
         // folder or file is refused before anything is read or written.
@@ -148,25 +194,43 @@ std::vector<BadInput> badInputs() {
              fs::create_directory(f.path() / "g_1_0 ");
              return f.write("g.nes", test_support::buildSyntheticImage(1)).string();
          },
-         "1", "0 /../g", 1, {badFlags}},
+         "1",
+         "0 /../g",
+         1,
+         {badFlags}},
         {"flags text that leads out of the input's folder",
          [](const TempFolder& f) {
              fs::create_directories(f.path() / "sub" / "g_1_0 ");
              return f.write("sub/g.nes", test_support::buildSyntheticImage(1)).string();
          },
-         "1", "0 /../../escaped", 1, {badFlags}},
+         "1",
+         "0 /../../escaped",
+         1,
+         {badFlags}},
         {"flags text with a slash",
          [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
-         "42", "0 /x", 1, {badFlags}},
+         "42",
+         "0 /x",
+         1,
+         {badFlags}},
         {"flags text that is only a slash code",
          [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
-         "42", "/[", 1, {badFlags}},
+         "42",
+         "/[",
+         1,
+         {badFlags}},
         {"flags text with a backslash",
          [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
-         "42", "0 \\..\\x", 1, {badFlags}},
+         "42",
+         "0 \\..\\x",
+         1,
+         {badFlags}},
         {"flags text with a line break",
          [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
-         "42", "0 \nx", 1, {badFlags}},
+         "42",
+         "0 \nx",
+         1,
+         {badFlags}},
     };
 }
 
@@ -191,8 +255,8 @@ TEST(BadInputs, EveryBadInputIsRefusedAndChangesNothing) {
 TEST(BadInputs, TheProgramExitsNonZeroWithTheMessage) {
     TempFolder folder;
     const auto rom = folder.write("game.nes", {});
-    const auto run = test_support::runProcess({test_support::cliProgram().string(), "--rom", rom.string(),
-                                          "--seed", "42", "--log", "/dev/null"});
+    const auto run = test_support::runProcess(
+        {test_support::cliProgram().string(), "--rom", rom.string(), "--seed", "42", "--log", "/dev/null"});
     ASSERT_TRUE(run);
     EXPECT_EQ(run->exitCode, 1);
     EXPECT_NE(run->output.find(messages::kUnexpectedError), std::string::npos) << run->output;
@@ -230,7 +294,7 @@ TEST(BadInputs, OutputFolderThatIsNotWritable) {
             }
         }
         const auto run = test_support::runProcess({program.string(), "--rom", rom.string(), "--seed", "42"},
-                                             /*runAsNobody=*/true);
+                                                  /*runAsNobody=*/true);
         if (!run) {
             GTEST_SKIP() << "running as root and cannot switch to the user nobody: "
                             "a folder without write permission does not stop root";

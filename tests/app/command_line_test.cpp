@@ -32,8 +32,7 @@ CliRun runWith(Diagnostics* diagnostics, std::vector<std::string> args, bool err
     for (const auto& a : args) argv.push_back(a.c_str());
     std::ostringstream out;
     std::ostringstream err;
-    const int code =
-        runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, diagnostics, errIsTerminal);
+    const int code = runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, diagnostics, errIsTerminal);
     return {code, out.str(), err.str()};
 }
 
@@ -61,8 +60,7 @@ TEST_F(CommandLine, GeneratesAndPrintsTheOutputPath) {
 TEST_F(CommandLine, DecodesFlagsAsTheWindowDoes) {
     EXPECT_EQ(run({"--rom", rom, "--seed", "42", "--flags", "JYHGV", "--log", log}).out,
               (folder.path() / "game_42_JYHGV.nes").string() + "\n");
-    EXPECT_EQ(run({"--rom", rom, "--seed", "42", "--log", log}).out,
-              (folder.path() / "game_42_0.nes").string() + "\n");
+    EXPECT_EQ(run({"--rom", rom, "--seed", "42", "--log", log}).out, (folder.path() / "game_42_0.nes").string() + "\n");
     // Typed into a fresh window, 01 ticks a switch and is shown as its code.
     EXPECT_EQ(run({"--rom", rom, "--seed", "42", "--flags", "01", "--log", log}).out,
               (folder.path() / "game_42_1.nes").string() + "\n");
@@ -117,9 +115,9 @@ TEST_F(CommandLine, ShowsTheHashAndTheImageItRanOn) {
     const CliRun hash = run({"--hash-only", "--seed", "42", "--flags", "JYHGV"});
     EXPECT_EQ(hash.code, 0) << hash.err;
     EXPECT_EQ(hash.out, "1000, Fire Flower, Note Block, Mushroom, 8000, 2000\n");
-    EXPECT_EQ(run({"--hash-only", "--rom", (folder.path() / "missing.nes").string(), "--seed", "42", "--flags",
-                   "JYHGV"}).out,
-              hash.out);
+    EXPECT_EQ(
+        run({"--hash-only", "--rom", (folder.path() / "missing.nes").string(), "--seed", "42", "--flags", "JYHGV"}).out,
+        hash.out);
     EXPECT_EQ(run({"--hash-only", "--seed", "42"}).out, "8000, Fire Flower, Note Block, 1000, 4000, 8000\n");
     EXPECT_EQ(folder.fileNames(), files);
 }
@@ -147,8 +145,8 @@ TEST_F(CommandLine, SpoilerIsWrittenBesideTheOutputAndChangesNoByte) {
     const auto jsonBytes = test_support::readFile(json);
     EXPECT_TRUE(test_support::isWellFormedJson(std::string(jsonBytes.begin(), jsonBytes.end())));
     // A second, independent reader where one is installed.
-    const std::string python = "python3 -c \"import json,sys; json.load(open(sys.argv[1]))\" '" + json.string() +
-                               "' 2>/dev/null";
+    const std::string python =
+        "python3 -c \"import json,sys; json.load(open(sys.argv[1]))\" '" + json.string() + "' 2>/dev/null";
     const int status = std::system(("command -v python3 >/dev/null && " + python).c_str());
     if (std::system("command -v python3 >/dev/null") == 0) {
         EXPECT_EQ(status, 0) << "python3 refused the spoiler's JSON";
@@ -270,8 +268,7 @@ TEST_F(CommandLine, CountStopsAtTheFirstFailureAndKeepsTheFinishedGames) {
     const CliRun r = run({"--rom", rom, "--seed", "41", "--flags", "JYHGV", "--count", "3"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, (folder.path() / "game_41_JYHGV.nes").string() + "\n");
-    EXPECT_NE(r.err.find("The game for seed 42 failed; the game before it is kept."), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("The game for seed 42 failed; the game before it is kept."), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(messages::failureDetail(ErrorKind::fileSystem, {})), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "game_43_JYHGV.nes"));
 }
@@ -283,8 +280,7 @@ TEST_F(CommandLine, CountShowsProgressOnATerminalOnly) {
     EXPECT_NE(terminal.err.find("\rGame 1 of 10"), std::string::npos) << terminal.err;
     EXPECT_NE(terminal.err.find("\rGame 10 of 10\n"), std::string::npos) << terminal.err;
     EXPECT_EQ(std::count(terminal.out.begin(), terminal.out.end(), '\n'), 10);
-    EXPECT_EQ(run({"--rom", rom, "--seed", "1", "--flags", "0", "--count", "9"}).err.find("Game "),
-              std::string::npos);
+    EXPECT_EQ(run({"--rom", rom, "--seed", "1", "--flags", "0", "--count", "9"}).err.find("Game "), std::string::npos);
     EXPECT_EQ(runWith(nullptr, {"--rom", rom, "--seed", "1", "--flags", "0", "--count", "9"}, true).err.find("Game "),
               std::string::npos);
 }

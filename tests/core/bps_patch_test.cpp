@@ -52,9 +52,13 @@ TEST(Crc32, TableAgreesWithTheKnownValueAndWithZlib) {
 }
 
 TEST(BpsPatch, NumbersUseTheFormatsEncoding) {
-    const std::vector<std::pair<std::uint64_t, Bytes>> cases{
-        {0, {0x80}}, {1, {0x81}}, {127, {0xFF}}, {128, {0x00, 0x80}},
-        {129, {0x01, 0x80}}, {16511, {0x7F, 0xFF}}, {16512, {0x00, 0x00, 0x80}}};
+    const std::vector<std::pair<std::uint64_t, Bytes>> cases{{0, {0x80}},
+                                                             {1, {0x81}},
+                                                             {127, {0xFF}},
+                                                             {128, {0x00, 0x80}},
+                                                             {129, {0x01, 0x80}},
+                                                             {16511, {0x7F, 0xFF}},
+                                                             {16512, {0x00, 0x00, 0x80}}};
     for (const auto& [value, encoded] : cases) {
         Bytes out;
         appendBpsNumber(out, value);
@@ -108,7 +112,10 @@ TEST(BpsPatch, RoundTripsEditsOfEveryShape) {
     RandomSource random(7);
     const Bytes base = test_support::buildSyntheticImage(1);
     std::vector<std::pair<Bytes, Bytes>> cases{
-        {base, base}, {{}, base}, {base, {}}, {base, Bytes(base.begin(), base.begin() + 1000)},
+        {base, base},
+        {{}, base},
+        {base, {}},
+        {base, Bytes(base.begin(), base.begin() + 1000)},
     };
     Bytes scattered = base;
     for (int i = 0; i < 2000; ++i) {

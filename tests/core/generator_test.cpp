@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "core/brimvale_generator.h"
-#include "steps/patches/hash_code.h"
 #include "core/image_check.h"
+#include "steps/patches/hash_code.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
 
@@ -205,8 +205,8 @@ TEST(Generation, EveryFailureHasAKindAndNoFaultEscapes) {
     } cases[] = {
         {"missing input", (folder.path() / "missing.nes").string(), {}, ErrorKind::fileSystem, "does not exist"},
         {"too short", (folder.path() / "short.nes").string(), {}, ErrorKind::imageRefused, "too few"},
-        {"a standard exception", input.string(), [] { throw std::out_of_range("injected fault"); },
-         ErrorKind::internal, "injected fault"},
+        {"a standard exception", input.string(), [] { throw std::out_of_range("injected fault"); }, ErrorKind::internal,
+         "injected fault"},
         {"no memory", input.string(), [] { throw std::bad_alloc(); }, ErrorKind::internal, "memory"},
         {"not an exception at all", input.string(), [] { throw 42; }, ErrorKind::internal, "unknown"},
     };

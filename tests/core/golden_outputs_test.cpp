@@ -59,13 +59,12 @@ TEST(GoldenOutputs, EveryCaseGivesItsRecordedDigest) {
         const Generated g = generate(c);
         if (printing()) {
             // The line of the table as it stands in this file.
-            std::cout << "GOLDEN     {" << c.fixtureSeed << ", " << c.seed << ", \"" << c.flags
-                      << "\", " << (c.music ? "true" : "false") << ", " << c.colour << ", \""
-                      << g.digest << "\"},\n";
+            std::cout << "GOLDEN     {" << c.fixtureSeed << ", " << c.seed << ", \"" << c.flags << "\", "
+                      << (c.music ? "true" : "false") << ", " << c.colour << ", \"" << g.digest << "\"},\n";
             continue;
         }
-        SCOPED_TRACE("fixture " + std::to_string(c.fixtureSeed) + ", seed " + std::to_string(c.seed) +
-                     ", flags " + c.flags);
+        SCOPED_TRACE("fixture " + std::to_string(c.fixtureSeed) + ", seed " + std::to_string(c.seed) + ", flags " +
+                     c.flags);
         ASSERT_TRUE(g.error.empty()) << g.error;
         EXPECT_EQ(g.digest, c.digest);
     }
@@ -107,8 +106,7 @@ TEST(Sha256, KnownDigests) {
     EXPECT_EQ(hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
               "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
-    EXPECT_EQ(hex(std::string(1000000, 'a')),
-              "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    EXPECT_EQ(hex(std::string(1000000, 'a')), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "core/stage_headers.h"
 #include "steps/items/item_blocks.h"
 #include "steps/items/object_lists.h"
-#include "support/synthetic_image.h"
 #include "steps/looks/stage_music.h"
+#include "support/synthetic_image.h"
 
 namespace brimvale {
 namespace {
@@ -29,12 +29,11 @@ TEST(StageHeaders, TableHas283EntriesOver232StagesWithOneTilesetEach) {
 // then an underground background fill (40 00 0E), then blocks of every group
 // and the end mark.
 constexpr std::array<std::uint8_t, 3> kBackgroundFill{0x40, 0x00, 0x0E};
-constexpr std::array<std::uint8_t, 13> kBlocksAfterTheFill{
-    0x20, 0x10, 0x06,  // group 1
-    0x40, 0x11, 0x04,  // group 3
-    0x40, 0x12, 0x01,  // group 2
-    0x20, 0x13, 0x00,  // group 0
-    0xFF};
+constexpr std::array<std::uint8_t, 13> kBlocksAfterTheFill{0x20, 0x10, 0x06,  // group 1
+                                                           0x40, 0x11, 0x04,  // group 3
+                                                           0x40, 0x12, 0x01,  // group 2
+                                                           0x20, 0x13, 0x00,  // group 0
+                                                           0xFF};
 
 std::vector<std::uint8_t> imageWithBigBlockRooms() {
     auto image = test_support::buildSyntheticImage(3);

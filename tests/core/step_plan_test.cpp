@@ -23,8 +23,8 @@ TEST(StepPlan, WithEverythingOffOnlyTheStepsThatAlwaysRunDraw) {
     master.reseed(static_cast<std::int64_t>(master.draw()));
     master.discard(1);
     const auto plan = planSteps(42, GameOptions{});
-    ASSERT_EQ(steps(plan), (std::vector<Step>{Step::changeMarioPalette, Step::shuffleLevels,
-                                              Step::randomizePrincessLetters}));
+    ASSERT_EQ(steps(plan),
+              (std::vector<Step>{Step::changeMarioPalette, Step::shuffleLevels, Step::randomizePrincessLetters}));
     for (const auto& p : plan) {
         EXPECT_EQ(static_cast<std::uint64_t>(p.seed), master.draw());
     }

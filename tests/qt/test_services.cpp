@@ -17,8 +17,8 @@ GenerateGame recordingGenerateGame(GenerateRecorder& recorder) {
             call.switches[i] = options.*(kSwitchParameters[i].option);
         }
         call.tunicColor = options.tunicColor;
-        call.waitCursor = QApplication::overrideCursor() != nullptr &&
-                          QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        call.waitCursor =
+            QApplication::overrideCursor() != nullptr && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         recorder.calls.push_back(std::move(call));
         if (recorder.fault) {
             std::rethrow_exception(recorder.fault);

@@ -67,6 +67,7 @@ struct SwitchParameter {
     const char* name;
     bool GameOptions::*option;
 };
+// clang-format off
 inline constexpr std::array<SwitchParameter, 25> kSwitchParameters{{
     {"shuffleStages", &GameOptions::shuffleStages},
     {"shuffleForts", &GameOptions::shuffleForts},
@@ -94,6 +95,7 @@ inline constexpr std::array<SwitchParameter, 25> kSwitchParameters{{
     {"randomizeItemBlocks", &GameOptions::randomizeItemBlocks},
     {"hammerLevel", &GameOptions::hammerLevel},
 }};
+// clang-format on
 
 // A generateGame that records its call and answers with the given result.
 struct GenerateRecorder {

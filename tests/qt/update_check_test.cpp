@@ -29,8 +29,9 @@ QByteArray feedWith(const QByteArray& items) {
 
 QByteArray item(const QByteArray& version, const QByteArray& extra = {}) {
     return "<item><title>Version " + version + "</title>" + extra +
-           "<enclosure url=\"https://downloads.example.test/brimvale-" + version +
-           ".tar.gz\" sparkle:version=\"" + version + "\" length=\"100\" type=\"application/octet-stream\"/>"
+           "<enclosure url=\"https://downloads.example.test/brimvale-" + version + ".tar.gz\" sparkle:version=\"" +
+           version +
+           "\" length=\"100\" type=\"application/octet-stream\"/>"
            "</item>\n";
 }
 
@@ -39,8 +40,9 @@ class FeedServer : public QObject {
 public:
     FeedServer() {
         documents["/newer.xml"] = feedWith(item("1.9.0") +
-                                           item("1.11.0", "<link>https://brimvale.example.test/download</link>"
-                                                          "<sparkle:shortVersionString>1.11</sparkle:shortVersionString>") +
+                                           item("1.11.0",
+                                                "<link>https://brimvale.example.test/download</link>"
+                                                "<sparkle:shortVersionString>1.11</sparkle:shortVersionString>") +
                                            item("1.10.2"));
         documents["/equal.xml"] = feedWith(item("1.10.1") + item("1.9.9"));
         documents["/broken.xml"] = "<rss version=\"2.0\"><channel><item><title>Version 9</ti";
@@ -121,16 +123,26 @@ void UpdateCheckTest::versionsCompareAsReleases_data() {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("order");
-    QTest::newRow("equal") << "1.10.1" << "1.10.1" << 0;
-    QTest::newRow("numbers, not text") << "1.10.1" << "1.9.9" << 1;
-    QTest::newRow("minor") << "1.11" << "1.10.1" << 1;
-    QTest::newRow("patch") << "1.10.2" << "1.10.1" << 1;
-    QTest::newRow("extra part") << "1.10.1" << "1.10" << 1;
-    QTest::newRow("pre-release") << "1.10.1b1" << "1.10.1" << -1;
-    QTest::newRow("pre-releases") << "1.10.1b2" << "1.10.1b1" << 1;
-    QTest::newRow("leading zeros") << "1.010.1" << "1.10.1" << 0;
-    QTest::newRow("huge number") << "1.100000000000000000000" << "1.99" << 1;
-    QTest::newRow("older major") << "0.99" << "1.10.1" << -1;
+    QTest::newRow("equal") << "1.10.1"
+                           << "1.10.1" << 0;
+    QTest::newRow("numbers, not text") << "1.10.1"
+                                       << "1.9.9" << 1;
+    QTest::newRow("minor") << "1.11"
+                           << "1.10.1" << 1;
+    QTest::newRow("patch") << "1.10.2"
+                           << "1.10.1" << 1;
+    QTest::newRow("extra part") << "1.10.1"
+                                << "1.10" << 1;
+    QTest::newRow("pre-release") << "1.10.1b1"
+                                 << "1.10.1" << -1;
+    QTest::newRow("pre-releases") << "1.10.1b2"
+                                  << "1.10.1b1" << 1;
+    QTest::newRow("leading zeros") << "1.010.1"
+                                   << "1.10.1" << 0;
+    QTest::newRow("huge number") << "1.100000000000000000000"
+                                 << "1.99" << 1;
+    QTest::newRow("older major") << "0.99"
+                                 << "1.10.1" << -1;
 }
 
 void UpdateCheckTest::versionsCompareAsReleases() {
@@ -183,8 +195,7 @@ void UpdateCheckTest::checkReportsWhatItFound_data() {
         "The update check could not read the update information from the server.  Please try again later.");
     QTest::newRow("silent, newer") << QByteArray("/newer.xml") << false << UpdateOutcome::newerVersion << newer;
     QTest::newRow("silent, equal") << QByteArray("/equal.xml") << false << UpdateOutcome::upToDate << QString();
-    QTest::newRow("silent, broken") << QByteArray("/broken.xml") << false << UpdateOutcome::feedUnreadable
-                                    << QString();
+    QTest::newRow("silent, broken") << QByteArray("/broken.xml") << false << UpdateOutcome::feedUnreadable << QString();
     QTest::newRow("silent, not found") << QByteArray("/missing.xml") << false << UpdateOutcome::feedUnreachable
                                        << QString();
     QTest::newRow("silent, no server") << QByteArray() << false << UpdateOutcome::feedUnreachable << QString();
@@ -192,8 +203,7 @@ void UpdateCheckTest::checkReportsWhatItFound_data() {
     QTest::newRow("asked, equal") << QByteArray("/equal.xml") << true << UpdateOutcome::upToDate << latest;
     QTest::newRow("asked, other system") << QByteArray("/other-system.xml") << true << UpdateOutcome::upToDate
                                          << latest;
-    QTest::newRow("asked, broken") << QByteArray("/broken.xml") << true << UpdateOutcome::feedUnreadable
-                                   << unreadable;
+    QTest::newRow("asked, broken") << QByteArray("/broken.xml") << true << UpdateOutcome::feedUnreadable << unreadable;
     QTest::newRow("asked, no server") << QByteArray() << true << UpdateOutcome::feedUnreachable << unreachable;
 }
 
@@ -242,7 +252,8 @@ void UpdateCheckTest::windowChecksSilentlyAtStartAndOnDemand() {
     QVERIFY(form.updateCheck().checking());
     QVERIFY(finished.wait(10000));
     QCOMPARE(services.messages->entries.size(), std::size_t{1});
-    QCOMPARE(services.messages->entries[0].message.link, QUrl(QStringLiteral("https://brimvale.example.test/download")));
+    QCOMPARE(services.messages->entries[0].message.link,
+             QUrl(QStringLiteral("https://brimvale.example.test/download")));
 
     // On demand, against a feed that offers nothing newer.
     server.documents["/newer.xml"] = server.documents["/equal.xml"];
@@ -260,8 +271,8 @@ void UpdateCheckTest::closingTheWindowMidCheckIsClean() {
     QVERIFY(silent.listen(QHostAddress::LocalHost));
     TestServices services;
     {
-        MyForm form(services.make(std::nullopt, QUrl(QStringLiteral("http://127.0.0.1:%1/appcast.xml")
-                                                         .arg(silent.serverPort()))));
+        MyForm form(services.make(std::nullopt,
+                                  QUrl(QStringLiteral("http://127.0.0.1:%1/appcast.xml").arg(silent.serverPort()))));
         QVERIFY(form.updateCheck().checking());
         QVERIFY(QTest::qWaitFor([&] { return silent.hasPendingConnections(); }, 5000));
     }

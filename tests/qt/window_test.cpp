@@ -20,8 +20,8 @@
 #include "core/brimvale_generator.h"
 #include "core/diagnostics.h"
 #include "core/image_identity.h"
-#include "steps/patches/hash_symbols.h"
 #include "qt/test_services.h"
+#include "steps/patches/hash_symbols.h"
 #include "support/json_check.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
@@ -213,7 +213,7 @@ void WindowTest::controlsHaveTheirTextsPagesAndTips() {
         QCOMPARE(child<QLabel>(form, name)->text(), QString::fromLatin1(text));
     }
     const std::vector<std::pair<const char*, const char*>> buttons{
-        {"button1", "Select ROM"}, {"button2", "New Seed"},      {"button3", "Generate"},
+        {"button1", "Select ROM"},       {"button2", "New Seed"},  {"button3", "Generate"},
         {"tourneyButton", "Tournament"}, {"feedback", "Feedback"}, {"checkForUpdates", "Check for Updates"}};
     for (const auto& [name, text] : buttons) {
         QCOMPARE(child<QPushButton>(form, name)->text(), QString::fromLatin1(text));
@@ -275,14 +275,13 @@ void WindowTest::tabOrderFollowsTheTabIndexes() {
     const QStringList expected{
         "fileName", "button1", "seed", "button2", "button3", "flagNumber", "tabControl1",
         // Stages, by tab index
-        "shuffleRegularStages", "shuffleFortresses", "shuffleCastles", "shuffleWorldOrder", "lostLevels",
-        "removeAutos", "pipeSwaps", "removeShipAutoscrollers", "shuffleWarpZones", "shuffleWorld8Ships",
-        "hammerLevels",
+        "shuffleRegularStages", "shuffleFortresses", "shuffleCastles", "shuffleWorldOrder", "lostLevels", "removeAutos",
+        "pipeSwaps", "removeShipAutoscrollers", "shuffleWarpZones", "shuffleWorld8Ships", "hammerLevels",
         // Enemies
         "hammerBros", "koopaKidHP", "koopaQuake", "randomizeEnemies",
         // Items
-        "shuffleToadHouses", "shuffleHammerBrosItems", "shuffleNGame", "shuffleCastleItems",
-        "randomizeNGamePrizes", "warpless", "hammerLocks", "anchorSwap", "randomizeItemBlocks",
+        "shuffleToadHouses", "shuffleHammerBrosItems", "shuffleNGame", "shuffleCastleItems", "randomizeNGamePrizes",
+        "warpless", "hammerLocks", "anchorSwap", "randomizeItemBlocks",
         // Miscellaneous, then the buttons on the right
         "changeMusic", "writeSpoiler", "checkForUpdates", "feedback", "startTunic", "tourneyButton"};
     QStringList chain;
@@ -314,14 +313,16 @@ void WindowTest::settingsAreRestoredAtStart_data() {
                                                  << "JYHGV" << tournament << true;
     QTest::newRow("music 0") << QByteArray("g.nes\nG\n0\n") << "g.nes"
                              << "G" << QStringList{"shuffleWarpZones"} << true;
-    QTest::newRow("path only") << QByteArray("/roms/game.nes\n") << "/roms/game.nes" << "" << QStringList{} << true;
-    QTest::newRow("path without line end") << QByteArray("/roms/game.nes") << "/roms/game.nes" << ""
-                                           << QStringList{} << true;
-    QTest::newRow("empty file") << QByteArray() << "" << "" << QStringList{} << true;
+    QTest::newRow("path only") << QByteArray("/roms/game.nes\n") << "/roms/game.nes"
+                               << "" << QStringList{} << true;
+    QTest::newRow("path without line end") << QByteArray("/roms/game.nes") << "/roms/game.nes"
+                                           << "" << QStringList{} << true;
+    QTest::newRow("empty file") << QByteArray() << ""
+                                << "" << QStringList{} << true;
     QTest::newRow("windows line ends") << QByteArray("C:\\roms\\game.nes\r\n10\r\n1\r\n") << "C:\\roms\\game.nes"
                                        << "10" << QStringList{"hammerBros", "shuffleToadHouses", "changeMusic"} << true;
-    QTest::newRow("binary junk") << QByteArray::fromHex("01ff0a807f206a756e6b0a78797a0a") << "" << ""
-                                 << QStringList{} << false;
+    QTest::newRow("binary junk") << QByteArray::fromHex("01ff0a807f206a756e6b0a78797a0a") << ""
+                                 << "" << QStringList{} << false;
 }
 
 void WindowTest::settingsAreRestoredAtStart() {
@@ -395,7 +396,8 @@ void WindowTest::clicksApplyTheEnablingRules() {
     lost->click();
     ships->click();
     forts->click();
-    QCOMPARE(flagsBox(form)->text(), QString::fromStdString(encodeFlags((1u << 10) | (1u << 0) | (1u << 22) | (1u << 8))));
+    QCOMPARE(flagsBox(form)->text(),
+             QString::fromStdString(encodeFlags((1u << 10) | (1u << 0) | (1u << 22) | (1u << 8))));
 
     stages->click();  // lost levels go; the ships stay with the fortresses
     QVERIFY(!lost->isChecked() && !lost->isEnabled());
@@ -467,21 +469,38 @@ void WindowTest::generateRefusesOrRuns_data() {
     const QString selectFile = qs(messages::kSelectFile);
     const QString onlyNes = qs(messages::kOnlyNesFiles);
     const QString badSeed = qs(messages::kBadSeed);
-    QTest::newRow("empty path") << "" << "42" << selectFile << false << 0LL;
-    QTest::newRow("three characters") << "a.n" << "42" << selectFile << false << 0LL;
-    QTest::newRow("upper-case extension") << "game.NES" << "42" << onlyNes << false << 0LL;
-    QTest::newRow("not a .nes file") << "game.zip" << "42" << onlyNes << false << 0LL;
-    QTest::newRow(".nes alone") << ".nes" << "42" << "" << true << 42LL;
-    QTest::newRow("blanks around the seed") << "/r/game.nes" << " \t42 \n" << "" << true << 42LL;
-    QTest::newRow("leading zeros") << "/r/game.nes" << "007" << "" << true << 7LL;
-    QTest::newRow("largest seed") << "/r/game.nes" << "9223372036854775807" << "" << true
-                                  << 9223372036854775807LL;
-    QTest::newRow("inner blank") << "/r/game.nes" << "4 2" << badSeed << true << 0LL;
-    QTest::newRow("minus") << "/r/game.nes" << "-5" << badSeed << true << 0LL;
-    QTest::newRow("plus") << "/r/game.nes" << "+5" << badSeed << true << 0LL;
-    QTest::newRow("decimal point") << "/r/game.nes" << "4.0" << badSeed << true << 0LL;
-    QTest::newRow("blanks only") << "/r/game.nes" << "   " << badSeed << true << 0LL;
-    QTest::newRow("too large") << "/r/game.nes" << "9223372036854775808" << badSeed << true << 0LL;
+    QTest::newRow("empty path") << ""
+                                << "42" << selectFile << false << 0LL;
+    QTest::newRow("three characters") << "a.n"
+                                      << "42" << selectFile << false << 0LL;
+    QTest::newRow("upper-case extension") << "game.NES"
+                                          << "42" << onlyNes << false << 0LL;
+    QTest::newRow("not a .nes file") << "game.zip"
+                                     << "42" << onlyNes << false << 0LL;
+    QTest::newRow(".nes alone") << ".nes"
+                                << "42"
+                                << "" << true << 42LL;
+    QTest::newRow("blanks around the seed") << "/r/game.nes"
+                                            << " \t42 \n"
+                                            << "" << true << 42LL;
+    QTest::newRow("leading zeros") << "/r/game.nes"
+                                   << "007"
+                                   << "" << true << 7LL;
+    QTest::newRow("largest seed") << "/r/game.nes"
+                                  << "9223372036854775807"
+                                  << "" << true << 9223372036854775807LL;
+    QTest::newRow("inner blank") << "/r/game.nes"
+                                 << "4 2" << badSeed << true << 0LL;
+    QTest::newRow("minus") << "/r/game.nes"
+                           << "-5" << badSeed << true << 0LL;
+    QTest::newRow("plus") << "/r/game.nes"
+                          << "+5" << badSeed << true << 0LL;
+    QTest::newRow("decimal point") << "/r/game.nes"
+                                   << "4.0" << badSeed << true << 0LL;
+    QTest::newRow("blanks only") << "/r/game.nes"
+                                 << "   " << badSeed << true << 0LL;
+    QTest::newRow("too large") << "/r/game.nes"
+                               << "9223372036854775808" << badSeed << true << 0LL;
 }
 
 void WindowTest::generateRefusesOrRuns() {
@@ -607,10 +626,18 @@ void WindowTest::unsafeFlagsAreRefusedBeforeAnythingIsWritten_data() {
     QTest::addColumn<QString>("input");   // inside the folder
     QTest::addColumn<QString>("beside");  // a folder made beside the input
     QTest::addColumn<QString>("flags");
-    QTest::newRow("back onto the input") << "g.nes" << "g_1_0 " << "0 /../g";
-    QTest::newRow("out of the input's folder") << "sub/g.nes" << "sub/g_1_0 " << "0 /../../escaped";
-    QTest::newRow("a backslash") << "g.nes" << "" << "0 \\x";
-    QTest::newRow("a control character") << "g.nes" << "" << "0 \tx";
+    QTest::newRow("back onto the input") << "g.nes"
+                                         << "g_1_0 "
+                                         << "0 /../g";
+    QTest::newRow("out of the input's folder") << "sub/g.nes"
+                                               << "sub/g_1_0 "
+                                               << "0 /../../escaped";
+    QTest::newRow("a backslash") << "g.nes"
+                                 << ""
+                                 << "0 \\x";
+    QTest::newRow("a control character") << "g.nes"
+                                         << ""
+                                         << "0 \tx";
 }
 
 void WindowTest::unsafeFlagsAreRefusedBeforeAnythingIsWritten() {
@@ -750,11 +777,10 @@ void WindowTest::realGenerationThroughTheWindow() {
     // The success text stands alone on the first line; the hash and the
     // note on this unknown image come below it, with no pictures.
     const Message& shown = services.messages->entries[0].message;
-    QCOMPARE(shown.text,
-             QStringLiteral("The output file %1 has successfully been created!\n\nHash: %2\n\n%3")
-                 .arg(QString::fromStdString(output.string()),
-                      QString::fromStdString(patches::hashSymbolLine(42, "JYHGV")),
-                      QString::fromStdString(unknownImageLine(imageDataCrc(image)))));
+    QCOMPARE(shown.text, QStringLiteral("The output file %1 has successfully been created!\n\nHash: %2\n\n%3")
+                             .arg(QString::fromStdString(output.string()),
+                                  QString::fromStdString(patches::hashSymbolLine(42, "JYHGV")),
+                                  QString::fromStdString(unknownImageLine(imageDataCrc(image)))));
     QVERIFY(shown.picture.isNull());
     QVERIFY(std::filesystem::exists(output));
     QVERIFY(!std::filesystem::exists(spoilerText));  // only when its box is ticked
@@ -885,8 +911,8 @@ void WindowTest::badImagesThroughTheWindow() {
         left.push_back(entry.path().filename().string());
     }
     std::sort(left.begin(), left.end());
-    const std::vector<std::string> expected = name.isEmpty() ? std::vector<std::string>{"settings"}
-                                                             : std::vector<std::string>{"game.nes", "settings"};
+    const std::vector<std::string> expected =
+        name.isEmpty() ? std::vector<std::string>{"settings"} : std::vector<std::string>{"game.nes", "settings"};
     QCOMPARE(left, expected);
     if (!before.empty()) {
         QVERIFY(readFile(input) == before);

@@ -19,8 +19,7 @@ TEST(GameNames, TablesHaveTheGameShape) {
         ++perWorld[spot.world];
         EXPECT_FALSE(spot.name.empty()) << spot.world << "-" << spot.entry;
     }
-    EXPECT_EQ(perWorld, (std::map<int, int>{{1, 21}, {2, 47}, {3, 52}, {4, 34},
-                                            {5, 42}, {6, 57}, {7, 46}, {8, 41}}));
+    EXPECT_EQ(perWorld, (std::map<int, int>{{1, 21}, {2, 47}, {3, 52}, {4, 34}, {5, 42}, {6, 57}, {7, 46}, {8, 41}}));
 
     ASSERT_EQ(kLostLevelNames.size(), 8u);
     for (std::size_t i = 0; i < levels::kLostLevels.size(); ++i) {

@@ -103,10 +103,12 @@ BpsApplied applyBpsPatch(std::span<const std::uint8_t> source, std::span<const s
                 relative += delta;
                 for (std::uint64_t i = 0; i < length; ++i, ++relative) {
                     if ((command & 3) == 2) {
-                        if (relative < 0 || relative >= static_cast<std::int64_t>(source.size())) return refused("source copy outside the source");
+                        if (relative < 0 || relative >= static_cast<std::int64_t>(source.size()))
+                            return refused("source copy outside the source");
                         target.push_back(source[static_cast<std::size_t>(relative)]);
                     } else {
-                        if (relative < 0 || relative >= static_cast<std::int64_t>(target.size())) return refused("target copy outside the target");
+                        if (relative < 0 || relative >= static_cast<std::int64_t>(target.size()))
+                            return refused("target copy outside the target");
                         target.push_back(target[static_cast<std::size_t>(relative)]);
                     }
                 }

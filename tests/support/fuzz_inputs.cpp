@@ -9,18 +9,14 @@
 namespace brimvale::test_support {
 
 const std::array<bool GameOptions::*, 25> kFuzzSwitches{
-    &GameOptions::shuffleStages,     &GameOptions::shuffleForts,
-    &GameOptions::shuffleCastles,    &GameOptions::shuffleHammerItems,
-    &GameOptions::shuffleToadItems,  &GameOptions::shuffleNGame,
-    &GameOptions::shuffleWarpZones,  &GameOptions::shuffleCastleItems,
-    &GameOptions::randomHammerBros,  &GameOptions::randomKoopaKidHP,
-    &GameOptions::koopaQuake,        &GameOptions::lostLevels,
-    &GameOptions::removeAutos,       &GameOptions::changeEnemies,
-    &GameOptions::nGamePrizes,       &GameOptions::musicChange,
-    &GameOptions::pipeSwap,          &GameOptions::koopaShipNoScroll,
-    &GameOptions::worldOrder,        &GameOptions::warpless,
-    &GameOptions::anchorSwap,        &GameOptions::hammerLocks,
-    &GameOptions::shuffleShips,      &GameOptions::randomizeItemBlocks,
+    &GameOptions::shuffleStages,      &GameOptions::shuffleForts,       &GameOptions::shuffleCastles,
+    &GameOptions::shuffleHammerItems, &GameOptions::shuffleToadItems,   &GameOptions::shuffleNGame,
+    &GameOptions::shuffleWarpZones,   &GameOptions::shuffleCastleItems, &GameOptions::randomHammerBros,
+    &GameOptions::randomKoopaKidHP,   &GameOptions::koopaQuake,         &GameOptions::lostLevels,
+    &GameOptions::removeAutos,        &GameOptions::changeEnemies,      &GameOptions::nGamePrizes,
+    &GameOptions::musicChange,        &GameOptions::pipeSwap,           &GameOptions::koopaShipNoScroll,
+    &GameOptions::worldOrder,         &GameOptions::warpless,           &GameOptions::anchorSwap,
+    &GameOptions::hammerLocks,        &GameOptions::shuffleShips,       &GameOptions::randomizeItemBlocks,
     &GameOptions::hammerLevel,
 };
 
@@ -112,8 +108,7 @@ GenerationCase decodeGenerationInput(std::span<const std::uint8_t> data,
 }
 
 std::vector<std::uint8_t> encodeGenerationInput(const GameOptions& options, std::int64_t seed,
-                                                std::uint8_t fixtureIndex,
-                                                const std::vector<FuzzPatch>& patches,
+                                                std::uint8_t fixtureIndex, const std::vector<FuzzPatch>& patches,
                                                 std::uint8_t lengthMode) {
     std::vector<std::uint8_t> out;
     std::uint32_t switches = 0;

@@ -55,8 +55,7 @@ GenerationCase decodeGenerationInput(std::span<const std::uint8_t> data,
 // The raw input that decodes to these options, seed and patches (the flags
 // text the code of the switches, the whole image of fixture index).
 std::vector<std::uint8_t> encodeGenerationInput(const GameOptions& options, std::int64_t seed,
-                                                std::uint8_t fixtureIndex,
-                                                const std::vector<FuzzPatch>& patches = {},
+                                                std::uint8_t fixtureIndex, const std::vector<FuzzPatch>& patches = {},
                                                 std::uint8_t lengthMode = 0);
 
 // The flags text of the window's code for these switches.

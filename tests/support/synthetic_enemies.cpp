@@ -16,17 +16,23 @@ using namespace enemies;
 // Bytes inside the enemy lists that other steps write before the enemy step
 // runs (both autoscroll patches). None of them ever holds an end mark.
 std::set<std::int64_t> foreignListWrites() {
-    std::set<std::int64_t> writes{0xD6B7, 0xD6FB, 0xD72D, 0xD768, 0xD7A9, 0xD7F6, 0xD825,
-                                  0xCA74, 0xCB63, 0xCC44, 0xCC6C, 0xCC6F, 0xCD28, 0xCDD3,
-                                  0xCDE7, 0xCDEA, 0xCDED, 0xCF51, 0xD878, 0xD8DF, 0xD92D,
-                                  0xD980, 0xDA15};
-    const std::array<std::pair<std::int64_t, int>, 14> runs{{{0xD6DB, 9}, {0xD6EA, 12},
-                                                             {0xD789, 6}, {0xD7B3, 2},
-                                                             {0xD7B6, 2}, {0xD7CA, 3},
-                                                             {0xD7D0, 18}, {0xD7E5, 12},
-                                                             {0xD7FD, 2}, {0xD800, 2},
-                                                             {0xD82B, 12}, {0xD849, 6},
-                                                             {0xD858, 6}, {0xD36A, 1}}};
+    std::set<std::int64_t> writes{0xD6B7, 0xD6FB, 0xD72D, 0xD768, 0xD7A9, 0xD7F6, 0xD825, 0xCA74,
+                                  0xCB63, 0xCC44, 0xCC6C, 0xCC6F, 0xCD28, 0xCDD3, 0xCDE7, 0xCDEA,
+                                  0xCDED, 0xCF51, 0xD878, 0xD8DF, 0xD92D, 0xD980, 0xDA15};
+    const std::array<std::pair<std::int64_t, int>, 14> runs{{{0xD6DB, 9},
+                                                             {0xD6EA, 12},
+                                                             {0xD789, 6},
+                                                             {0xD7B3, 2},
+                                                             {0xD7B6, 2},
+                                                             {0xD7CA, 3},
+                                                             {0xD7D0, 18},
+                                                             {0xD7E5, 12},
+                                                             {0xD7FD, 2},
+                                                             {0xD800, 2},
+                                                             {0xD82B, 12},
+                                                             {0xD849, 6},
+                                                             {0xD858, 6},
+                                                             {0xD36A, 1}}};
     for (const auto& [from, count] : runs) {
         for (int i = 0; i < count; ++i) {
             writes.insert(from + i);
@@ -38,6 +44,7 @@ std::set<std::int64_t> foreignListWrites() {
 // Lock bytes of the fortresses (laid by the level data), the four stage
 // chests and a whistle spot (item codes): each is the X or Y of a record,
 // and that record keeps an ID of no group so that the enemy step leaves it.
+// clang-format off
 constexpr std::array<std::int64_t, 17> kLockBytes{
     0xD35F, 0xD262, 0xD3D3, 0xD3A1, 0xD536, 0xD55F, 0xD40F, 0xD2C7, 0xD4E1,
     0xCAE1, 0xD4B0, 0xD4FA, 0xD47E, 0xD597, 0xDA32, 0xDA37, 0xDA2D};
@@ -72,6 +79,7 @@ struct ListPlan {
     std::int64_t limit;  // the end mark lies at or before it
     int fewest = 0;      // records the list must hold
 };
+// clang-format on
 
 bool holdsKeptByte(std::int64_t record) {
     const auto within = [&](std::int64_t at) { return at > record && at < record + kRecordSize; };

@@ -8,8 +8,7 @@ namespace brimvale::test_support {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 16> kHeader{'N', 'E', 'S', 0x1A, 0x10, 0x10, 0x40, 0x00,
-                                               0,   0,   0,   0,    0,    0,    0,    0};
+constexpr std::array<std::uint8_t, 16> kHeader{'N', 'E', 'S', 0x1A, 0x10, 0x10, 0x40, 0x00, 0, 0, 0, 0, 0, 0, 0, 0};
 
 // Distinct spots for a world's entries, drawn over its map screens.
 void planWorld(SyntheticGame& game, int world, int count) {

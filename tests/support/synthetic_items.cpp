@@ -49,7 +49,9 @@ bool isBlockKind(int kind) {
 class ObjectListWriter {
 public:
     ObjectListWriter(SyntheticGame& game, const StageHeader& stage)
-        : game_(game), tileset_(stage.tileset), keys_(fourByteKeysOf(stage.tileset)),
+        : game_(game),
+          tileset_(stage.tileset),
+          keys_(fourByteKeysOf(stage.tileset)),
           at_(stage.offset + items::kStageHeaderSize) {}
 
     std::int64_t at() const { return at_; }

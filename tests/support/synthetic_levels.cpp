@@ -33,10 +33,12 @@ struct Setup {
     std::uint16_t enemy;
     std::uint16_t layout;
 };
+// clang-format off
 constexpr std::array<Setup, 6> kBattleSetups{{
     {1, 0xC72B, 0xA1B0}, {4, 0xD142, 0xA2C0}, {4, 0xD14D, 0xA2C0},
     {11, 0xC640, 0xA3D0}, {14, 0xD0EA, 0xA4E0}, {6, 0xC72B, 0xA5F0},
 }};
+// clang-format on
 // The entry that looks like a battle but is not one, in World 5.
 constexpr int kNotABattleWorld = 5;
 constexpr Setup kNotABattle{kNotABattleTileset, 0xD142, kNotABattleLayout};
@@ -145,7 +147,8 @@ void shapeLevelEntries(SyntheticGame& game) {
         std::set<std::size_t> battles;
         for (int h = 0; h < kHammerBattleCount[w]; ++h) {
             const std::size_t at = take();
-            const Setup& setup = kBattleSetups[static_cast<std::size_t>(game.nextBelow(static_cast<int>(kBattleSetups.size())))];
+            const Setup& setup =
+                kBattleSetups[static_cast<std::size_t>(game.nextBelow(static_cast<int>(kBattleSetups.size())))];
             entries[at].tileset = setup.tileset;
             entries[at].enemyPointer = setup.enemy;
             entries[at].layoutPointer = setup.layout;

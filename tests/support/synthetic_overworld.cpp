@@ -15,12 +15,10 @@ struct WorldPipes {
     std::int64_t firstEntry;
     int entries;
 };
-constexpr std::array<WorldPipes, 5> kWorldPipes{{
-    {3, 0x46BC, 3}, {4, 0x46BF, 2}, {6, 0x46AC, 2}, {7, 0x46AE, 8}, {8, 0x46B6, 6}}};
+constexpr std::array<WorldPipes, 5> kWorldPipes{
+    {{3, 0x46BC, 3}, {4, 0x46BF, 2}, {6, 0x46AC, 2}, {7, 0x46AE, 8}, {8, 0x46B6, 6}}};
 
-std::uint8_t& at(SyntheticGame& game, std::int64_t offset) {
-    return game.image[static_cast<std::size_t>(offset)];
-}
+std::uint8_t& at(SyntheticGame& game, std::int64_t offset) { return game.image[static_cast<std::size_t>(offset)]; }
 
 // Every pipe end stands on the spot of a level entry of its world, a
 // different one for every end; its fourth value is any nibble.

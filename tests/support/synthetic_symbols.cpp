@@ -16,9 +16,10 @@ void drawSymbolTiles(std::vector<std::uint8_t>& image) {
             }
             const std::int64_t bank = tile < kTitleHighTilesFrom ? kTitleLowSpriteBank : kTitleHighSpriteBank;
             const auto at = static_cast<std::size_t>(kChrStart + bank * kChrBankSize + ((tile - 1) & 0x3F) * 16);
-            std::fill(image.begin() + static_cast<std::ptrdiff_t>(at), image.begin() + static_cast<std::ptrdiff_t>(at + 32), 0);
-            image[at] = 0xC0;         // top tile, row 0, low plane: pixels 0 and 1
-            image[at + 8] = 0x40;     // row 0, high plane: pixel 1 is colour 3
+            std::fill(image.begin() + static_cast<std::ptrdiff_t>(at),
+                      image.begin() + static_cast<std::ptrdiff_t>(at + 32), 0);
+            image[at] = 0xC0;           // top tile, row 0, low plane: pixels 0 and 1
+            image[at + 8] = 0x40;       // row 0, high plane: pixel 1 is colour 3
             image[at + 16 + 7] = tile;  // bottom tile, row 7, low plane
         }
     }

@@ -107,10 +107,10 @@ int main(int argc, char** argv) {
             std::cerr << file << " was not refused\n";
             return 1;
         }
-        json << "    {\"file\": " << jsonText(file) << ", \"message\": "
-             << jsonText(std::string(messages::kUnexpectedError)) << ", \"reason\": "
-             << jsonText(generator.lastError()) << ", \"saying\": " << jsonText(bad[i].saying) << "}"
-             << (i + 1 < bad.size() ? "," : "") << "\n";
+        json << "    {\"file\": " << jsonText(file)
+             << ", \"message\": " << jsonText(std::string(messages::kUnexpectedError))
+             << ", \"reason\": " << jsonText(generator.lastError()) << ", \"saying\": " << jsonText(bad[i].saying)
+             << "}" << (i + 1 < bad.size() ? "," : "") << "\n";
     }
     json << "  ]\n}\n";
     const std::string text = json.str();

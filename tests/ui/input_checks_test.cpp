@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
 #include "ui/colour_list.h"
 #include "ui/input_checks.h"
 #include "ui/messages.h"
 #include "ui/settings_file.h"
-#include "support/temp_folder.h"
 
 namespace brimvale {
 namespace {

@@ -14,9 +14,8 @@ QString encodeField(const QString& value) {
 }  // namespace
 
 QString feedbackLink(const QString& formAddress, const QString& seed, const QString& flags) {
-    return formAddress + QStringLiteral("?entry.208169724&entry.797876205&entry.1838480000=") +
-           encodeField(seed) + QStringLiteral("&entry.1506550796=") + encodeField(flags) +
-           QStringLiteral("&entry.204646212");
+    return formAddress + QStringLiteral("?entry.208169724&entry.797876205&entry.1838480000=") + encodeField(seed) +
+           QStringLiteral("&entry.1506550796=") + encodeField(flags) + QStringLiteral("&entry.204646212");
 }
 
 }  // namespace brimvale

@@ -350,8 +350,7 @@ void MyForm::button3_Click() {
     }
 
     if (services_.configFolder) {
-        const Settings settings{toText(fileName->text()), flags, changeMusic->isChecked(),
-                                writeSpoiler->isChecked()};
+        const Settings settings{toText(fileName->text()), flags, changeMusic->isChecked(), writeSpoiler->isChecked()};
         if (const auto problem = saveSettingsFile(*services_.configFolder / kSettingsFileName, settings)) {
             tell(qs(messages::kSettingsCaption), messages::kSettingsWriteError, *problem);
             return;
@@ -439,8 +438,11 @@ void MyForm::feedback_Click() {
         services_.messages->show(
             this, Message{qs(messages::kCaption),
                           QStringLiteral("The feedback form could not be opened in a web browser.  You can open "
-                                         "this address yourself:\n\n") + link,
-                          {}, {}, {}});
+                                         "this address yourself:\n\n") +
+                              link,
+                          {},
+                          {},
+                          {}});
     }
 }
 

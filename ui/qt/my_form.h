@@ -7,8 +7,8 @@
 #include <string>
 
 #include "ui/flags_code.h"
-#include "ui/window_texts.h"
 #include "ui/qt/window_services.h"
+#include "ui/window_texts.h"
 
 class QCheckBox;
 class QComboBox;

@@ -115,9 +115,9 @@ WindowServices programServices() {
         realGenerateGame(services.configFolder ? *services.configFolder / kDebugLogFileName : std::filesystem::path(),
                          std::make_shared<StreamDiagnostics>(std::cout, std::cerr));
     services.clockSeconds = [] { return QDateTime::currentSecsSinceEpoch(); };
-    services.update = UpdateDetails{QStringLiteral(BRIMVALE_MAKER_NAME), QString::fromLatin1(kApplicationName),
-                                    QString::fromLatin1(kApplicationVersion),
-                                    QUrl(QStringLiteral(BRIMVALE_UPDATE_FEED_URL))};
+    services.update =
+        UpdateDetails{QStringLiteral(BRIMVALE_MAKER_NAME), QString::fromLatin1(kApplicationName),
+                      QString::fromLatin1(kApplicationVersion), QUrl(QStringLiteral(BRIMVALE_UPDATE_FEED_URL))};
     services.feedbackFormAddress = QStringLiteral(BRIMVALE_FEEDBACK_FORM_URL);
     return services;
 }

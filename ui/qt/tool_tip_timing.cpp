@@ -40,10 +40,8 @@ bool ToolTipTiming::eventFilter(QObject* watched, QEvent* event) {
                 pending_.clear();
             }
             break;
-        case QEvent::ToolTip:
-            return true;  // shown by the timer instead, with the timings above
-        default:
-            break;
+        case QEvent::ToolTip: return true;  // shown by the timer instead, with the timings above
+        default: break;
     }
     return false;
 }

@@ -40,9 +40,9 @@ struct AppcastItem {
 };
 
 struct AppcastParse {
-    bool readable = false;             // a well-formed RSS feed
+    bool readable = false;              // a well-formed RSS feed
     std::optional<AppcastItem> newest;  // nothing when it offers no release for this system
-    QString problem;                   // why it is not readable
+    QString problem;                    // why it is not readable
 };
 
 // Reads an appcast feed (RSS 2.0 with the Sparkle namespace); any content is
@@ -64,8 +64,7 @@ public:
     UpdateCheck(std::shared_ptr<MessageSink> messages, QWidget* window);
     ~UpdateCheck() override;
 
-    void setAppDetails(const QString& makerName, const QString& applicationName,
-                       const QString& applicationVersion);
+    void setAppDetails(const QString& makerName, const QString& applicationName, const QString& applicationVersion);
     void setAppcastUrl(const QUrl& feed);
     void init();
     void checkWithoutUi();

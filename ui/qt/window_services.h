@@ -17,8 +17,8 @@
 #include "core/game_options.h"
 #include "core/generation_error.h"
 #include "core/image_identity.h"
-#include "steps/patches/hash_symbols.h"
 #include "record/generation_record.h"
+#include "steps/patches/hash_symbols.h"
 
 class QWidget;
 
@@ -111,8 +111,7 @@ WindowServices programServices();
 // The generation the program runs: a BrimvaleGenerator writing its debug log
 // to debugLogPath (none when empty) and its diagnostic lines to diagnostics
 // (none when null), knowing the dumps of knownImages.
-GenerateGame realGenerateGame(std::filesystem::path debugLogPath,
-                              std::shared_ptr<Diagnostics> diagnostics = nullptr,
+GenerateGame realGenerateGame(std::filesystem::path debugLogPath, std::shared_ptr<Diagnostics> diagnostics = nullptr,
                               std::vector<KnownImage> knownImages = {kKnownImages.begin(), kKnownImages.end()});
 
 }  // namespace brimvale

@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
     for (int page = 0; page < tabs->count(); ++page) {
         tabs->setCurrentIndex(page);
         QTest::qWait(100);
-        const QString file =
-            page == 0 ? base + QStringLiteral(".png") : base + u'-' + tabs->tabText(page).toLower() + QStringLiteral(".png");
+        const QString file = page == 0 ? base + QStringLiteral(".png")
+                                       : base + u'-' + tabs->tabText(page).toLower() + QStringLiteral(".png");
         if (form.grab().save(file, "PNG")) {
             std::cout << file.toStdString() << '\n';
         } else {

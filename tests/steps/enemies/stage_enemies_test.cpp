@@ -32,9 +32,7 @@ RomImage imageWithList(std::int64_t start, const std::vector<Record>& records) {
     return RomImage(std::move(bytes));
 }
 
-std::uint8_t idOf(const RomImage& image, std::int64_t start, int k) {
-    return image.byte(firstRecordOf(start) + 3 * k);
-}
+std::uint8_t idOf(const RomImage& image, std::int64_t start, int k) { return image.byte(firstRecordOf(start) + 3 * k); }
 
 // The first seed whose draws, seen from a twin source, satisfy `wanted`.
 std::int64_t seedWhere(const std::function<bool(RandomSource&)>& wanted) {
@@ -48,9 +46,7 @@ std::int64_t seedWhere(const std::function<bool(RandomSource&)>& wanted) {
 
 constexpr std::int64_t kPlainList = 0xC537;  // no rule names it
 
-bool inGroup(IdList group, std::uint8_t id) {
-    return std::find(group.begin(), group.end(), id) != group.end();
-}
+bool inGroup(IdList group, std::uint8_t id) { return std::find(group.begin(), group.end(), id) != group.end(); }
 
 TEST(EnemyTables, ListsGroupsAndPoolsHaveTheirShape) {
     EXPECT_EQ(std::set<std::int64_t>(kEnemyListStarts.begin(), kEnemyListStarts.end()).size(), 206u);
@@ -299,9 +295,7 @@ TEST(StageEnemies, WholeStepChangesOnlyRecordsOfTheListedLists) {
         std::set<std::int64_t> inRecords;
         std::vector<std::int64_t> ends;
         for (const std::int64_t start : kEnemyListStarts) {
-            ends.push_back(*walkEnemyList(before, start, [&](std::int64_t r) {
-                inRecords.insert({r, r + 1, r + 2});
-            }));
+            ends.push_back(*walkEnemyList(before, start, [&](std::int64_t r) { inRecords.insert({r, r + 1, r + 2}); }));
         }
         generator.randomizeEnemies(fixture);
         const RomImage& after = generator.rom();
@@ -348,8 +342,8 @@ TEST(StageEnemies, SyntheticImagesMeetEveryRule) {
             for (const std::uint8_t id : {0x28, 0x83, 0x70, 0x9E, 0x4B, 0xB7, 0x89}) {
                 if (list.seen(id)) met.insert("rule id " + std::to_string(id));
             }
-            if (start == kListWithout74 && std::any_of(kGroup0.begin(), kGroup0.end(),
-                                                       [&](std::uint8_t id) { return list.seen(id); })) {
+            if (start == kListWithout74 &&
+                std::any_of(kGroup0.begin(), kGroup0.end(), [&](std::uint8_t id) { return list.seen(id); })) {
                 met.insert("group 0 in 0xCDA3");
             }
         }

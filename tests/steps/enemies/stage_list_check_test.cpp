@@ -69,8 +69,8 @@ TEST(StageListCheck, WalksThatLeaveTheImageEndTheStep) {
 TEST(StageListCheck, SyntheticImagesGenerateWithEveryOptionOn) {
     for (std::uint32_t fixture = 1; fixture <= 4; ++fixture) {
         BrimvaleGenerator generator;
-        const auto output = generator.randomizeImage(test_support::buildSyntheticImage(fixture), 42 + fixture,
-                                                     "JYHHB", allOptionsOn());
+        const auto output =
+            generator.randomizeImage(test_support::buildSyntheticImage(fixture), 42 + fixture, "JYHHB", allOptionsOn());
         EXPECT_TRUE(output.has_value()) << generator.lastError();
     }
 }

@@ -36,18 +36,16 @@ TEST(ItemBlockTables, KeysAndGroupsHaveTheirShape) {
 // A tileset-14 stage: a four-byte object (key 0xE26), a typed three-byte
 // object, a block of group 1, a type-0 object of no group, a block of group 3.
 constexpr StageHeader kCraftedStage{0x30000, 14};
-const std::vector<std::uint8_t> kCraftedObjects{
-    0x40, 0x11, 0x6F, 0x22,  // key 0xE26: four bytes
-    0x00, 0x33, 0x15,        // type 1
-    0x20, 0x44, 0x06,        // kind 0x16, group 1
-    0x20, 0x55, 0x03,        // kind 0x13, no group
-    0x40, 0x66, 0x04,        // kind 0x24, group 3
-    0xFF};
+const std::vector<std::uint8_t> kCraftedObjects{0x40, 0x11, 0x6F, 0x22,  // key 0xE26: four bytes
+                                                0x00, 0x33, 0x15,        // type 1
+                                                0x20, 0x44, 0x06,        // kind 0x16, group 1
+                                                0x20, 0x55, 0x03,        // kind 0x13, no group
+                                                0x40, 0x66, 0x04,        // kind 0x24, group 3
+                                                0xFF};
 
 RomImage craftedImage() {
     std::vector<std::uint8_t> bytes(0x31000, 0xFF);
-    std::copy(kCraftedObjects.begin(), kCraftedObjects.end(),
-              bytes.begin() + kCraftedStage.offset + kStageHeaderSize);
+    std::copy(kCraftedObjects.begin(), kCraftedObjects.end(), bytes.begin() + kCraftedStage.offset + kStageHeaderSize);
     return RomImage(std::move(bytes));
 }
 

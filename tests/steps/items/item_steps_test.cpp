@@ -148,8 +148,7 @@ TEST(Anchor, ThreeCasesPatchTheirHandlers) {
         const auto remainder = twin.below(10);
         const auto item = static_cast<std::uint8_t>(remainder == 9 ? 13 : remainder + 1);
         const auto routine = bytesOf(rom, kAnchorSwapRoutine, 10);
-        const std::vector<std::uint8_t> expectedRoutine{0xE0, 0x0A, 0xD0, 0x02, 0xA2,
-                                                        item, 0xBD, 0x65, 0xA5, 0x60};
+        const std::vector<std::uint8_t> expectedRoutine{0xE0, 0x0A, 0xD0, 0x02, 0xA2, item, 0xBD, 0x65, 0xA5, 0x60};
         EXPECT_EQ(routine, expectedRoutine);
         if (item <= 8) {
             casesSeen.insert(1);

@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, AirshipSpots,
                                            AirshipCase{{}}, AirshipCase{{2, 2}}));
 
 TEST(AirshipSpotsRefusal, ListsWithoutAnAirshipForEveryEntryWriteNothing) {
-    for (const std::vector<int>& castles : {std::vector<int>{0, 1, 2, 3, 4, 5, 6, 0}, std::vector<int>{0, 7},
-                                            std::vector<int>{-1}}) {
+    for (const std::vector<int>& castles :
+         {std::vector<int>{0, 1, 2, 3, 4, 5, 6, 0}, std::vector<int>{0, 7}, std::vector<int>{-1}}) {
         BrimvaleGenerator g;
         g.setImage(std::vector<std::uint8_t>(0x20000, 0x77));
         EXPECT_THROW(g.shuffleAirshipSpots(castles), GenerationError);

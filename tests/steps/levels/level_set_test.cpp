@@ -174,7 +174,8 @@ TEST(LevelSet, ASetThatCanNeverBeShuffledEndsWithAReasonAndWritesNothing) {
 TEST(LevelSet, LostLevelsReplaceMapLevelsAndAreNeverWrittenBack) {
     const auto synthetic = test_support::buildSyntheticImage(5);
     std::set<std::uint16_t> lostEnemies;
-    for (const auto& lost : kLostLevels) lostEnemies.insert(static_cast<std::uint16_t>(lost.enemyLow | lost.enemyHigh << 8));
+    for (const auto& lost : kLostLevels)
+        lostEnemies.insert(static_cast<std::uint16_t>(lost.enemyLow | lost.enemyHigh << 8));
     const std::int64_t tablesBegin = kWorldTableBases[0];
     const std::int64_t tablesEnd = worldTable(RomImage(synthetic), 8).end();
     int seedsWithLostLevels = 0;
@@ -192,17 +193,20 @@ TEST(LevelSet, LostLevelsReplaceMapLevelsAndAreNeverWrittenBack) {
         std::set<std::int64_t> fixed;
         for (const auto& run : kLostLevelBytes) {
             EXPECT_EQ(image.bytes(run.offset, static_cast<std::int64_t>(run.length)),
-                      std::vector<std::uint8_t>(run.bytes.begin(), run.bytes.begin() + static_cast<std::ptrdiff_t>(run.length)));
+                      std::vector<std::uint8_t>(run.bytes.begin(),
+                                                run.bytes.begin() + static_cast<std::ptrdiff_t>(run.length)));
             for (std::size_t i = 0; i < run.length; ++i) fixed.insert(run.offset + static_cast<std::int64_t>(i));
         }
         int lostPointersOnMap = 0;
         for (int world = 1; world <= 8; ++world) {
             const WorldTable table = worldTable(image, world);
-            for (int i = 0; i < table.count; ++i) lostPointersOnMap += lostEnemies.count(image.word(table.enemyPointerAt(i))) > 0;
+            for (int i = 0; i < table.count; ++i)
+                lostPointersOnMap += lostEnemies.count(image.word(table.enemyPointerAt(i))) > 0;
         }
         EXPECT_GE(lostPointersOnMap, lostOnMap);
         auto expected = synthetic;
-        for (std::int64_t at = tablesBegin; at < tablesEnd; ++at) expected[static_cast<std::size_t>(at)] = image.byte(at);
+        for (std::int64_t at = tablesBegin; at < tablesEnd; ++at)
+            expected[static_cast<std::size_t>(at)] = image.byte(at);
         for (const std::int64_t at : fixed) expected[static_cast<std::size_t>(at)] = image.byte(at);
         EXPECT_TRUE(expected == image.data());
     }
@@ -211,8 +215,9 @@ TEST(LevelSet, LostLevelsReplaceMapLevelsAndAreNeverWrittenBack) {
 
 TEST(LevelSet, LockNumbersStayWithTheSpots) {
     for (const bool ships : {false, true}) {
-        const auto locks = ships ? std::vector<FortressLock>(kFortressLocksWithShips.begin(), kFortressLocksWithShips.end())
-                                 : std::vector<FortressLock>(kFortressLocks.begin(), kFortressLocks.end());
+        const auto locks =
+            ships ? std::vector<FortressLock>(kFortressLocksWithShips.begin(), kFortressLocksWithShips.end())
+                  : std::vector<FortressLock>(kFortressLocks.begin(), kFortressLocks.end());
         const RomImage original{test_support::buildSyntheticImage(2)};
         for (std::int64_t seed = 1; seed <= 5; ++seed) {
             RomImage image = original;

@@ -91,7 +91,8 @@ TEST(LevelShuffle, WritesItsLogWhereTheFrontEndSaysAndOnlyThere) {
         EXPECT_EQ(log.rfind("WORLD 1 remaps to Bonus World " + std::to_string(g.bonusWorlds[0]) + "\n", 0), 0u);
         EXPECT_NE(log.find("WORLD 8 remaps to Bonus World "), std::string::npos);
         std::size_t summaries = 0;
-        for (auto at = log.find("\nSUMMARY\n\n"); at != std::string::npos; at = log.find("\nSUMMARY\n\n", at + 1)) ++summaries;
+        for (auto at = log.find("\nSUMMARY\n\n"); at != std::string::npos; at = log.find("\nSUMMARY\n\n", at + 1))
+            ++summaries;
         EXPECT_EQ(summaries, 4u);
         EXPECT_LT(log.find("WORLD 8"), log.find("SUMMARY"));
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/image_check.h"
 #include "core/brimvale_generator.h"
+#include "core/image_check.h"
 #include "core/world_tables.h"
 #include "support/synthetic_image.h"
 
@@ -75,7 +75,8 @@ TEST(LevelTableCheck, AWorld8ShipOnAFortressTileBreaksTheSeventeen) {
     bytes[static_cast<std::size_t>(spotTileOffset(8, row, screen, column))] = 0x67;
     const auto problem = findLevelTableProblem(RomImage(bytes));
     ASSERT_TRUE(problem.has_value());
-    EXPECT_NE(problem->find("16 fortress and World 8 ship spots together instead of 17"), std::string::npos) << *problem;
+    EXPECT_NE(problem->find("16 fortress and World 8 ship spots together instead of 17"), std::string::npos)
+        << *problem;
 }
 
 }  // namespace

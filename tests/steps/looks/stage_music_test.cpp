@@ -8,8 +8,8 @@
 #include "core/brimvale_generator.h"
 #include "core/random_source.h"
 #include "core/stage_headers.h"
-#include "support/synthetic_image.h"
 #include "steps/looks/stage_music.h"
+#include "support/synthetic_image.h"
 
 namespace brimvale {
 namespace {
@@ -45,8 +45,8 @@ ExpectedMusic expectedMusic(std::int64_t playersSeed) {
 TEST(StageMusic, EveryHeaderGetsTheLastNumberDrawnForItAndKeepsItsHighNibble) {
     for (const std::uint32_t fixture : {1u, 2u}) {
         const auto input = test_support::buildSyntheticImage(fixture);
-        for (const std::int64_t seed : {std::int64_t{0}, std::int64_t{42}, std::int64_t{-1},
-                                        std::int64_t{0x7FFFFFFF00000005}}) {
+        for (const std::int64_t seed :
+             {std::int64_t{0}, std::int64_t{42}, std::int64_t{-1}, std::int64_t{0x7FFFFFFF00000005}}) {
             SCOPED_TRACE("fixture " + std::to_string(fixture) + ", seed " + std::to_string(seed));
             RomImage rom(input);
             const std::uint64_t draws = looks::writeStageMusic(rom, seed);

@@ -82,9 +82,8 @@ TEST(HammerLocks, WritesTheSameRoutineAndCallEveryTime) {
     EXPECT_EQ(generator.rom().bytes(0x35530, 24), routine);
     EXPECT_EQ(generator.rom().bytes(0x346D5, 4), call);
     const std::vector<std::uint8_t> once = generator.rom().data();
-    const auto stray = overworld_tests::strayWrite(image, once, [](std::int64_t o) {
-        return (o >= 0x35530 && o < 0x35548) || (o >= 0x346D5 && o < 0x346D9);
-    });
+    const auto stray = overworld_tests::strayWrite(
+        image, once, [](std::int64_t o) { return (o >= 0x35530 && o < 0x35548) || (o >= 0x346D5 && o < 0x346D9); });
     EXPECT_FALSE(stray) << "offset 0x" << std::hex << *stray;
     generator.hammerTheLocks();
     EXPECT_EQ(generator.rom().data(), once);

@@ -9,8 +9,8 @@
 #include "core/brimvale_generator.h"
 #include "core/step_plan.h"
 #include "core/world_tables.h"
-#include "steps/overworld/pipe_network.h"
 #include "steps/overworld/image_diff.h"
+#include "steps/overworld/pipe_network.h"
 #include "support/synthetic_image.h"
 
 namespace brimvale {
@@ -32,7 +32,8 @@ Pointers pointersOf(const RomImage& image, const WorldTable& table, int i) {
 int entryOnSpot(const RomImage& image, const WorldTable& table, const pipeInfo& end) {
     int found = -1;
     for (int i = 0; i < table.count; ++i) {
-        if (image.highNibble(table.rowTilesetAt(i)) == end.y && image.highNibble(table.screenColumnAt(i)) == end.screen &&
+        if (image.highNibble(table.rowTilesetAt(i)) == end.y &&
+            image.highNibble(table.screenColumnAt(i)) == end.screen &&
             image.lowNibble(table.screenColumnAt(i)) == end.x) {
             found = i;
         }
@@ -92,12 +93,13 @@ void expectPipeStepKept(const std::vector<std::uint8_t>& beforeBytes, const std:
             mayChange.insert({table.enemyPointerAt(target), table.enemyPointerAt(target) + 1,
                               table.layoutPointerAt(target), table.layoutPointerAt(target) + 1});
             const int source = entryOnSpot(before, table, loaded[q]);
-            const Pointers expected = source < 0 ? pointersOf(before, table, target) : pointersOf(before, table, source);
+            const Pointers expected =
+                source < 0 ? pointersOf(before, table, target) : pointersOf(before, table, source);
             EXPECT_EQ(pointersOf(after, table, target), expected) << "pipe position " << q;
         }
     }
-    const auto stray = overworld_tests::strayWrite(beforeBytes, afterBytes,
-                                                   [&](std::int64_t o) { return mayChange.count(o) == 1; });
+    const auto stray =
+        overworld_tests::strayWrite(beforeBytes, afterBytes, [&](std::int64_t o) { return mayChange.count(o) == 1; });
     EXPECT_FALSE(stray) << "offset 0x" << std::hex << *stray;
 }
 

@@ -14,8 +14,7 @@
 namespace brimvale {
 namespace {
 
-constexpr std::array<std::int64_t, 7> kDestinations{0x19C51, 0x19C52, 0x19C53, 0x19C55,
-                                                     0x19C56, 0x19C57, 0x19C59};
+constexpr std::array<std::int64_t, 7> kDestinations{0x19C51, 0x19C52, 0x19C53, 0x19C55, 0x19C56, 0x19C57, 0x19C59};
 
 TEST(WarpZones, SendsTheSevenPipesToSevenDifferentWorldsAndTouchesNothingElse) {
     const auto image = test_support::buildSyntheticImage(1);

@@ -32,8 +32,11 @@ TEST(FixedTexts, FillTheirBoxesExactly) {
         std::set<int> blankRows;  // rows of width 20 (or 15) that hold only blanks
         int width;
     };
-    const Area areas[] = {{0x3012A, 120, {3}, 20}, {0x3633C, 120, {3}, 20}, {0x363B4, 120, {3, 4}, 20},
-                          {0x3642C, 120, {1, 3}, 20}, {0x31AD9, 90, {}, 15}};
+    const Area areas[] = {{0x3012A, 120, {3}, 20},
+                          {0x3633C, 120, {3}, 20},
+                          {0x363B4, 120, {3, 4}, 20},
+                          {0x3642C, 120, {1, 3}, 20},
+                          {0x31AD9, 90, {}, 15}};
     // Texts 2 to 4 share one run of three boxes; nothing is written around the runs.
     for (const std::int64_t outside : {0x30129, 0x301A2, 0x3633B, 0x364A4, 0x31AD8, 0x31B33}) {
         EXPECT_EQ(rom.byte(outside), 0x11) << std::hex << outside;

@@ -13,8 +13,8 @@ namespace {
 // 0xRRGGBBAA of one pixel.
 std::uint32_t pixel(const SymbolPicture& picture, int x, int y) {
     const auto at = static_cast<std::size_t>((y * SymbolPicture::kSide + x) * 4);
-    return static_cast<std::uint32_t>(picture.rgba[at] << 24 | picture.rgba[at + 1] << 16 |
-                                      picture.rgba[at + 2] << 8 | picture.rgba[at + 3]);
+    return static_cast<std::uint32_t>(picture.rgba[at] << 24 | picture.rgba[at + 1] << 16 | picture.rgba[at + 2] << 8 |
+                                      picture.rgba[at + 3]);
 }
 
 constexpr std::uint32_t kClear = 0;
@@ -39,17 +39,21 @@ TEST(HashSymbols, DecodesTilesFromTheTitleBanksMirroredWhereTheGameMirrors) {
     };
     const std::vector<Case> cases{
         // 0x91 = 10010001, its right half mirrored.
-        {0, {kColour1, kColour3, kClear, kClear, kColour3, kColour1},
-            {kColour1, kClear, kColour1, kColour1, kClear, kClear}},
+        {0,
+         {kColour1, kColour3, kClear, kClear, kColour3, kColour1},
+         {kColour1, kClear, kColour1, kColour1, kClear, kClear}},
         // 0x95 = 10010101 from bank $04 and 0xD5 = 11010101 from bank $7F share
         // a place in their banks.
-        {2, {kColour1, kColour3, kClear, kClear, kColour3, kColour1},
-            {kColour1, kClear, kColour1, kColour1, kClear, kClear}},
-        {11, {kColour1, kColour3, kClear, kClear, kColour3, kColour1},
-             {kColour1, kColour1, kColour1, kColour1, kClear, kClear}},
+        {2,
+         {kColour1, kColour3, kClear, kClear, kColour3, kColour1},
+         {kColour1, kClear, kColour1, kColour1, kClear, kClear}},
+        {11,
+         {kColour1, kColour3, kClear, kClear, kColour3, kColour1},
+         {kColour1, kColour1, kColour1, kColour1, kClear, kClear}},
         // Two tiles, 0x9B then 0x99 (10011001), neither mirrored.
-        {3, {kColour1, kColour3, kClear, kClear, kClear, kClear},
-            {kColour1, kClear, kColour1, kColour1, kClear, kColour1}},
+        {3,
+         {kColour1, kColour3, kClear, kClear, kClear, kClear},
+         {kColour1, kClear, kColour1, kColour1, kClear, kColour1}},
     };
     for (const Case& c : cases) {
         const SymbolPicture picture = decodeHashSymbol(image, c.symbol);

@@ -33,8 +33,7 @@ TEST(PatchRegistry, NoTwoPatchesShareAByteAndEachStaysInItsBank) {
 // The registry's sizes of the fixed texts are what their encodings fill.
 TEST(PatchRegistry, FixedTextsFillTheirAreasExactly) {
     for (const auto& text : patches::kFixedTexts) {
-        EXPECT_EQ(static_cast<std::int64_t>(stringToGameText(std::string(text.text), text.rowLength).size()),
-                  text.size)
+        EXPECT_EQ(static_cast<std::int64_t>(stringToGameText(std::string(text.text), text.rowLength).size()), text.size)
             << text.text;
     }
 }

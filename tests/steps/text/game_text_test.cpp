@@ -19,9 +19,8 @@ Bytes join(std::initializer_list<Bytes> parts) {
 
 TEST(GameText, EncodesEveryCharacterOfTheTable) {
     const std::string all = "AZapqvwxyz !?',.";
-    EXPECT_EQ(stringToGameText(all, 100),
-              (Bytes{0xB0, 0xC9, 0xD0, 0xDF, 0xCA, 0xCF, 0x81, 0x88, 0x8C, 0x8F, 0xFE, 0xEA, 0xEB,
-                     0xAB, 0x9A, 0xE9, 0x00}));
+    EXPECT_EQ(stringToGameText(all, 100), (Bytes{0xB0, 0xC9, 0xD0, 0xDF, 0xCA, 0xCF, 0x81, 0x88, 0x8C, 0x8F, 0xFE, 0xEA,
+                                                 0xEB, 0xAB, 0x9A, 0xE9, 0x00}));
     // Digits, hyphens, colons, quotes and bytes above 0x7F print nothing.
     EXPECT_EQ(stringToGameText(std::string("0-9:\"\x80\xFF") + "A", 100), (Bytes{0xB0, 0x00}));
 }
@@ -50,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LayoutCase{"YesNoBox", "Yes.#No", 15, join({{0xC8, 0xD4, 0xCC, 0xE9}, fill(11), {0xBD, 0xDE}, fill(13)})},
         LayoutCase{"YesNoStream", "Yes.#No", 100, {0xC8, 0xD4, 0xCC, 0xE9, 0x00, 0xBD, 0xDE, 0x00}},
-        LayoutCase{"EmptyBox", "", 20, fill(20)},
-        LayoutCase{"EmptyStream", "", 100, {0x00}},
+        LayoutCase{"EmptyBox", "", 20, fill(20)}, LayoutCase{"EmptyStream", "", 100, {0x00}},
         LayoutCase{"TrailingBreakBox", "A#", 5, join({{0xB0}, fill(4)})},
         LayoutCase{"TrailingBreakStream", "A#", 100, {0xB0, 0x00}},
         LayoutCase{"ExactRowGetsNoFill", "ABCDEFGHIJKLMNOPQRST#Z", 20, join({kAtoT, {0xC9}, fill(19)})},

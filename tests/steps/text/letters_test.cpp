@@ -8,10 +8,10 @@
 #include "core/brimvale_generator.h"
 #include "core/generation_error.h"
 #include "core/random_source.h"
-#include "support/synthetic_image.h"
 #include "steps/text/game_text.h"
 #include "steps/text/letters.h"
 #include "steps/text/text_pools.h"
+#include "support/synthetic_image.h"
 
 namespace brimvale {
 namespace {
@@ -36,7 +36,7 @@ std::vector<std::uint8_t> letterBytes(std::string_view text) {
 // draws the king seed; the king step discards one, shuffles the 41 speeches
 // and, when they do not fit, draws the seed of the next round.
 struct ExpectedRound {
-    std::vector<std::string_view> letters;  // six from the princess, then Bowser's
+    std::vector<std::string_view> letters;   // six from the princess, then Bowser's
     std::vector<std::string_view> speeches;  // Worlds 1 to 7
     std::optional<std::int64_t> nextSeed;
 };
@@ -94,8 +94,8 @@ ExpectedRound expectedOutcome(std::int64_t seed, const TextPools& pools, int* ro
 // A run with failed rounds may leave longer letters behind the last speech,
 // where nothing points: `leftoversAllowed` lets that part of the text area
 // differ.
-void expectTextsWritten(const std::vector<std::uint8_t>& before, const RomImage& after,
-                        const ExpectedRound& expected, bool leftoversAllowed = false) {
+void expectTextsWritten(const std::vector<std::uint8_t>& before, const RomImage& after, const ExpectedRound& expected,
+                        bool leftoversAllowed = false) {
     std::vector<bool> written(before.size(), false);
     auto mark = [&](std::int64_t offset, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {
@@ -123,8 +123,7 @@ void expectTextsWritten(const std::vector<std::uint8_t>& before, const RomImage&
         mark(0x38000 + world, 1);
         mark(0x38008 + world, 1);
         ASSERT_EQ(fileOffsetOf(pointer), position);
-        const auto box =
-            stringToGameText(fillKingSpeech(expected.speeches[static_cast<std::size_t>(world)]), 20);
+        const auto box = stringToGameText(fillKingSpeech(expected.speeches[static_cast<std::size_t>(world)]), 20);
         ASSERT_EQ(box.size(), 120u);
         EXPECT_EQ(after.bytes(position, 120), box);
         mark(position, 120);
@@ -135,9 +134,9 @@ void expectTextsWritten(const std::vector<std::uint8_t>& before, const RomImage&
         mark(position, static_cast<std::size_t>(0x37FE0 - position));
     }
 
-    const std::vector<std::uint8_t> routine{
-        0xA4, 0xED, 0xC0, 0x04, 0x10, 0x14, 0xAC, 0x27, 0x07, 0xB9, 0xF0, 0xBF, 0x8D, 0x0D, 0x07,
-        0xB9, 0xF8, 0xBF, 0x8D, 0x04, 0x7A, 0x68, 0x68, 0x4C, 0xA1, 0xA2, 0xB9, 0x94, 0xA4, 0x60};
+    const std::vector<std::uint8_t> routine{0xA4, 0xED, 0xC0, 0x04, 0x10, 0x14, 0xAC, 0x27, 0x07, 0xB9,
+                                            0xF0, 0xBF, 0x8D, 0x0D, 0x07, 0xB9, 0xF8, 0xBF, 0x8D, 0x04,
+                                            0x7A, 0x68, 0x68, 0x4C, 0xA1, 0xA2, 0xB9, 0x94, 0xA4, 0x60};
     EXPECT_EQ(after.bytes(0x37FE0, 30), routine);
     mark(0x37FE0, 30);
     EXPECT_EQ(after.bytes(0x362A5, 3), (std::vector<std::uint8_t>{0x20, 0xD0, 0xBF}));
@@ -155,8 +154,8 @@ void expectTextsWritten(const std::vector<std::uint8_t>& before, const RomImage&
 TEST(PrincessLetters, WriteTheLettersAndSpeechesTheDrawsPick) {
     for (const std::uint32_t fixture : {1u, 2u}) {
         const auto input = test_support::buildSyntheticImage(fixture);
-        for (const std::int64_t seed : {std::int64_t{0}, std::int64_t{42}, std::int64_t{-7},
-                                        std::int64_t{0x123456789ABC}}) {
+        for (const std::int64_t seed :
+             {std::int64_t{0}, std::int64_t{42}, std::int64_t{-7}, std::int64_t{0x123456789ABC}}) {
             SCOPED_TRACE("fixture " + std::to_string(fixture) + ", seed " + std::to_string(seed));
             BrimvaleGenerator generator;
             generator.setImage(input);
@@ -318,8 +317,7 @@ TEST(KingStrings, RunOnItsOwnWritesTheSpeechesAtTheGivenPlace) {
     for (std::int64_t world = 0; world < 7; ++world) {
         const std::int32_t pointer = pointerAt(generator.rom(), 0x38000 + world, 0x38008 + world);
         EXPECT_EQ(pointer, mbase + 120 * world);
-        const auto box = stringToGameText(
-            fillKingSpeech(kingSpeechPool()[order[static_cast<std::size_t>(world)]]), 20);
+        const auto box = stringToGameText(fillKingSpeech(kingSpeechPool()[order[static_cast<std::size_t>(world)]]), 20);
         EXPECT_EQ(generator.rom().bytes(base + 120 * world, 120), box);
     }
 }

@@ -13,8 +13,8 @@ namespace brimvale {
 namespace {
 
 bool showableCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' || c == '!' || c == '?' ||
-           c == '\'' || c == ',' || c == '.' || c == '#';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' || c == '!' || c == '?' || c == '\'' ||
+           c == ',' || c == '.' || c == '#';
 }
 
 struct PoolCase {
