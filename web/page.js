@@ -5,7 +5,7 @@
 'use strict';
 
 (function () {
-  const SETTINGS_KEY = 'brimvale.settings';  // the flags text and the music switch, never the image
+  const SETTINGS_KEY = 'brimvale.settings';  // the flags text, music and spoiler switches, never the image
   const $ = (id) => document.getElementById(id);
 
   // What tests and the figures read: when the module was ready, and the last
@@ -33,7 +33,8 @@
 
   function saveSettings(state) {
     try {
-      window.localStorage.setItem(SETTINGS_KEY, JSON.stringify({ flags: state.flags, music: state.music }));
+      window.localStorage.setItem(SETTINGS_KEY,
+                                  JSON.stringify({ flags: state.flags, music: state.music, spoiler: state.spoiler }));
     } catch (e) {
       // Not being able to remember the options never stops a generation.
     }
@@ -331,6 +332,7 @@
     if (saved) {
       // As the window restores them: music, then the flags text, decoded at once.
       if (saved.music) box.setTicked('changeMusic', true);
+      if (saved.spoiler === true) box.setTicked('writeSpoiler', true);
       box.setFlagsText(saved.flags);
     }
     render();

@@ -10,6 +10,7 @@
 //   generate(image, fileName, seedText, flagsText, music, colour)
 //                                one generation as a freshly opened page
 //                                with that code typed into its flags box
+//                                and the spoiler log box ticked
 //   box.refuseFile(fileName, seedText, reason)
 //                                the refusal of a file the page cannot read
 //   largeFileReason(fileName, size)
@@ -20,8 +21,8 @@
 // its settings from then on, as the window does), caption, message and
 // reason (the window's message box); on success outputName and bytes, the
 // six hashSymbols ({name, picture, side}), notes on the image, and the BPS
-// patch with its patchName. spoiler stays null until the generation writes
-// a spoiler log.
+// patch with its patchName, and the spoiler log as text when its box is
+// ticked (null otherwise).
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -39,6 +40,8 @@
 #include "core/generation_error.h"
 #include "core/image_file.h"
 #include "core/image_identity.h"
+#include "record/generation_record.h"
+#include "record/spoiler_log.h"
 #include "steps/patches/hash_symbols.h"
 #include "ui/colour_list.h"
 #include "ui/flags_code.h"
@@ -68,7 +71,6 @@ val result(bool ok, std::string_view message, const std::string& reason = {}) {
     r.set("notes", val::array());
     r.set("patch", val::null());
     r.set("patchName", std::string());
-    // The spoiler log, once the generation writes one.
     r.set("spoiler", val::null());
     return r;
 }
@@ -145,7 +147,7 @@ std::optional<val> refuseNameOrSeed(const std::string& fileName, const std::stri
 
 // The generate command on an image in memory.
 val runGeneration(const val& image, const std::string& fileName, const std::string& seedText, const FlagsCode& code,
-                  int colour) {
+                  int colour, bool writeSpoiler) {
     std::int64_t seed = 0;
     const std::string& flags = code.flagsText();
     if (auto refused = refuseNameOrSeed(fileName, flags, seedText, seed)) {
@@ -153,6 +155,12 @@ val runGeneration(const val& image, const std::string& fileName, const std::stri
     }
     const std::vector<std::uint8_t> input = emscripten::convertJSArrayToNumberVector<std::uint8_t>(image);
     BrimvaleGenerator generator;
+    // The record costs copies of the image around every step: it is kept
+    // only when the spoiler log is wanted.
+    GenerationRecord record;
+    if (writeSpoiler) {
+        generator.setRecord(&record);
+    }
     auto output = generator.randomizeImage(input, seed, flags, code.options(colour));
     if (!output) {
         val r = result(false, messages::kUnexpectedError, generator.lastError());
@@ -169,6 +177,9 @@ val runGeneration(const val& image, const std::string& fileName, const std::stri
     // The patch turns the player's file, as it was chosen, into the output.
     r.set("patch", bytesOf(makeBpsPatch(input, *output, bpsPatchMetadata(seed, flags))));
     r.set("patchName", outputName.substr(0, outputName.size() - 4) + ".bps");
+    if (writeSpoiler) {
+        r.set("spoiler", spoilerText(record));
+    }
     return r;
 }
 
@@ -195,6 +206,10 @@ public:
             code_.setMusic(ticked);
             return;
         }
+        if (name == window::kSpoilerBox) {
+            spoiler_ = ticked;
+            return;
+        }
         for (const auto& info : kSwitches) {
             if (info.name == name) {
                 code_.setTicked(info.id, ticked);
@@ -218,15 +233,20 @@ public:
         music.set("ticked", code_.music());
         music.set("enabled", true);
         boxes.set(std::string(window::kMusicBox), music);
+        val spoiler = val::object();
+        spoiler.set("ticked", spoiler_);
+        spoiler.set("enabled", true);
+        boxes.set(std::string(window::kSpoilerBox), spoiler);
         val s = val::object();
         s.set("flags", code_.flagsText());
         s.set("music", code_.music());
+        s.set("spoiler", spoiler_);
         s.set("boxes", boxes);
         return s;
     }
 
     val generate(const val& image, const std::string& fileName, const std::string& seedText, int colour) const {
-        return runGeneration(image, fileName, seedText, code_, colour);
+        return runGeneration(image, fileName, seedText, code_, colour, spoiler_);
     }
     val refuseFile(const std::string& fileName, const std::string& seedText, const std::string& reason) const {
         return web::refuseFile(fileName, code_.flagsText(), seedText, reason);
@@ -234,12 +254,14 @@ public:
 
 private:
     FlagsCode code_;
+    bool spoiler_ = false;  // the spoiler log box, outside the code as in the window
 };
 
 val generate(const val& image, const std::string& fileName, const std::string& seedText, const std::string& flagsText,
              bool music, int colour) {
     FlagsBox box;
     box.setTicked(std::string(window::kMusicBox), music);
+    box.setTicked(std::string(window::kSpoilerBox), true);
     box.setFocused(true);
     box.setFlagsText(flagsText);
     box.setFocused(false);
@@ -301,6 +323,15 @@ val texts() {
             b.set("caption", text(window::boxCaption(*place)));
             b.set("toolTip", text(place->toolTip));
             b.set("column", place->x >= window::kSecondColumnX ? 1 : 0);
+            boxes.call<void>("push", b);
+        }
+        if (p == static_cast<std::size_t>(window::kSpoilerPage)) {
+            // Outside the flags code, below the music box, as in the window.
+            val b = val::object();
+            b.set("name", text(window::kSpoilerBox));
+            b.set("caption", text(window::kSpoilerCaption));
+            b.set("toolTip", text(window::kSpoilerToolTip));
+            b.set("column", 0);
             boxes.call<void>("push", b);
         }
         page.set("boxes", boxes);

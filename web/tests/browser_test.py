@@ -193,6 +193,8 @@ class PageTest(unittest.TestCase):
                     for name in flags[1:]:
                         self.tick(name)
                 self.tick("changeMusic", music)
+                # The spoiler log in the first case only: it never changes the image.
+                self.tick("writeSpoiler", index == 0)
                 Select(d.find_element(By.ID, "startTunic")).select_by_index(colour)
                 code = d.find_element(By.ID, "flagNumber").get_attribute("value")
 
@@ -210,6 +212,11 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(", ".join(shown), self.cli_hash)
                 self.assertEqual(d.find_element(By.ID, "patchLink").get_attribute("download"),
                                  result["outputName"][:-4] + ".bps")
+                spoiler = d.find_element(By.ID, "spoilerLink")
+                if index == 0:
+                    self.assertEqual(spoiler.get_attribute("download"), result["outputName"][:-4] + ".spoiler.txt")
+                else:
+                    self.assertFalse(spoiler.is_displayed())
 
     def test_refused_image_shows_the_message_and_reason(self):
         self.open_page()

@@ -42,7 +42,7 @@ test('every golden case gives its recorded digest and output name', () => {
   }
 });
 
-test('a generation comes with its record: hash symbols, notes on the image and the patch', () => {
+test('a generation comes with its record: hash symbols, notes on the image, the patch and the spoiler', () => {
   const c = cases.golden[0];
   const r = module.generate(image(c.file), 'game.nes', c.seed, c.flags, c.music, c.colour);
   assert.equal(r.hashSymbols.length, 6);
@@ -53,7 +53,8 @@ test('a generation comes with its record: hash symbols, notes on the image and t
   assert.equal(r.patchName, `game_${c.seed}_${c.flags}.bps`);
   assert.equal(Buffer.from(r.patch.subarray(0, 4)).toString('latin1'), 'BPS1');
   assert.ok(r.patch.length < r.bytes.length / 10, `a patch of ${r.patch.length} bytes`);
-  assert.equal(r.spoiler, null);
+  assert.match(r.spoiler, new RegExp(`Seed +${c.seed}\\b`));
+  assert.ok(r.spoiler.includes(c.hash), 'the spoiler names the hash symbols');
 });
 
 test('a second generation in the same module gives the same bytes', () => {
@@ -213,8 +214,10 @@ test('the window texts come with the module', () => {
   assert.equal(t.title, 'Brimvale Randomizer v1.1.1');
   assert.deepEqual(t.pages.map((p) => p.title), ['Stages', 'Enemies', 'Items', 'Miscellaneous']);
   const boxes = t.pages.flatMap((p) => p.boxes);
-  assert.equal(boxes.length, 25);
-  assert.equal(new Set(boxes.map((b) => b.name)).size, 25);
+  // The 24 switches, music and the spoiler log box, as in the window.
+  assert.equal(boxes.length, 26);
+  assert.equal(new Set(boxes.map((b) => b.name)).size, 26);
+  assert.equal(boxes.find((b) => b.name === 'writeSpoiler').caption, 'Write spoiler log');
   assert.ok(boxes.every((b) => b.caption.length > 0 && b.toolTip.length > 0));
   assert.equal(boxes.find((b) => b.name === 'changeMusic').caption, 'Randomize Music');
   assert.ok(boxes.find((b) => b.name === 'hammerLocks').toolTip.endsWith('instead of beating '));
