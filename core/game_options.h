@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace brimvale {
@@ -36,6 +37,42 @@ struct GameOptions {
 
     bool operator==(const GameOptions&) const = default;
 };
+
+// The 25 switches in the order GameOptions lists them (generateGame's order),
+// each under its own name, for whoever lists or sets them by name.
+struct OptionSwitch {
+    const char* name;
+    bool GameOptions::*member;
+};
+// clang-format off
+inline constexpr std::array<OptionSwitch, 25> kOptionSwitches{{
+    {"shuffleStages", &GameOptions::shuffleStages},
+    {"shuffleForts", &GameOptions::shuffleForts},
+    {"shuffleCastles", &GameOptions::shuffleCastles},
+    {"shuffleHammerItems", &GameOptions::shuffleHammerItems},
+    {"shuffleToadItems", &GameOptions::shuffleToadItems},
+    {"shuffleNGame", &GameOptions::shuffleNGame},
+    {"shuffleWarpZones", &GameOptions::shuffleWarpZones},
+    {"shuffleCastleItems", &GameOptions::shuffleCastleItems},
+    {"randomHammerBros", &GameOptions::randomHammerBros},
+    {"randomKoopaKidHP", &GameOptions::randomKoopaKidHP},
+    {"koopaQuake", &GameOptions::koopaQuake},
+    {"lostLevels", &GameOptions::lostLevels},
+    {"removeAutos", &GameOptions::removeAutos},
+    {"changeEnemies", &GameOptions::changeEnemies},
+    {"nGamePrizes", &GameOptions::nGamePrizes},
+    {"musicChange", &GameOptions::musicChange},
+    {"pipeSwap", &GameOptions::pipeSwap},
+    {"koopaShipNoScroll", &GameOptions::koopaShipNoScroll},
+    {"worldOrder", &GameOptions::worldOrder},
+    {"warpless", &GameOptions::warpless},
+    {"anchorSwap", &GameOptions::anchorSwap},
+    {"hammerLocks", &GameOptions::hammerLocks},
+    {"shuffleShips", &GameOptions::shuffleShips},
+    {"randomizeItemBlocks", &GameOptions::randomizeItemBlocks},
+    {"hammerLevel", &GameOptions::hammerLevel},
+}};
+// clang-format on
 
 // Every switch on, as the benchmarks and the worst-case figures use it.
 GameOptions allOptionsOn(std::int32_t tunicColor = 10);

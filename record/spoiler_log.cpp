@@ -12,40 +12,6 @@ namespace brimvale {
 
 namespace {
 
-struct SwitchName {
-    std::string_view name;
-    bool GameOptions::*member;
-};
-
-// The switches in the order GameOptions lists them, under their own names.
-constexpr std::array<SwitchName, 25> kSwitches{{
-    {"shuffleStages", &GameOptions::shuffleStages},
-    {"shuffleForts", &GameOptions::shuffleForts},
-    {"shuffleCastles", &GameOptions::shuffleCastles},
-    {"shuffleHammerItems", &GameOptions::shuffleHammerItems},
-    {"shuffleToadItems", &GameOptions::shuffleToadItems},
-    {"shuffleNGame", &GameOptions::shuffleNGame},
-    {"shuffleWarpZones", &GameOptions::shuffleWarpZones},
-    {"shuffleCastleItems", &GameOptions::shuffleCastleItems},
-    {"randomHammerBros", &GameOptions::randomHammerBros},
-    {"randomKoopaKidHP", &GameOptions::randomKoopaKidHP},
-    {"koopaQuake", &GameOptions::koopaQuake},
-    {"lostLevels", &GameOptions::lostLevels},
-    {"removeAutos", &GameOptions::removeAutos},
-    {"changeEnemies", &GameOptions::changeEnemies},
-    {"nGamePrizes", &GameOptions::nGamePrizes},
-    {"musicChange", &GameOptions::musicChange},
-    {"pipeSwap", &GameOptions::pipeSwap},
-    {"koopaShipNoScroll", &GameOptions::koopaShipNoScroll},
-    {"worldOrder", &GameOptions::worldOrder},
-    {"warpless", &GameOptions::warpless},
-    {"anchorSwap", &GameOptions::anchorSwap},
-    {"hammerLocks", &GameOptions::hammerLocks},
-    {"shuffleShips", &GameOptions::shuffleShips},
-    {"randomizeItemBlocks", &GameOptions::randomizeItemBlocks},
-    {"hammerLevel", &GameOptions::hammerLevel},
-}};
-
 std::string hex(std::uint64_t value, int digits) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
@@ -289,7 +255,7 @@ std::string spoilerText(const GenerationRecord& r) {
     }
     // The switches that are on, a few to a line.
     std::vector<std::string> on;
-    for (const SwitchName& s : kSwitches) {
+    for (const OptionSwitch& s : kOptionSwitches) {
         if (r.options.*(s.member)) {
             on.emplace_back(s.name);
         }
@@ -454,7 +420,7 @@ std::string spoilerJson(const GenerationRecord& r) {
     json.closeObject();
     json.key("switches");
     json.openObject();
-    for (const SwitchName& s : kSwitches) {
+    for (const OptionSwitch& s : kOptionSwitches) {
         json.member(s.name, r.options.*(s.member));
     }
     json.closeObject();

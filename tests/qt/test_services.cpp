@@ -14,7 +14,7 @@ GenerateGame recordingGenerateGame(GenerateRecorder& recorder) {
         call.flags = flags;
         call.options = options;
         for (std::size_t i = 0; i < kSwitchParameters.size(); ++i) {
-            call.switches[i] = options.*(kSwitchParameters[i].option);
+            call.switches[i] = options.*(kSwitchParameters[i].member);
         }
         call.tunicColor = options.tunicColor;
         call.waitCursor =

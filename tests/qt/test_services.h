@@ -63,39 +63,7 @@ struct GenerateCall {
 };
 
 // generateGame's 25 switch parameters, in their order, with their options.
-struct SwitchParameter {
-    const char* name;
-    bool GameOptions::*option;
-};
-// clang-format off
-inline constexpr std::array<SwitchParameter, 25> kSwitchParameters{{
-    {"shuffleStages", &GameOptions::shuffleStages},
-    {"shuffleForts", &GameOptions::shuffleForts},
-    {"shuffleCastles", &GameOptions::shuffleCastles},
-    {"shuffleHammerItems", &GameOptions::shuffleHammerItems},
-    {"shuffleToadItems", &GameOptions::shuffleToadItems},
-    {"shuffleNGame", &GameOptions::shuffleNGame},
-    {"shuffleWarpZones", &GameOptions::shuffleWarpZones},
-    {"shuffleCastleItems", &GameOptions::shuffleCastleItems},
-    {"randomHammerBros", &GameOptions::randomHammerBros},
-    {"randomKoopaKidHP", &GameOptions::randomKoopaKidHP},
-    {"koopaQuake", &GameOptions::koopaQuake},
-    {"lostLevels", &GameOptions::lostLevels},
-    {"removeAutos", &GameOptions::removeAutos},
-    {"changeEnemies", &GameOptions::changeEnemies},
-    {"nGamePrizes", &GameOptions::nGamePrizes},
-    {"musicChange", &GameOptions::musicChange},
-    {"pipeSwap", &GameOptions::pipeSwap},
-    {"koopaShipNoScroll", &GameOptions::koopaShipNoScroll},
-    {"worldOrder", &GameOptions::worldOrder},
-    {"warpless", &GameOptions::warpless},
-    {"anchorSwap", &GameOptions::anchorSwap},
-    {"hammerLocks", &GameOptions::hammerLocks},
-    {"shuffleShips", &GameOptions::shuffleShips},
-    {"randomizeItemBlocks", &GameOptions::randomizeItemBlocks},
-    {"hammerLevel", &GameOptions::hammerLevel},
-}};
-// clang-format on
+inline constexpr const auto& kSwitchParameters = kOptionSwitches;
 
 // A generateGame that records its call and answers with the given result.
 struct GenerateRecorder {
