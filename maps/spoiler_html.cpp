@@ -23,7 +23,7 @@ a:focus,.frame:focus{outline:3px solid var(--accent);outline-offset:2px}
 nav ul{display:flex;flex-wrap:wrap;gap:.4rem;list-style:none;padding:0}
 nav a{display:inline-block;padding:.3rem .7rem;border:1px solid var(--line);border-radius:.4rem;text-decoration:none}
 section{border-top:1px solid var(--line);margin-top:1.2rem}
-.frame{overflow-x:auto;border:1px solid var(--line);background:#000}
+.frame{overflow-x:auto;border:1px solid var(--line);width:fit-content;max-width:100%}
 svg.map{display:block;height:auto;width:calc(var(--screens) * 512px);max-width:none}
 svg.map .tiles{image-rendering:pixelated;image-rendering:crisp-edges}
 svg.map .level rect{fill:none;stroke:#fff;stroke-width:2}
