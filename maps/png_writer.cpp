@@ -5,13 +5,13 @@
 #include <stdexcept>
 
 #include "core/crc32.h"
+#include "maps/deflate.h"
 
 namespace brimvale::maps {
 
 namespace {
 
 constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-constexpr std::size_t kStoredBlockMax = 65535;
 constexpr std::uint32_t kAdlerModulus = 65521;
 
 void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
@@ -37,24 +37,11 @@ std::uint32_t adler32(std::span<const std::uint8_t> bytes) {
     return (b << 16) | a;
 }
 
-// A zlib stream of stored blocks.
-std::vector<std::uint8_t> storedZlib(std::span<const std::uint8_t> raw) {
+// A zlib stream: header, deflate data, Adler-32 of the raw bytes.
+std::vector<std::uint8_t> zlibStream(std::span<const std::uint8_t> raw) {
     std::vector<std::uint8_t> out{0x78, 0x01};
-    out.reserve(raw.size() + raw.size() / kStoredBlockMax * 5 + 16);
-    std::size_t at = 0;
-    do {
-        const std::size_t length = std::min(kStoredBlockMax, raw.size() - at);
-        const bool last = at + length == raw.size();
-        out.push_back(last ? 1 : 0);
-        const auto n = static_cast<std::uint16_t>(length);
-        out.push_back(static_cast<std::uint8_t>(n & 0xFF));
-        out.push_back(static_cast<std::uint8_t>(n >> 8));
-        out.push_back(static_cast<std::uint8_t>(~n & 0xFF));
-        out.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xFF));
-        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                   raw.begin() + static_cast<std::ptrdiff_t>(at + length));
-        at += length;
-    } while (at < raw.size());
+    const std::vector<std::uint8_t> deflated = deflateFixed(raw);
+    out.insert(out.end(), deflated.begin(), deflated.end());
     putBigEndian(out, adler32(raw));
     return out;
 }
@@ -104,7 +91,7 @@ std::vector<std::uint8_t> encodePng(const IndexedPicture& picture) {
                                        static_cast<std::uint8_t>(rgb)});
     }
     putChunk(png, "PLTE", palette);
-    putChunk(png, "IDAT", storedZlib(raw));
+    putChunk(png, "IDAT", zlibStream(raw));
     putChunk(png, "IEND", {});
     return png;
 }

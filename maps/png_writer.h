@@ -16,10 +16,10 @@ struct IndexedPicture {
 };
 
 // The picture as a PNG file (colour type 3, 4 bits per pixel for up to 16
-// colours, 8 otherwise). The image data goes into stored deflate blocks: the
-// same bytes in the native and the browser build, which has no zlib, and no
-// compressor to get wrong. Throws std::invalid_argument on a picture whose
-// sizes, palette or indices do not agree.
+// colours, 8 otherwise). The image data are compressed by deflateFixed, so the
+// file is the same in the native and the browser build, which has no zlib.
+// Throws std::invalid_argument on a picture whose sizes, palette or indices
+// do not agree.
 std::vector<std::uint8_t> encodePng(const IndexedPicture& picture);
 
 // Base64 (RFC 4648, with padding), for data: URIs.
