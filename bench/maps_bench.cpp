@@ -38,7 +38,7 @@ void BM_SpoilerHtml(benchmark::State& state) {
     for (MapMarks& world : marks) {
         for (int i = 0; i < 40; ++i) world.levels.push_back({{0, 2 + i % 9, i % 16}, "1-1", "World 1, entry 1"});
         world.pipes = {{{0, 3, 3}, {0, 9, 12}}, {{0, 4, 4}, {0, 8, 8}}};
-        world.objects = {{{0, 5, 5}, "Hammer Bro", "Star"}};
+        world.objects = {{{0, 5, 5}, "Hammer Bro", "Star", "H"}};
     }
     for (auto _ : state) {
         auto html = renderSpoilerHtml(image, kKnown, marks, {"Spoiler", {"Seed 1"}}, "text");

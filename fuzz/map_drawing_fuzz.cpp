@@ -49,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const MapSpot spot{static_cast<std::int8_t>(input[at]) / 16, value / 16, value % 17};
         m.levels.push_back({spot, std::string(1, static_cast<char>(value)), "<&>"});
         if (m.levels.size() % 2 == 0) m.pipes.push_back({spot, m.levels.front().spot});
-        if (m.levels.size() % 3 == 0) m.objects.push_back({spot, std::string(1, static_cast<char>(offset)), ""});
+        if (m.levels.size() % 3 == 0)
+            m.objects.push_back(
+                {spot, std::string(1, static_cast<char>(offset)), "", std::string(2, static_cast<char>(value))});
     }
 
     const RomImage image(bytes);

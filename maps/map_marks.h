@@ -29,8 +29,9 @@ struct PipeMark {
 
 struct ObjectMark {
     MapSpot start;
-    std::string kind;  // "Hammer Bro", "HELP bubble", "Canoe"...
-    std::string item;  // the chest item it carries; empty for none
+    std::string kind;   // "Hammer Bro", "HELP bubble", "Canoe"...
+    std::string item;   // the chest item it carries; empty for none
+    std::string badge;  // up to two letters on its marker ("H", "!"); empty: the kind's first letter
 };
 
 struct MapMarks {

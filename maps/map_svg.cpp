@@ -104,9 +104,9 @@ std::string renderWorldSvg(const WorldMap& map, const MapMarks& marks) {
 
     for (const ObjectMark& object : marks.objects) {
         if (!spotOnMap(object.start, map.screens)) continue;
-        // The kind's first letter; a name that starts outside ASCII gets "?".
+        // Without a badge, the kind's first letter; a name that starts outside ASCII gets "?".
         const bool ascii = !object.kind.empty() && static_cast<unsigned char>(object.kind[0]) < 0x80;
-        const std::string initial = ascii ? object.kind.substr(0, 1) : "?";
+        const std::string initial = !object.badge.empty() ? object.badge : ascii ? object.kind.substr(0, 1) : "?";
         out << "<g class=\"object\"><title>" << escapeXml(object.kind);
         if (!object.item.empty()) out << " with " << escapeXml(object.item);
         out << "</title><circle cx=\"" << centreX(object.start) << "\" cy=\"" << centreY(object.start)

@@ -43,7 +43,7 @@ TEST(MapSvg, MarksSpotsPipesAndObjectsWhereTheFormulaPutsThem) {
     MapMarks marks;
     marks.levels = {{{1, 5, 3}, "3-7", "World 2, entry 7"}, {{0, 2, 0}, "5-Fortress 2", ""}};
     marks.pipes = {{{0, 4, 2}, {1, 10, 15}}, {{1, 3, 1}, {0, 9, 14}}};
-    marks.objects = {{{1, 8, 10}, "Hammer Bro", "Star"}};
+    marks.objects = {{{1, 8, 10}, "Hammer Bro", "Star", ""}, {{0, 5, 6}, "HELP bubble", "", "!"}};
     for (const WorldMap& map : {drawnWorld(2), plainWorld(2)}) {
         SCOPED_TRACE(map.drawn ? "drawn" : "plain grid");
         const std::string svg = renderWorldSvg(map, marks);
@@ -59,7 +59,12 @@ TEST(MapSvg, MarksSpotsPipesAndObjectsWhereTheFormulaPutsThem) {
         const auto colours = captures(svg, R"re(<g class="pipe" stroke="([^"]+)")re");
         ASSERT_EQ(colours.size(), 2u);
         EXPECT_NE(colours[0], colours[1]);
-        EXPECT_NE(svg.find("<title>Hammer Bro with Star</title><circle cx=\"424\" cy=\"104\""), std::string::npos);
+        EXPECT_NE(svg.find("<title>Hammer Bro with Star</title><circle cx=\"424\" cy=\"104\" r=\"5\"/><text "
+                           "x=\"424\" y=\"107\">H</text>"),
+                  std::string::npos);
+        EXPECT_NE(svg.find("<title>HELP bubble</title><circle cx=\"104\" cy=\"56\" r=\"5\"/><text x=\"104\" "
+                           "y=\"59\">!</text>"),
+                  std::string::npos);
         EXPECT_EQ(count(svg, "<image "), map.drawn ? 1u : 0u);
         EXPECT_EQ(count(svg, "Screen "), map.drawn ? 0u : 2u);
     }
@@ -70,7 +75,7 @@ TEST(MapSvg, LeavesMarksOffTheMapToTheTextAndEscapesNames) {
     marks.levels = {{{2, 5, 3}, "off screen", ""}, {{0, 1, 3}, "above", ""}, {{0, 11, 3}, "below", ""},
                     {{0, 5, 16}, "right", ""},     {{-1, 5, 0}, "left", ""}, {{0, 6, 6}, "<b>&\"'", "x<y"}};
     marks.pipes = {{{0, 4, 2}, {5, 1, 0}}};
-    marks.objects = {{{5, 1, 0}, "HELP bubble", ""}, {{0, 3, 3}, "\xc3\xa9t\xc3\xa9", ""}};
+    marks.objects = {{{5, 1, 0}, "HELP bubble", "", ""}, {{0, 3, 3}, "\xc3\xa9t\xc3\xa9", "", ""}};
     const std::string svg = renderWorldSvg(drawnWorld(1), marks);
     EXPECT_EQ(count(svg, "class=\"level\""), 1u);
     EXPECT_EQ(count(svg, "class=\"pipe\""), 0u);

@@ -34,7 +34,7 @@ std::vector<MapMarks> sampleMarks(const RomImage& image) {
                                 "was World " + std::to_string(from) + ", entry " + std::to_string(i + 1)});
         }
         m.pipes = {{{0, 3, 2}, {0, 9, 13}}, {{0, 6, 1}, {0, 4, 14}}};
-        m.objects = {{{0, 8, 10}, "Hammer Bro", "Star"}, {{0, 5, 6}, "HELP bubble", ""}};
+        m.objects = {{{0, 8, 10}, "Hammer Bro", "Star", "H"}, {{0, 5, 6}, "HELP bubble", "", "!"}};
         m.notes = {"Bonus area: the spade panel game", "Airship: World " + std::to_string(9 - world) + "'s",
                    "Koopa Kid: 3 stomps, earthquake on"};
     }
