@@ -121,6 +121,14 @@ void settingsSeeds(Corpus& corpus) {
     corpus.add(std::string(kGarbage, sizeof kGarbage - 1));
 }
 
+// A map image left as it is, one with a few patches in its map data, and a
+// tiny whole image.
+void mapDrawingSeeds(Corpus& corpus) {
+    corpus.add(std::vector<std::uint8_t>{0x01});
+    corpus.add(std::vector<std::uint8_t>{0x01, 0x98, 0x05, 0x00, 0x10, 0x00, 0xFF, 0x1D, 0x04, 0x41});
+    corpus.add(std::vector<std::uint8_t>{0x00, 'N', 'E', 'S', 0x1A});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,7 +147,11 @@ int main(int argc, char** argv) {
     gameTextSeeds(gameText);
     Corpus settings(root, "settings_fuzz");
     settingsSeeds(settings);
-    std::cout << "wrote " << generation.count() + flags.count() + seedPath.count() + gameText.count() + settings.count()
+    Corpus maps(root, "map_drawing_fuzz");
+    mapDrawingSeeds(maps);
+    std::cout << "wrote "
+              << generation.count() + flags.count() + seedPath.count() + gameText.count() + settings.count() +
+                     maps.count()
               << " seed inputs under " << root.string() << '\n';
     return 0;
 }

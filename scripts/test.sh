@@ -7,7 +7,8 @@
 # output bytes are checked with both compilers, unoptimized and optimized.
 # Then the browser page (scripts/web-test.sh): the WebAssembly module in Node
 # and the page in headless Chromium, against the g++ build's fixtures and
-# command-line program.
+# command-line program; then the HTML spoiler of a synthetic image in headless
+# Chromium (scripts/map-spoiler-test.sh), which also leaves its screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -28,3 +29,4 @@ cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j 2
 
 bash scripts/web-test.sh build/test-gcc
+bash scripts/map-spoiler-test.sh build/test-gcc

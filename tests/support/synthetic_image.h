@@ -62,4 +62,17 @@ void addTextData(SyntheticGame& game);
 // bottom row (colour 1 where a bit is set, the highest bit leftmost).
 void drawSymbolTiles(std::vector<std::uint8_t>& image);
 
+// Made-up map graphics, written into a built image on request (the built
+// image itself leaves them alone): the pointers to the map layouts, each
+// layout's end byte, the tile quarter tables, the map patterns and palettes.
+// Quarter q of tile T is pattern (4T + q) mod 256; every pixel of pattern p
+// has the value p mod 4 except the top-left one, which has that value with
+// its low bit flipped. So the quarters of any tile show the values 0, 1, 2
+// and 3 (upper left, lower left, upper right, lower right). The colour sets
+// are the game's choice per world; every colour of a set differs from the
+// others of that set (kSyntheticMapColour).
+void drawMapGraphics(std::vector<std::uint8_t>& image);
+inline constexpr std::array<std::uint8_t, 9> kSyntheticWorldColourSets{0, 1, 0, 3, 4, 5, 6, 7, 2};
+std::uint8_t syntheticMapColour(int set, int index);
+
 }  // namespace brimvale::test_support

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace brimvale::maps {
+
+// What the spoiler marks on one world's map, in the words the player reads.
+// The generation's decisions fill it; the drawing only reads it.
+
+// A place on the map as the world level tables give it: screen from 0, map
+// row 2 to 10, column 0 to 15.
+struct MapSpot {
+    int screen = 0;
+    int row = 2;
+    int column = 0;
+};
+
+struct LevelMark {
+    MapSpot spot;
+    std::string label;   // the level it holds now: "3-7", "5-Fortress 2", "Lost 4"
+    std::string origin;  // where that level came from, shown on hover and beside the map
+};
+
+struct PipeMark {
+    MapSpot from;
+    MapSpot to;
+};
+
+struct ObjectMark {
+    MapSpot start;
+    std::string kind;   // "Hammer Bro", "HELP bubble", "Canoe"...
+    std::string item;   // the chest item it carries; empty for none
+    std::string badge;  // up to two letters on its marker ("H", "!"); empty: the kind's first letter
+};
+
+struct MapMarks {
+    std::vector<LevelMark> levels;
+    std::vector<PipeMark> pipes;
+    std::vector<ObjectMark> objects;
+    std::vector<std::string> notes;  // bonus area, airship, gift, Koopa Kid, card prizes...
+};
+
+}  // namespace brimvale::maps

@@ -1,0 +1,119 @@
+#include "maps/spoiler_html.h"
+
+#include <sstream>
+
+#include "maps/map_svg.h"
+
+namespace brimvale::maps {
+
+namespace {
+
+// Readable from a phone's width up; the maps scroll sideways inside their
+// frame, which takes the keyboard focus.
+constexpr std::string_view kStyle = R"(
+:root{color-scheme:light dark;--ink:#1d1f1a;--paper:#fbfaf5;--line:#c9c6b8;--accent:#8a1c1c}
+@media (prefers-color-scheme:dark){:root{--ink:#e9e6dc;--paper:#1b1c18;--line:#4a4a42;--accent:#ff8a80}}
+*{box-sizing:border-box}
+body{margin:0;padding:1rem;font:16px/1.45 system-ui,sans-serif;color:var(--ink);background:var(--paper)}
+main{max-width:70rem;margin:0 auto}
+h1{font-size:1.5rem;margin:.2rem 0}
+a{color:var(--accent)}
+a:focus,.frame:focus{outline:3px solid var(--accent);outline-offset:2px}
+.header p{margin:.1rem 0}
+nav ul{display:flex;flex-wrap:wrap;gap:.4rem;list-style:none;padding:0}
+nav a{display:inline-block;padding:.3rem .7rem;border:1px solid var(--line);border-radius:.4rem;text-decoration:none}
+section{border-top:1px solid var(--line);margin-top:1.2rem}
+.frame{overflow-x:auto;border:1px solid var(--line);width:fit-content;max-width:100%}
+svg.map{display:block;height:auto;width:calc(var(--screens) * 512px);max-width:none}
+svg.map .tiles{image-rendering:pixelated;image-rendering:crisp-edges}
+svg.map .level rect{fill:none;stroke:#fff;stroke-width:2}
+svg.map text{font:bold 7px system-ui,sans-serif;text-anchor:middle;fill:#000;stroke:#fff;stroke-width:2;paint-order:stroke}
+svg.map text.screen{font-size:10px;fill:#5b6150;stroke:none}
+svg.map .pipe line{stroke-width:3;stroke-linecap:round;opacity:.9}
+svg.map .object circle{fill:#ffd400;stroke:#000}
+.why{font-style:italic}
+.side{display:grid;grid-template-columns:repeat(auto-fit,minmax(15rem,1fr));gap:0 1.5rem}
+.side ul{padding-left:1.2rem;margin:.2rem 0}
+.swatch{display:inline-block;width:.9em;height:.9em;border:1px solid #000;vertical-align:-.1em;margin-right:.3em}
+pre{white-space:pre-wrap;overflow-wrap:anywhere;font-size:.85rem}
+)";
+
+void list(std::ostringstream& out, std::string_view heading, const std::vector<std::string>& items) {
+    if (items.empty()) return;
+    out << "<div><h3>" << heading << "</h3><ul>";
+    for (const std::string& item : items) out << "<li>" << item << "</li>";
+    out << "</ul></div>";
+}
+
+std::string placeText(const MapSpot& spot, int screens) {
+    return escapeXml(spotText(spot)) + (spotOnMap(spot, screens) ? "" : " (off the map)");
+}
+
+void worldSection(std::ostringstream& out, const WorldMap& map, const MapMarks& marks) {
+    out << "<section id=\"world-" << map.world << "\" aria-labelledby=\"world-" << map.world << "-heading\">";
+    out << "<h2 id=\"world-" << map.world << "-heading\">World " << map.world << "</h2>";
+    if (!map.drawn) out << "<p class=\"why\">Drawn as a plain grid: " << escapeXml(map.whyPlain) << ".</p>";
+    out << "<div class=\"frame\" tabindex=\"0\" aria-label=\"World " << map.world << " map, scrolls sideways\">"
+        << renderWorldSvg(map, marks) << "</div>";
+
+    std::vector<std::string> levels;
+    for (const LevelMark& level : marks.levels) {
+        std::string line = "<b>" + escapeXml(level.label) + "</b>";
+        if (!level.origin.empty()) line += ": " + escapeXml(level.origin);
+        levels.push_back(line + " (" + placeText(level.spot, map.screens) + ")");
+    }
+    std::vector<std::string> pipes;
+    for (std::size_t i = 0; i < marks.pipes.size(); ++i) {
+        const PipeMark& pipe = marks.pipes[i];
+        pipes.push_back("<span class=\"swatch\" style=\"background:" + std::string(pipeColour(i)) + "\"></span>Pipe " +
+                        std::to_string(i + 1) + ": " + placeText(pipe.from, map.screens) + " to " +
+                        placeText(pipe.to, map.screens));
+    }
+    std::vector<std::string> objects;
+    for (const ObjectMark& object : marks.objects) {
+        std::string line = escapeXml(object.kind);
+        if (!object.item.empty()) line += " with " + escapeXml(object.item);
+        objects.push_back(line + " (" + placeText(object.start, map.screens) + ")");
+    }
+    std::vector<std::string> notes;
+    for (const std::string& note : marks.notes) notes.push_back(escapeXml(note));
+
+    out << "<div class=\"side\">";
+    list(out, "Levels", levels);
+    list(out, "Pipes", pipes);
+    list(out, "On the map", objects);
+    list(out, "Also", notes);
+    out << "</div></section>";
+}
+
+}  // namespace
+
+std::string buildSpoilerHtml(std::span<const WorldMap> maps, std::span<const MapMarks> marks,
+                             const SpoilerHeader& header, std::string_view text) {
+    std::ostringstream out;
+    out << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+        << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+        << "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; "
+           "style-src 'unsafe-inline'\">"
+        << "<title>" << escapeXml(header.title) << "</title><style>" << kStyle << "</style></head><body><main>";
+    out << "<header class=\"header\"><h1>" << escapeXml(header.title) << "</h1>";
+    for (const std::string& line : header.lines) out << "<p>" << escapeXml(line) << "</p>";
+    out << "</header><nav aria-label=\"Worlds\"><ul>";
+    for (const WorldMap& map : maps)
+        out << "<li><a href=\"#world-" << map.world << "\">World " << map.world << "</a></li>";
+    out << "<li><a href=\"#spoiler-text\">Text</a></li></ul></nav>";
+    const MapMarks none;
+    for (std::size_t i = 0; i < maps.size(); ++i) worldSection(out, maps[i], i < marks.size() ? marks[i] : none);
+    out << "<section id=\"spoiler-text\"><h2>Text</h2><pre>" << escapeXml(text) << "</pre></section>";
+    out << "</main></body></html>\n";
+    return out.str();
+}
+
+std::string renderSpoilerHtml(const RomImage& outputImage, const ImageIdentity& input,
+                              std::span<const MapMarks> marksPerWorld, const SpoilerHeader& header,
+                              std::string_view text) {
+    const std::vector<WorldMap> maps = drawWorldMaps(outputImage, input);
+    return buildSpoilerHtml(maps, marksPerWorld, header, text);
+}
+
+}  // namespace brimvale::maps

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "maps/map_svg.h"
+#include "maps/spoiler_html.h"
+#include "support/synthetic_image.h"
+
+namespace brimvale::maps {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const ImageIdentity kKnown{0x12345678, "synthetic", false};
+
+WorldMap drawnWorld(int world) {
+    Bytes image = test_support::buildSyntheticImage(1);
+    test_support::drawMapGraphics(image);
+    return drawWorldMap(RomImage(image), kKnown, world);
+}
+
+WorldMap plainWorld(int world) { return drawWorldMap(RomImage(Bytes{}), kKnown, world); }
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Every match of one capture group.
+std::vector<std::string> captures(const std::string& text, const std::string& pattern) {
+    std::vector<std::string> out;
+    const std::regex re(pattern);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
+        out.push_back((*it)[1]);
+    }
+    return out;
+}
+
+TEST(MapSvg, MarksSpotsPipesAndObjectsWhereTheFormulaPutsThem) {
+    MapMarks marks;
+    marks.levels = {{{1, 5, 3}, "3-7", "World 2, entry 7"}, {{0, 2, 0}, "5-Fortress 2", ""}};
+    marks.pipes = {{{0, 4, 2}, {1, 10, 15}}, {{1, 3, 1}, {0, 9, 14}}};
+    marks.objects = {{{1, 8, 10}, "Hammer Bro", "Star", ""}, {{0, 5, 6}, "HELP bubble", "", "!"}};
+    for (const WorldMap& map : {drawnWorld(2), plainWorld(2)}) {
+        SCOPED_TRACE(map.drawn ? "drawn" : "plain grid");
+        const std::string svg = renderWorldSvg(map, marks);
+        // Each spot's square starts one pixel inside (256 s + 16 c, 16 (r - 2)).
+        EXPECT_EQ(captures(svg, R"re(<g class="level"><title>[^<]*</title><rect x="(\d+" y="\d+))re"),
+                  (std::vector<std::string>{"305\" y=\"49", "1\" y=\"1"}));
+        EXPECT_NE(svg.find("<title>3-7: World 2, entry 7</title>"), std::string::npos);
+        EXPECT_NE(svg.find(">5-Fortress 2</text>"), std::string::npos);
+        // Each pipe joins the centres of its own two ends, in its own colour.
+        EXPECT_EQ(captures(svg, R"re(<line (x1="[^/]*)/>)re"),
+                  (std::vector<std::string>{"x1=\"40\" y1=\"40\" x2=\"504\" y2=\"136\"",
+                                            "x1=\"280\" y1=\"24\" x2=\"232\" y2=\"120\""}));
+        const auto colours = captures(svg, R"re(<g class="pipe" stroke="([^"]+)")re");
+        ASSERT_EQ(colours.size(), 2u);
+        EXPECT_NE(colours[0], colours[1]);
+        EXPECT_NE(svg.find("<title>Hammer Bro with Star</title><circle cx=\"424\" cy=\"104\" r=\"5\"/><text "
+                           "x=\"424\" y=\"107\">H</text>"),
+                  std::string::npos);
+        EXPECT_NE(svg.find("<title>HELP bubble</title><circle cx=\"104\" cy=\"56\" r=\"5\"/><text x=\"104\" "
+                           "y=\"59\">!</text>"),
+                  std::string::npos);
+        EXPECT_EQ(count(svg, "<image "), map.drawn ? 1u : 0u);
+        EXPECT_EQ(count(svg, "Screen "), map.drawn ? 0u : 2u);
+    }
+}
+
+TEST(MapSvg, LeavesMarksOffTheMapToTheTextAndEscapesNames) {
+    MapMarks marks;
+    marks.levels = {{{2, 5, 3}, "off screen", ""}, {{0, 1, 3}, "above", ""}, {{0, 11, 3}, "below", ""},
+                    {{0, 5, 16}, "right", ""},     {{-1, 5, 0}, "left", ""}, {{0, 6, 6}, "<b>&\"'", "x<y"}};
+    marks.pipes = {{{0, 4, 2}, {5, 1, 0}}};
+    marks.objects = {{{5, 1, 0}, "HELP bubble", "", ""}, {{0, 3, 3}, "\xc3\xa9t\xc3\xa9", "", ""}};
+    const std::string svg = renderWorldSvg(drawnWorld(1), marks);
+    EXPECT_EQ(count(svg, "class=\"level\""), 1u);
+    EXPECT_EQ(count(svg, "class=\"pipe\""), 0u);
+    EXPECT_EQ(count(svg, "class=\"object\""), 1u);
+    EXPECT_NE(svg.find("&lt;b&gt;&amp;&quot;&#39;: x&lt;y"), std::string::npos);
+    EXPECT_EQ(svg.find("<b>"), std::string::npos);
+    EXPECT_NE(svg.find(">?</text>"), std::string::npos);  // never half a character
+
+    const std::vector<WorldMap> maps{drawnWorld(1)};
+    const std::vector<MapMarks> all{marks};
+    const std::string html = buildSpoilerHtml(maps, all, {"Spoiler", {}}, "");
+    EXPECT_NE(html.find("<b>off screen</b> (screen 3, row 5, column 3 (off the map))"), std::string::npos);
+    EXPECT_NE(html.find("HELP bubble (screen 6, row 1, column 0 (off the map))"), std::string::npos);
+    EXPECT_NE(html.find("Pipe 1: screen 1, row 4, column 2 to screen 6, row 1, column 0 (off the map)"),
+              std::string::npos);
+}
+
+TEST(SpoilerHtml, OneFileWithEveryWorldTheHeaderAndTheTextAndNothingFromOutside) {
+    Bytes image = test_support::buildSyntheticImage(1);
+    test_support::drawMapGraphics(image);
+    image[static_cast<std::size_t>(0x1842D + 3)] = 0x20;  // World 4's colour set is not a map set
+    std::vector<MapMarks> marks(8);
+    marks[0].notes = {"Bonus area: the spade panel game"};
+    marks[6].levels = {{{1, 9, 12}, "Lost 4", "a lost level"}};
+    const SpoilerHeader header{"Brimvale Randomizer spoiler", {"Hash: Mushroom, Star", "Seed 42, flags <JYHGV>"}};
+    const std::string html = renderSpoilerHtml(RomImage(image), kKnown, marks, header, "entry 12: World 5 & more\n");
+
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_EQ(count(html, "<svg "), 8u);
+    EXPECT_EQ(count(html, "<image "), 7u);
+    for (int world = 1; world <= 8; ++world) {
+        const std::string id = "world-" + std::to_string(world);
+        EXPECT_NE(html.find("<a href=\"#" + id + "\">"), std::string::npos) << id;
+        EXPECT_NE(html.find("<section id=\"" + id + "\""), std::string::npos) << id;
+    }
+    EXPECT_NE(html.find("Drawn as a plain grid: the World 4 map palette set is not one of the 8 map sets."),
+              std::string::npos);
+    EXPECT_NE(html.find("<p>Seed 42, flags &lt;JYHGV&gt;</p>"), std::string::npos);
+    EXPECT_NE(html.find("<pre>entry 12: World 5 &amp; more\n</pre>"), std::string::npos);
+    EXPECT_NE(html.find("<li>Bonus area: the spade panel game</li>"), std::string::npos);
+    EXPECT_NE(html.find("<b>Lost 4</b>: a lost level"), std::string::npos);
+
+    // Nothing to fetch and nothing to run: the only address is the SVG namespace.
+    EXPECT_EQ(count(html, "http"), count(html, "http://www.w3.org/2000/svg") + count(html, "http-equiv"));
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find(" src="), std::string::npos);
+    EXPECT_NE(html.find("default-src 'none'; img-src data:"), std::string::npos);
+    // Every map frame takes the keyboard focus, so that a wide map scrolls without a mouse.
+    EXPECT_EQ(count(html, "class=\"frame\" tabindex=\"0\""), 8u);
+}
+
+}  // namespace
+}  // namespace brimvale::maps
