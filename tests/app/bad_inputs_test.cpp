@@ -255,8 +255,8 @@ TEST(BadInputs, EveryBadInputIsRefusedAndChangesNothing) {
 TEST(BadInputs, TheProgramExitsNonZeroWithTheMessage) {
     TempFolder folder;
     const auto rom = folder.write("game.nes", {});
-    const auto run = test_support::runProcess(
-        {test_support::cliProgram().string(), "--rom", rom.string(), "--seed", "42", "--log", "/dev/null"});
+    const auto run =
+        test_support::runProcess({test_support::cliProgram().string(), "--rom", rom.string(), "--seed", "42"});
     ASSERT_TRUE(run);
     EXPECT_EQ(run->exitCode, 1);
     EXPECT_NE(run->output.find(messages::kUnexpectedError), std::string::npos) << run->output;

@@ -50,20 +50,43 @@ TEST_F(CommandLine, GeneratesAndPrintsTheOutputPath) {
     const CliRun r = run({"--rom", rom, "--seed", " 007 ", "--flags", "jyhgv", "--color", "Plum", "--log", log});
     const auto expected = (folder.path() / "game_7_CX0UN.nes").string();
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, expected + "\n");
+    EXPECT_EQ(r.out, expected + "\n" + log + "\n");  // every file the run made, the log last
     const auto output = test_support::readFile(expected);
     ASSERT_EQ(output.size(), image.size());
     EXPECT_EQ(output[0x3782C], 0x03);
     EXPECT_EQ(test_support::readFile(rom), image);
 }
 
-TEST_F(CommandLine, DecodesFlagsAsTheWindowDoes) {
-    EXPECT_EQ(run({"--rom", rom, "--seed", "42", "--flags", "JYHGV", "--log", log}).out,
-              (folder.path() / "game_42_JYHGV.nes").string() + "\n");
-    EXPECT_EQ(run({"--rom", rom, "--seed", "42", "--log", log}).out, (folder.path() / "game_42_0.nes").string() + "\n");
-    // Typed into a fresh window, 01 ticks a switch and is shown as its code.
-    EXPECT_EQ(run({"--rom", rom, "--seed", "42", "--flags", "01", "--log", log}).out,
-              (folder.path() / "game_42_1.nes").string() + "\n");
+// The flags text is read as the window's flags box reads a typed code; when
+// the code used differs from the text given, standard error says so.
+TEST_F(CommandLine, DecodesFlagsAsTheWindowDoesAndSaysWhenTheCodeDiffers) {
+    struct Case {
+        std::vector<std::string> flags;  // the --flags option, none for the default
+        std::string shown;
+        std::string note;  // the line on standard error, empty for none
+    };
+    const Case cases[] = {
+        {{"--flags", "JYHGV"}, "JYHGV", ""},
+        {{}, "0", ""},
+        // Typed into a fresh window, 01 ticks a switch and is shown as its code.
+        {{"--flags", "01"}, "1", "flags 01 were read as 1: the flags box shows the code of the switches it turns on"},
+        {{"--flags", "jyhgv"}, "CX0UN", "flags jyhgv were read as CX0UN: codes are upper case"},
+        {{"--flags", "A/B"},
+         "9ZB",
+         "flags A/B were read as 9ZB: the flags box shows the code of the switches it turns on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::vector<std::string> args{"--rom", rom, "--seed", "42"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, (folder.path() / ("game_42_" + c.shown + ".nes")).string() + "\n");
+        EXPECT_EQ(r.err.find("were read as") != std::string::npos, !c.note.empty()) << r.err;
+        if (!c.note.empty()) {
+            EXPECT_EQ(r.err.rfind(c.note + "\n", 0), 0u) << r.err;
+        }
+    }
     // The hash symbols come from the text as shown.
     const auto output = test_support::readFile(folder.path() / "game_42_JYHGV.nes");
     EXPECT_EQ(output[0x3E941], 0x9B);
@@ -135,7 +158,7 @@ TEST_F(CommandLine, SpoilerIsWrittenBesideTheOutputAndChangesNoByte) {
     ASSERT_EQ(r.code, 0) << r.err;
     const auto text = folder.path() / "game_42_JYHGV.spoiler.txt";
     const auto json = folder.path() / "game_42_JYHGV.spoiler.json";
-    EXPECT_EQ(r.out, outputPath + "\n" + text.string() + "\n" + json.string() + "\n");
+    EXPECT_EQ(r.out, outputPath + "\n" + text.string() + "\n" + json.string() + "\n" + log + "\n");
     EXPECT_EQ(test_support::readFile(outputPath), without);
 
     const auto textBytes = test_support::readFile(text);
@@ -153,18 +176,69 @@ TEST_F(CommandLine, SpoilerIsWrittenBesideTheOutputAndChangesNoByte) {
     }
 }
 
-TEST_F(CommandLine, ASpoilerThatCannotBeWrittenIsReportedAndKeepsTheImage) {
-    // A folder stands where the JSON file would go.
-    std::filesystem::create_directory(folder.path() / "game_42_JYHGV.spoiler.json");
-    const CliRun r = run({"--rom", rom, "--seed", "42", "--flags", "JYHGV", "--spoiler", "--log", log});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find(messages::kSpoilerWriteError), std::string::npos) << r.err;
-    const std::string outputPath = (folder.path() / "game_42_JYHGV.nes").string();
-    EXPECT_EQ(r.out, outputPath + "\n");
-    EXPECT_EQ(test_support::readFile(outputPath).size(), image.size());
-    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "game_42_JYHGV.spoiler.json"));
-    for (const auto& name : folder.fileNames()) {
-        EXPECT_EQ(name.find(".partial"), std::string::npos) << name;  // no temporary file is left
+// A companion file (patch, spoiler) that cannot be written leaves the image
+// and the companions written before it: standard output lists them, standard
+// error names what was kept and what not, with the kept image's hash, and the
+// log holds the kept game's shuffle.
+TEST_F(CommandLine, ACompanionThatCannotBeWrittenKeepsTheImageAndSaysWhich) {
+    const auto at = [&](const std::string& name) { return (folder.path() / name).string(); };
+    struct Case {
+        const char* name;
+        std::string blocked;  // a folder stands where this file would go
+        std::vector<std::string> extra;
+        std::vector<std::string> listed;
+        std::vector<std::string> saying;
+    };
+    const Case cases[] = {
+        {"spoiler JSON",
+         "game_42_JYHGV.spoiler.json",
+         {"--seed", "42", "--spoiler"},
+         {"game_42_JYHGV.nes", "game_42_JYHGV.spoiler.txt"},
+         {std::string(messages::kSpoilerWriteError), "Kept: " + at("game_42_JYHGV.nes"),
+          "Kept: " + at("game_42_JYHGV.spoiler.txt"), "Not written: " + at("game_42_JYHGV.spoiler.json"),
+          "Hash: 1000, Fire Flower"}},
+        {"patch",
+         "game_42_JYHGV.bps",
+         {"--seed", "42", "--patch", "--spoiler"},
+         {"game_42_JYHGV.nes"},
+         {std::string(messages::kUnexpectedError), "Kept: " + at("game_42_JYHGV.nes"),
+          "Not written: " + at("game_42_JYHGV.bps"), "Not written: " + at("game_42_JYHGV.spoiler.txt"),
+          "Not written: " + at("game_42_JYHGV.spoiler.json"), "Hash: 1000, Fire Flower"}},
+        {"spoiler JSON in a batch",
+         "game_42_JYHGV.spoiler.json",
+         {"--spoiler", "--count", "3", "--seed", "41"},
+         {"game_41_JYHGV.nes", "game_41_JYHGV.spoiler.txt", "game_41_JYHGV.spoiler.json", "game_42_JYHGV.nes",
+          "game_42_JYHGV.spoiler.txt"},
+         {"Kept: " + at("game_42_JYHGV.nes"), "Not written: " + at("game_42_JYHGV.spoiler.json"),
+          "The batch stops at seed 42; the game before it is kept."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : folder.fileNames()) {
+            if (name != "game.nes") {
+                std::filesystem::remove_all(folder.path() / name);
+            }
+        }
+        std::filesystem::create_directory(folder.path() / c.blocked);
+        std::vector<std::string> args{"--rom", rom, "--flags", "JYHGV", "--log", log};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.code, 1);
+        std::string listed;
+        for (const auto& name : c.listed) {
+            listed += at(name) + "\n";
+        }
+        EXPECT_EQ(r.out, listed + log + "\n");
+        for (const auto& piece : c.saying) {
+            EXPECT_NE(r.err.find(piece), std::string::npos) << "message: " << r.err << "\nlacks: " << piece;
+        }
+        // Exactly the listed files (and the image and the folder in the way) are there.
+        std::vector<std::string> expected{"game.nes", "log.txt", c.blocked};
+        expected.insert(expected.end(), c.listed.begin(), c.listed.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(folder.fileNames(), expected);
+        EXPECT_EQ(test_support::readFile(at("game_42_JYHGV.nes")).size(), image.size());
+        EXPECT_GT(std::filesystem::file_size(log), 0u);
     }
 }
 
@@ -193,7 +267,7 @@ TEST_F(CommandLine, APlainRunPrintsOnlyThePathAndWritesOnlyTheOutput) {
 TEST_F(CommandLine, VerboseShowsTheDiagnosticLinesAndLogWritesTheLog) {
     const CliRun verbose = run({"--rom", rom, "--seed", "42", "--flags", "JYHHB", "--verbose", "--log", log});
     EXPECT_EQ(verbose.code, 0);
-    EXPECT_EQ(verbose.out, (folder.path() / "game_42_JYHHB.nes").string() + "\n");
+    EXPECT_EQ(verbose.out, (folder.path() / "game_42_JYHHB.nes").string() + "\n" + log + "\n");
     EXPECT_EQ(verbose.err.rfind("Reading file\n", 0), 0u) << verbose.err;
     EXPECT_GT(std::filesystem::file_size(log), 0u);
 
