@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -8,9 +13,11 @@
 
 #include "app/command_line.h"
 #include "core/diagnostics.h"
+#include "core/image_file.h"
 #include "steps/patches/hash_code.h"
 #include "support/bps_apply.h"
 #include "support/json_check.h"
+#include "support/run_process.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
 #include "ui/messages.h"
@@ -357,6 +364,147 @@ TEST_F(CommandLine, CountShowsProgressOnATerminalOnly) {
     EXPECT_EQ(run({"--rom", rom, "--seed", "1", "--flags", "0", "--count", "9"}).err.find("Game "), std::string::npos);
     EXPECT_EQ(runWith(nullptr, {"--rom", rom, "--seed", "1", "--flags", "0", "--count", "9"}, true).err.find("Game "),
               std::string::npos);
+}
+
+// With --log, a batch that stops at a failure still writes the log, whole,
+// holding the shuffle of the last game it made.
+TEST_F(CommandLine, TheLogOfAStoppedBatchHoldsItsLastGame) {
+    std::filesystem::create_directory(folder.path() / "game_43_JYHGV.nes");
+    const CliRun r = run({"--rom", rom, "--seed", "41", "--flags", "JYHGV", "--count", "3", "--log", log});
+    EXPECT_EQ(r.code, 1);
+    const auto at = [&](const std::string& name) { return (folder.path() / name).string(); };
+    EXPECT_EQ(r.out, at("game_41_JYHGV.nes") + "\n" + at("game_42_JYHGV.nes") + "\n" + log + "\n");
+
+    const TempFolder single;
+    const std::string singleRom = single.write("game.nes", image).string();
+    const std::string singleLog = (single.path() / "log.txt").string();
+    ASSERT_EQ(run({"--rom", singleRom, "--seed", "42", "--flags", "JYHGV", "--log", singleLog}).code, 0);
+    EXPECT_GT(std::filesystem::file_size(log), 0u);
+    EXPECT_TRUE(test_support::readFile(log) == test_support::readFile(singleLog));
+}
+
+// A log that cannot be written when the run ends is an error on standard
+// error with exit 1; the games stay listed.
+TEST_F(CommandLine, ALogThatCannotBeWrittenAtTheEndIsAnError) {
+    // Something takes the log's name while the run goes on.
+    struct TakeTheName : Diagnostics {
+        std::string path;
+        void line(DiagnosticStream, std::string_view) override { std::filesystem::create_directory(path); }
+    } take;
+    take.path = log;
+    const CliRun r = runWith(&take, {"--rom", rom, "--seed", "42", "--flags", "JYHGV", "--log", log});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, (folder.path() / "game_42_JYHGV.nes").string() + "\n");
+    EXPECT_NE(r.err.find("The debug log " + log + " could not be written."), std::string::npos) << r.err;
+    EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"game.nes", "game_42_JYHGV.nes", "log.txt"}));
+    EXPECT_TRUE(std::filesystem::is_directory(log));
+}
+
+// Temporaries left by a run that was killed are removed when that name is
+// written again; those of a running process stay. A name as long as the
+// file system allows is written: the temporary name stays short.
+TEST_F(CommandLine, RemovesStaleTemporariesAndWritesTheLongestNames) {
+    const std::string output = "game_42_0.nes";
+    const std::string stale = temporaryNameFor(output, 999999999, 0);  // no such process
+    const std::string live = temporaryNameFor(output, static_cast<long>(::getpid()), 7);
+    const std::string otherName = temporaryNameFor("game_43_0.nes", 999999999, 0);
+    for (const std::string& name : {stale, live, otherName}) {
+        folder.write(name, {1, 2, 3});
+    }
+    ASSERT_EQ(run({"--rom", rom, "--seed", "42"}).code, 0);
+    EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{live, otherName, "game.nes", output}));
+
+    const TempFolder longNames;
+    const std::string stem(255 - std::string("_1_0.nes").size(), 'x');  // the output's name: 255 bytes
+    const std::string longRom = longNames.write(stem + ".nes", image).string();
+    const CliRun r = run({"--rom", longRom, "--seed", "1", "--patch"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(longNames.fileNames(), (std::vector<std::string>{stem + ".nes", stem + "_1_0.bps", stem + "_1_0.nes"}));
+}
+
+// A standard output that cannot be written is an error, not a success.
+TEST_F(CommandLine, AStandardOutputThatCannotBeWrittenIsAnError) {
+    struct Refusing : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    };
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--rom", rom, "--seed", "42"},
+                                               {"--rom", rom, "--seed", "42", "--count", "3", "--log", log},
+                                               {"--hash-only", "--seed", "42"},
+                                               {"--help"}}) {
+        SCOPED_TRACE(args.back());
+        std::vector<const char*> argv{"brimvale-randomizer-cli"};
+        for (const auto& a : args) argv.push_back(a.c_str());
+        Refusing refusing;
+        std::ostream out(&refusing);
+        std::ostringstream err;
+        EXPECT_EQ(runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err), 1);
+        EXPECT_NE(err.str().find("Standard output could not be written"), std::string::npos) << err.str();
+    }
+    // The batch stops at its first game, and its log is not written.
+    EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"game.nes", "game_42_0.nes"}));
+}
+
+// SIGINT, SIGTERM and SIGHUP stop a running batch between two games: the
+// program lists the games it made, writes its log, leaves no temporary file
+// and ends by the signal, as the shell expects.
+TEST_F(CommandLine, ASignalStopsABatchCleanly) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const TempFolder games;
+        const std::string batchRom = games.write("game.nes", image).string();
+        const std::string batchLog = (games.path() / "log.txt").string();
+        const std::string program = test_support::cliProgram().string();
+        const char* argv[] = {program.c_str(), "--rom", batchRom.c_str(), "--seed",  "1",    "--count",
+                              "1000000",       "--log", batchLog.c_str(), "--patch", nullptr};
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(pipeEnds[1], 1);
+            ::close(pipeEnds[0]);
+            ::close(pipeEnds[1]);
+            ::execv(argv[0], const_cast<char* const*>(argv));
+            ::_exit(127);
+        }
+        ::close(pipeEnds[1]);
+        std::FILE* listing = ::fdopen(pipeEnds[0], "r");
+        ASSERT_NE(listing, nullptr);
+        std::vector<std::string> listed;
+        char line[4096];
+        // The first game is listed: the batch is well under way.
+        ASSERT_NE(std::fgets(line, sizeof line, listing), nullptr);
+        listed.emplace_back(line);
+        ASSERT_EQ(::kill(child, signal), 0);
+        while (std::fgets(line, sizeof line, listing) != nullptr) {
+            listed.emplace_back(line);
+        }
+        std::fclose(listing);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
+        EXPECT_EQ(WTERMSIG(status), signal);
+
+        // Exactly the listed files are there besides the image, every one
+        // whole, and the log is among them.
+        std::vector<std::string> names;
+        for (std::string& path : listed) {
+            ASSERT_EQ(path.back(), '\n');
+            path.pop_back();
+            names.push_back(std::filesystem::path(path).filename().string());
+        }
+        ASSERT_EQ(listed.back(), batchLog);
+        names.push_back("game.nes");
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(games.fileNames(), names);
+        EXPECT_GE(listed.size(), 3u);
+        EXPECT_EQ(listed.size() % 2, 1u) << "every game with its patch";
+        for (std::size_t i = 0; i + 1 < listed.size(); i += 2) {
+            EXPECT_EQ(std::filesystem::file_size(listed[i]), image.size()) << listed[i];
+        }
+    }
 }
 
 TEST_F(CommandLine, AnswersHelpAndVersion) {
