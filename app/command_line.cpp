@@ -40,8 +40,6 @@ constexpr std::string_view kControlInPath =
     "The path holds a control character (such as a line break), which the list of files on standard output "
     "could not show: rename the file.";
 constexpr std::string_view kStandardOutputFailed = "Standard output could not be written: the run stops.";
-constexpr std::string_view kKept = "Kept: ";
-constexpr std::string_view kNotWritten = "Not written: ";
 constexpr std::string_view kUpperCaseCodes = "codes are upper case";
 constexpr std::string_view kCodeShown = "the flags box shows the code of the switches it turns on";
 
@@ -185,10 +183,10 @@ std::optional<std::string> findLogProblem(const CommandLine& cl, std::int64_t fi
 void reportKeptFiles(std::ostream& err, const std::vector<std::string>& kept,
                      const std::vector<std::string>& notWritten) {
     for (const std::string& path : kept) {
-        err << kKept << path << '\n';
+        err << messages::kKeptFile << path << '\n';
     }
     for (const std::string& path : notWritten) {
-        err << kNotWritten << path << '\n';
+        err << messages::kNotWrittenFile << path << '\n';
     }
 }
 
