@@ -231,7 +231,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     CLI::App app{
         "Brimvale Randomizer: writes a randomized copy of a Super Mario Bros. 3 image "
         "beside it, named after the seed and the flags code. Standard output holds only "
-        "the path of each file made, one per line.",
+        "the path of each file the run leaves on disk, one per line.",
         "brimvale-randomizer-cli"};
     CommandLine cl;
     app.add_option("--rom", cl.rom, "The .nes image to randomize (required unless --hash-only)");
@@ -242,7 +242,9 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                    "Mario's colour: 0 to 10 or a name (Red, Pale Blue, Green, Pink, Sky Blue, "
                    "White, Light Grey, Midnight Blue, Dungeon Green, Plum, Random)")
         ->capture_default_str();
-    app.add_option("--log", cl.log, "Write the level shuffle's debug log to this file (none without it)");
+    app.add_option("--log", cl.log,
+                   "Write the level shuffle's debug log of the last game made to this file when the run ends "
+                   "(none without it)");
     app.add_flag("--patch", cl.patch,
                  "Also write a BPS patch from the image to the output, named like the output "
                  "with .bps in place of .nes");
