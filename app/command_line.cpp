@@ -386,8 +386,9 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         if (const int signal = stopSignal(); signal != 0) {
             progress.interrupt(made);
             err << "Stopped by signal " << signal << ": "
-                << (made == 1 ? std::string("the game made is kept.")
-                              : "the " + std::to_string(made) + " games made are kept.")
+                << (made == 0   ? std::string("no game was made.")
+                    : made == 1 ? std::string("the game made is kept.")
+                                : "the " + std::to_string(made) + " games made are kept.")
                 << '\n';
             exitCode = kExitSignalBase + signal;
             break;
@@ -401,6 +402,10 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         }
         if (!kept.empty() && logScratch) {
             keptLog = readTextFile(logScratch->path()).value_or(std::string());
+        }
+        if (!list.ok()) {
+            ++made;
+            break;  // nothing more is written that could not be listed
         }
         if (image.empty() && kept.empty()) {
             // Nothing of this game is on disk: the generation or its image failed.
@@ -431,6 +436,9 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                 {spoilerTextPathFor(madeImage), failure.empty() ? spoilerText(record) : std::string()},
                 {spoilerJsonPathFor(madeImage), failure.empty() ? spoilerJson(record) : std::string()}};
             for (const auto& [path, text] : spoilerFiles) {
+                if (!list.ok()) {
+                    break;
+                }
                 if (!failure.empty()) {
                     notWritten.push_back(path);
                 } else if (auto problem = writeTextBesideOutput(cl.rom, path, text)) {
