@@ -84,29 +84,24 @@ std::string temporaryNameFor(std::string_view fileName, long processId, int atte
            std::to_string(processId) + "-" + std::to_string(attempt);
 }
 
-void removeStaleTemporaries(const std::string& path) {
-    const fs::path target(path);
-    const std::string name = target.filename().string();
-    // Every temporary of this name: the prefix, the name's checksum, then the
-    // process id and the attempt.
-    const std::string ours = temporaryNameFor(name, 0, 0);
-    const std::string stem = ours.substr(0, ours.size() - std::string_view("0-0").size());
+void removeStaleTemporaries(const std::filesystem::path& folder) {
+    // <prefix><name checksum>-<process id>-<attempt>
     std::error_code ec;
-    fs::directory_iterator it(folderOf(target), ec);
+    fs::directory_iterator it(folder, ec);
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
-        if (entry.size() <= stem.size() || entry.compare(0, stem.size(), stem) != 0) {
+        if (entry.compare(0, kTemporaryPrefix.size(), kTemporaryPrefix) != 0) {
             continue;
         }
-        const std::string rest = entry.substr(stem.size());
-        const auto dash = rest.find('-');
-        if (dash == std::string::npos || dash == 0 || dash > 18 ||
-            rest.find_first_not_of("0123456789-") != std::string::npos) {
+        const auto processAt = entry.find('-', kTemporaryPrefix.size()) + 1;
+        const auto attemptAt = processAt == 0 ? std::string::npos : entry.find('-', processAt);
+        if (attemptAt == std::string::npos || attemptAt == processAt || attemptAt - processAt > 18 ||
+            entry.find_first_not_of("0123456789-", processAt) != std::string::npos) {
             continue;
         }
         std::error_code ignored;
-        if (platform::processIsGone(std::stol(rest.substr(0, dash))) && it->is_regular_file(ignored) &&
-            !it->is_symlink(ignored)) {
+        if (platform::processIsGone(std::stol(entry.substr(processAt, attemptAt - processAt))) &&
+            it->is_regular_file(ignored) && !it->is_symlink(ignored)) {
             fs::remove(it->path(), ignored);
         }
     }
@@ -132,7 +127,6 @@ std::optional<std::string> writeFileAtomically(const std::string& path, std::spa
     if (auto problem = findReplaceProblem(path)) {
         return problem;
     }
-    removeStaleTemporaries(path);
     const fs::path target(path);
     const fs::path folder = folderOf(target);
     const std::string name = target.filename().string();
@@ -188,7 +182,7 @@ std::optional<std::string> writeFileAtomically(const std::string& path, std::spa
 TemporaryFile::TemporaryFile(const std::string& path) {
     const fs::path target(path);
     const fs::path folder = folderOf(target);
-    removeStaleTemporaries(path);
+    removeStaleTemporaries(folder);
     const long process = platform::currentProcessId();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path temporary = folder / temporaryNameFor(target.filename().string(), process, attempt);
@@ -218,6 +212,10 @@ std::optional<std::string> readTextFile(const std::string& path) {
         return std::nullopt;
     }
     return std::string(read.bytes->begin(), read.bytes->end());
+}
+
+OutputSet::OutputSet(std::string inputPath) : inputPath_(std::move(inputPath)) {
+    removeStaleTemporaries(folderOf(fs::path(inputPath_)));
 }
 
 std::optional<std::string> OutputSet::findProblem(const std::string& path) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,17 +39,19 @@ inline constexpr std::string_view kTemporaryPrefix = ".brimvale-partial-";
 // temporaries of one process.
 std::string temporaryNameFor(std::string_view fileName, long processId, int attempt);
 
-// Removes the temporaries left beside path by runs of this program that
-// ended while writing it (killed, or the machine lost power): those whose
-// process is gone. A running process's temporaries are left alone.
-void removeStaleTemporaries(const std::string& path);
+// Removes the temporaries left in folder by runs of this program that ended
+// while writing (killed, or the machine lost power): those whose process is
+// gone; a running process's temporaries are left alone. Each run sweeps
+// every folder it writes into once, before its first file there (OutputSet
+// and TemporaryFile do it), rather than at each file, which would read the
+// folder again for every game of a batch.
+void removeStaleTemporaries(const std::filesystem::path& folder);
 
 // Why path must not be replaced (it is a folder or not a regular file), or
 // nothing when it may.
 std::optional<std::string> findReplaceProblem(const std::string& path);
 
-// Writes bytes as described above, after removing the stale temporaries of
-// path. Returns the reason on failure; the file is then not there (an older
+// Writes bytes as described above. Returns the reason on failure; the file is then not there (an older
 // file of that name is left as it was, unless the failure came after the
 // rename).
 std::optional<std::string> writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
@@ -58,7 +61,8 @@ std::optional<std::string> writeFileAtomically(const std::string& path, std::spa
 // (the level shuffle's debug log).
 class TemporaryFile {
 public:
-    // Creates an empty temporary beside path; problem() says why it could not.
+    // Sweeps the folder of path, then creates an empty temporary beside
+    // path; problem() says why it could not.
     explicit TemporaryFile(const std::string& path);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
@@ -80,7 +84,8 @@ std::optional<std::string> readTextFile(const std::string& path);
 // keeps the list of what it wrote, in order.
 class OutputSet {
 public:
-    explicit OutputSet(std::string inputPath) : inputPath_(std::move(inputPath)) {}
+    // Sweeps the input's folder, where the run's outputs go.
+    explicit OutputSet(std::string inputPath);
 
     // Why the run must not write path, or nothing when it may.
     std::optional<std::string> findProblem(const std::string& path) const;

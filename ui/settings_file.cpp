@@ -85,6 +85,7 @@ std::optional<std::string> saveSettingsFile(const std::filesystem::path& file, c
             target = leadsTo.is_absolute() ? leadsTo : file.parent_path() / leadsTo;
         }
     }
+    removeStaleTemporaries(target.parent_path());
     return writeFileAtomically(target.string(), bytes);
 }
 

@@ -400,19 +400,22 @@ TEST_F(CommandLine, ALogThatCannotBeWrittenAtTheEndIsAnError) {
     EXPECT_TRUE(std::filesystem::is_directory(log));
 }
 
-// Temporaries left by a run that was killed are removed when that name is
-// written again; those of a running process stay. A name as long as the
+// Temporaries left by a run that was killed are removed when a run writes
+// into their folder again; those of a running process stay. A name as long as the
 // file system allows is written: the temporary name stays short.
 TEST_F(CommandLine, RemovesStaleTemporariesAndWritesTheLongestNames) {
     const std::string output = "game_42_0.nes";
     const std::string stale = temporaryNameFor(output, 999999999, 0);  // no such process
     const std::string live = temporaryNameFor(output, static_cast<long>(::getpid()), 7);
     const std::string otherName = temporaryNameFor("game_43_0.nes", 999999999, 0);
-    for (const std::string& name : {stale, live, otherName}) {
+    const std::string lookAlike = std::string(kTemporaryPrefix) + "notes-1-2.txt";  // not one of ours
+    for (const std::string& name : {stale, live, otherName, lookAlike}) {
         folder.write(name, {1, 2, 3});
     }
     ASSERT_EQ(run({"--rom", rom, "--seed", "42"}).code, 0);
-    EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{live, otherName, "game.nes", output}));
+    std::vector<std::string> left{live, lookAlike, "game.nes", output};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(folder.fileNames(), left);
 
     const TempFolder longNames;
     const std::string stem(255 - std::string("_1_0.nes").size(), 'x');  // the output's name: 255 bytes

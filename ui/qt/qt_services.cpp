@@ -84,6 +84,10 @@ GenerateGame realGenerateGame(std::filesystem::path debugLogPath, std::shared_pt
             std::filesystem::create_directories(debugLogPath.parent_path(), ec);
             logScratch.emplace(debugLogPath.string());
         }
+        // The image and spoiler files go beside the input: leftovers of a
+        // run that was killed there are removed first.
+        const std::filesystem::path input(fileName);
+        removeStaleTemporaries(input.has_parent_path() ? input.parent_path() : std::filesystem::path("."));
         BrimvaleGenerator generator;
         if (logScratch && !logScratch->problem()) {
             generator.setDebugLogPath(logScratch->path());
