@@ -35,6 +35,11 @@ Interruption::Interruption() {
     action.sa_flags = SA_RESTART;  // a write in progress goes on to its end
     for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
         ::sigaction(kStopSignals[i], &action, &savedActions[i]);
+        if (savedActions[i].sa_handler == SIG_IGN) {
+            // Ignored when the program started (nohup, a background job):
+            // it stays ignored, and the run goes on.
+            ::sigaction(kStopSignals[i], &savedActions[i], nullptr);
+        }
     }
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;

@@ -8,7 +8,8 @@ namespace brimvale {
 // (SIGINT, SIGTERM, SIGHUP): while an Interruption lives, such a signal is
 // only recorded, the run finishes the file it is writing and stops at the
 // next file, and the program then ends by that signal as it would have, so
-// that the shell sees the signal's usual exit status. SIGPIPE is ignored:
+// that the shell sees the signal's usual exit status. A signal that was
+// ignored when the program started (nohup) stays ignored. SIGPIPE is ignored:
 // a closed standard output is a write error the run reports.
 class Interruption {
 public:

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -450,56 +451,84 @@ TEST_F(CommandLine, AStandardOutputThatCannotBeWrittenIsAnError) {
 
 // SIGINT, SIGTERM and SIGHUP stop a running batch between two games: the
 // program lists the games it made, writes its log, leaves no temporary file
-// and ends by the signal, as the shell expects.
+// and ends by the signal, as the shell expects. Under nohup a hangup is no
+// reason to stop.
 TEST_F(CommandLine, ASignalStopsABatchCleanly) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct Case {
+        int signal;
+        bool hangupIgnored;  // started under nohup: a hangup changes nothing
+    };
+    const auto linesOf = [](const std::filesystem::path& file) {
+        const auto bytes = test_support::readFile(file);
+        std::vector<std::string> lines;
+        std::string line;
+        for (const std::uint8_t byte : bytes) {
+            if (byte == '\n') {
+                lines.push_back(line);
+                line.clear();
+            } else {
+                line.push_back(static_cast<char>(byte));
+            }
+        }
+        return lines;
+    };
+    for (const auto [signal, hangupIgnored] :
+         {Case{SIGINT, false}, Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGTERM, true}}) {
         SCOPED_TRACE(signal);
+        SCOPED_TRACE(hangupIgnored ? "hangup ignored" : "");
         const TempFolder games;
+        const TempFolder capture;
         const std::string batchRom = games.write("game.nes", image).string();
         const std::string batchLog = (games.path() / "log.txt").string();
+        const std::string listing = (capture.path() / "listing.txt").string();
         const std::string program = test_support::cliProgram().string();
         const char* argv[] = {program.c_str(), "--rom", batchRom.c_str(), "--seed",  "1",    "--count",
                               "1000000",       "--log", batchLog.c_str(), "--patch", nullptr};
-        int pipeEnds[2];
-        ASSERT_EQ(::pipe(pipeEnds), 0);
         std::fflush(nullptr);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            ::dup2(pipeEnds[1], 1);
-            ::close(pipeEnds[0]);
-            ::close(pipeEnds[1]);
+            if (hangupIgnored) {
+                std::signal(SIGHUP, SIG_IGN);
+            }
+            const int out = ::open(listing.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = ::open("/dev/null", O_WRONLY);
+            if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) {
+                ::_exit(126);
+            }
             ::execv(argv[0], const_cast<char* const*>(argv));
             ::_exit(127);
         }
-        ::close(pipeEnds[1]);
-        std::FILE* listing = ::fdopen(pipeEnds[0], "r");
-        ASSERT_NE(listing, nullptr);
-        std::vector<std::string> listed;
-        char line[4096];
+        const auto waitForGames = [&](std::size_t lines) {
+            for (int tries = 0; tries < 2000 && linesOf(listing).size() < lines; ++tries) {
+                ::usleep(10000);
+            }
+            return linesOf(listing).size() >= lines;
+        };
         // The first game is listed: the batch is well under way.
-        ASSERT_NE(std::fgets(line, sizeof line, listing), nullptr);
-        listed.emplace_back(line);
-        ASSERT_EQ(::kill(child, signal), 0);
-        while (std::fgets(line, sizeof line, listing) != nullptr) {
-            listed.emplace_back(line);
+        ASSERT_TRUE(waitForGames(1));
+        if (hangupIgnored) {
+            ASSERT_EQ(::kill(child, SIGHUP), 0);
+            const std::size_t before = linesOf(listing).size();
+            EXPECT_TRUE(waitForGames(before + 4)) << "two games more";
+            int status = 0;
+            EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "still running";
         }
-        std::fclose(listing);
+        ASSERT_EQ(::kill(child, signal), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
         EXPECT_EQ(WTERMSIG(status), signal);
 
         // Exactly the listed files are there besides the image, every one
-        // whole, and the log is among them.
-        std::vector<std::string> names;
-        for (std::string& path : listed) {
-            ASSERT_EQ(path.back(), '\n');
-            path.pop_back();
+        // whole, and the log is last among them.
+        const std::vector<std::string> listed = linesOf(listing);
+        ASSERT_FALSE(listed.empty());
+        EXPECT_EQ(listed.back(), batchLog);
+        std::vector<std::string> names{"game.nes"};
+        for (const std::string& path : listed) {
             names.push_back(std::filesystem::path(path).filename().string());
         }
-        ASSERT_EQ(listed.back(), batchLog);
-        names.push_back("game.nes");
         std::sort(names.begin(), names.end());
         EXPECT_EQ(games.fileNames(), names);
         EXPECT_GE(listed.size(), 3u);
