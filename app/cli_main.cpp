@@ -12,7 +12,13 @@
 #endif
 
 #include "app/command_line.h"
+#include "app/interruption.h"
 
 int main(int argc, char** argv) {
-    return brimvale::runCommandLine(argc, argv, std::cout, std::cerr, nullptr, BRIMVALE_ERR_IS_TERMINAL);
+    const brimvale::Interruption interruption;
+    const int code = brimvale::runCommandLine(argc, argv, std::cout, std::cerr, nullptr, BRIMVALE_ERR_IS_TERMINAL,
+                                              &interruption.signal());
+    std::cerr.flush();
+    interruption.endBySignal();
+    return code;
 }

@@ -1,11 +1,15 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -27,6 +31,28 @@ namespace {
 constexpr int kExitSuccess = 0;
 constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
+// A run stopped by a signal returns 128 plus its number, as a shell reports
+// a program the signal ended (the program itself ends by the signal).
+constexpr int kExitSignalBase = 128;
+
+// The program's own messages about the files of a run.
+constexpr std::string_view kControlInPath =
+    "The path holds a control character (such as a line break), which the list of files on standard output "
+    "could not show: rename the file.";
+constexpr std::string_view kStandardOutputFailed = "Standard output could not be written: the run stops.";
+constexpr std::string_view kUpperCaseCodes = "codes are upper case";
+constexpr std::string_view kCodeShown = "the flags box shows the code of the switches it turns on";
+
+namespace fs = std::filesystem;
+
+bool hasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code < 0x20 || code == 0x7F;
+    });
+}
+
+fs::path folderOf(const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); }
 
 struct CommandLine {
     std::string rom;
@@ -77,6 +103,93 @@ std::string settleFlags(FlagsCode& code, const std::string& typed) {
     return code.flagsText();
 }
 
+// Standard output's list of the files the run left on disk, one per line,
+// each as soon as it is there. A list that cannot be written stops the run.
+class FileList {
+public:
+    explicit FileList(std::ostream& out) : out_(out) {}
+    void add(const std::string& path) {
+        if (ok_) {
+            out_ << path << '\n' << std::flush;
+            ok_ = static_cast<bool>(out_);
+        }
+    }
+    bool ok() const { return ok_; }
+
+private:
+    std::ostream& out_;
+    bool ok_ = true;
+};
+
+// Why the debug log must not be written where --log names it, or nothing:
+// it must be a regular file (or none yet) in a folder that exists, and
+// neither the image nor any file the run itself writes.
+std::optional<std::string> findLogProblem(const CommandLine& cl, std::int64_t firstSeed, std::int64_t count,
+                                          const std::string& flags) {
+    const std::string refused = "The debug log " + cl.log + " is refused: ";
+    if (hasControlCharacter(cl.log)) {
+        return refused + "its name holds a control character.";
+    }
+    const fs::path log(cl.log);
+    const fs::path name = log.filename();
+    if (name.empty() || name == "." || name == "..") {
+        return refused + "it names no file.";
+    }
+    std::error_code ec;
+    if (!fs::is_directory(folderOf(log), ec)) {
+        return refused + "its folder " + folderOf(log).string() + " does not exist.";
+    }
+    if (auto problem = findReplaceProblem(cl.log)) {
+        return refused + "it is a folder, a link or another thing that is not a regular file.";
+    }
+    if (log.lexically_normal() == fs::path(cl.rom).lexically_normal() ||
+        (fs::exists(log, ec) && fs::equivalent(log, cl.rom, ec))) {
+        return refused + "it would replace the image.";
+    }
+    if (!fs::equivalent(folderOf(log), folderOf(fs::path(cl.rom)), ec)) {
+        return std::nullopt;
+    }
+    // The run's files are named <image name>_<seed>_<flags> and an ending:
+    // the seed is read from the log's name and its files compared.
+    const std::string prefix = fs::path(cl.rom).stem().string() + "_";
+    const std::string logName = name.string();
+    if (logName.compare(0, prefix.size(), prefix) != 0) {
+        return std::nullopt;
+    }
+    const std::size_t digits = logName.find_first_not_of("0123456789", prefix.size());
+    const std::optional<std::int64_t> seed = parseSeed(logName.substr(prefix.size(), digits - prefix.size())).value;
+    if (!seed || *seed < firstSeed || *seed - firstSeed >= count) {
+        return std::nullopt;
+    }
+    const std::string image = outputPathFor(cl.rom, *seed, flags);
+    std::vector<std::string> written{image};
+    if (cl.patch) {
+        written.push_back(patchPathFor(image));
+    }
+    if (cl.spoiler) {
+        written.push_back(spoilerTextPathFor(image));
+        written.push_back(spoilerJsonPathFor(image));
+    }
+    for (const std::string& file : written) {
+        if (fs::path(file).filename() == name) {
+            return refused + "the run writes " + file + " there.";
+        }
+    }
+    return std::nullopt;
+}
+
+// Says which files of a game whose companion file failed are kept and which
+// are not.
+void reportKeptFiles(std::ostream& err, const std::vector<std::string>& kept,
+                     const std::vector<std::string>& notWritten) {
+    for (const std::string& path : kept) {
+        err << messages::kKeptFile << path << '\n';
+    }
+    for (const std::string& path : notWritten) {
+        err << messages::kNotWrittenFile << path << '\n';
+    }
+}
+
 int refuse(std::ostream& err, std::string_view message, const std::string& reason = {}) {
     err << message << '\n';
     if (!reason.empty()) {
@@ -99,15 +212,26 @@ void reportGame(std::ostream& err, std::int64_t seed, const std::string& flags, 
     reportImage(err, identity);
 }
 
+// A message and its reason as refuse writes them.
+std::string refuseText(std::string_view message, const std::string& reason) {
+    std::string text(message);
+    text += '\n';
+    if (!reason.empty()) {
+        text += reason + '\n';
+    }
+    return text;
+}
+
 // Parses the options, checks every input and generates. Returns the exit
-// code; the path of each file made goes to out as soon as it is written.
+// code; the path of each file made goes to out as soon as it is on disk.
 int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, Diagnostics* diagnostics,
-        bool errIsTerminal) {
-    const auto emit = [&out](const std::string& path) { out << path << '\n' << std::flush; };
+        bool errIsTerminal, const std::atomic<int>* interruption) {
+    const auto stopSignal = [interruption] { return interruption != nullptr ? interruption->load() : 0; };
+    FileList list(out);
     CLI::App app{
         "Brimvale Randomizer: writes a randomized copy of a Super Mario Bros. 3 image "
         "beside it, named after the seed and the flags code. Standard output holds only "
-        "the path of each file made, one per line.",
+        "the path of each file the run leaves on disk, one per line.",
         "brimvale-randomizer-cli"};
     CommandLine cl;
     app.add_option("--rom", cl.rom, "The .nes image to randomize (required unless --hash-only)");
@@ -118,7 +242,9 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                    "Mario's colour: 0 to 10 or a name (Red, Pale Blue, Green, Pink, Sky Blue, "
                    "White, Light Grey, Midnight Blue, Dungeon Green, Plum, Random)")
         ->capture_default_str();
-    app.add_option("--log", cl.log, "Write the level shuffle's debug log to this file (none without it)");
+    app.add_option("--log", cl.log,
+                   "Write the level shuffle's debug log of the last game made to this file when the run ends "
+                   "(none without it)");
     app.add_flag("--patch", cl.patch,
                  "Also write a BPS patch from the image to the output, named like the output "
                  "with .bps in place of .nes");
@@ -168,9 +294,20 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     if (const auto problem = cl.hashOnly ? PathProblem::none : checkInputPath(cl.rom); problem != PathProblem::none) {
         return refuse(err, pathMessage(problem));
     }
+    if (!cl.hashOnly && hasControlCharacter(cl.rom)) {
+        return refuse(err, kControlInPath);
+    }
     FlagsCode code;
     code.setMusic(cl.music);
     const std::string flags = settleFlags(code, cl.flags);
+    if (flags != cl.flags) {
+        // The flags box's rule: a code is read from its digits and shown as
+        // the switches it stands for. The name and hash use what it shows.
+        const bool lowerCase =
+            std::any_of(cl.flags.begin(), cl.flags.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        err << "flags " << cl.flags << " were read as " << flags << ": " << (lowerCase ? kUpperCaseCodes : kCodeShown)
+            << '\n';
+    }
     if (!cl.hashOnly && !isUsableFlagsText(flags)) {
         return refuse(err, messages::kBadFlags);
     }
@@ -182,8 +319,8 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     }
 
     if (cl.hashOnly) {
-        emit(patches::hashSymbolLine(*seed.value, flags));
-        return kExitSuccess;
+        list.add(patches::hashSymbolLine(*seed.value, flags));
+        return list.ok() ? kExitSuccess : refuse(err, kStandardOutputFailed);
     }
     // Every seed of the batch must be a seed a single run accepts.
     if (*count - 1 > std::numeric_limits<std::int64_t>::max() - *seed.value) {
@@ -193,10 +330,8 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     }
 
     if (!cl.log.empty()) {
-        // The log is written in place, so it must not name the image.
-        std::error_code ec;
-        if (std::filesystem::exists(cl.log, ec) && std::filesystem::equivalent(cl.log, cl.rom, ec)) {
-            return refuse(err, "The debug log " + cl.log + " would replace the image: choose another --log file.");
+        if (auto problem = findLogProblem(cl, *seed.value, *count, flags)) {
+            return refuse(err, *problem);
         }
     }
 
@@ -206,13 +341,25 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     }
     BrimvaleGenerator generator;
     generator.setDiagnostics(diagnostics);
-    generator.setDebugLogPath(cl.log);
     generator.setWritePatch(cl.patch);
     GenerationRecord record;
     if (cl.spoiler) {
         generator.setRecord(&record);
     }
     const GameOptions options = code.options(*colour);
+
+    // The level shuffle writes each game's log into a temporary file beside
+    // the log; the last finished game's log is kept and put in place whole
+    // when the run ends, so that a failed game never touches the log.
+    std::optional<TemporaryFile> logScratch;
+    std::optional<std::string> keptLog;
+    if (!cl.log.empty()) {
+        logScratch.emplace(cl.log);
+        if (logScratch->problem()) {
+            return refuse(err, "The debug log " + cl.log + " cannot be written.", *logScratch->problem());
+        }
+        generator.setDebugLogPath(logScratch->path());
+    }
 
     // The image is read and checked once; every game of a batch reuses the
     // output buffer of the one before.
@@ -226,63 +373,141 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         }
         return refuse(err, messages::kUnexpectedError, messages::failureDetail(input.kind, input.error));
     }
+    OutputSet outputs(cl.rom);
+    const auto keep = [&](const std::string& path) {
+        outputs.add(path);
+        list.add(path);
+    };
     std::vector<std::uint8_t> output;
     BatchProgress progress(err, *count, errIsTerminal);
-    for (std::int64_t i = 0; i < *count; ++i) {
-        const std::int64_t gameSeed = *seed.value + i;
-        const std::string made = generator.generateFromImage(cl.rom, *input.bytes, output, gameSeed, flags, options);
-        // A patch that failed after its image was written leaves that image
-        // listed: it is there.
-        for (const std::string& path : generator.writtenFiles()) {
-            emit(path);
+    int exitCode = kExitSuccess;
+    std::int64_t made = 0;
+    for (; made < *count && list.ok(); ++made) {
+        if (const int signal = stopSignal(); signal != 0) {
+            progress.interrupt(made);
+            err << "Stopped by signal " << signal << ": "
+                << (made == 0   ? std::string("no game was made.")
+                    : made == 1 ? std::string("the game made is kept.")
+                                : "the " + std::to_string(made) + " games made are kept.")
+                << '\n';
+            exitCode = kExitSignalBase + signal;
+            break;
         }
-        if (made.empty()) {
-            progress.interrupt(i);
+        const std::int64_t gameSeed = *seed.value + made;
+        const std::string image = generator.generateFromImage(cl.rom, *input.bytes, output, gameSeed, flags, options);
+        std::vector<std::string> kept;
+        for (const std::string& path : generator.writtenFiles()) {
+            keep(path);
+            kept.push_back(path);
+        }
+        if (!kept.empty() && logScratch) {
+            keptLog = readTextFile(logScratch->path()).value_or(std::string());
+        }
+        if (!list.ok()) {
+            ++made;
+            break;  // nothing more is written that could not be listed
+        }
+        if (image.empty() && kept.empty()) {
+            // Nothing of this game is on disk: the generation or its image failed.
+            progress.interrupt(made);
             if (*count > 1) {
                 err << "The game for seed " << gameSeed << " failed; "
-                    << (i == 0   ? std::string("no game was made.")
-                        : i == 1 ? std::string("the game before it is kept.")
-                                 : "the " + std::to_string(i) + " games before it are kept.")
+                    << (made == 0   ? std::string("no game was made.")
+                        : made == 1 ? std::string("the game before it is kept.")
+                                    : "the " + std::to_string(made) + " games before it are kept.")
                     << '\n';
             }
-            return refuse(err, messages::kUnexpectedError,
-                          messages::failureDetail(generator.lastErrorKind(), generator.lastError()));
+            exitCode = refuse(err, messages::kUnexpectedError,
+                              messages::failureDetail(generator.lastErrorKind(), generator.lastError()));
+            break;
         }
-        // Each game's further records are written here, beside its image,
-        // and listed through emit.
+        // The image is there; a companion file that fails leaves it and the
+        // companions written before, said on standard error.
+        const std::string madeImage = kept.front();
+        std::vector<std::string> notWritten;
+        std::string failure;
+        if (image.empty()) {
+            notWritten.push_back(patchPathFor(madeImage));
+            failure = refuseText(messages::kUnexpectedError,
+                                 messages::failureDetail(generator.lastErrorKind(), generator.lastError()));
+        }
         if (cl.spoiler) {
-            if (const auto problem = writeSpoilerFiles(cl.rom, made, record)) {
-                progress.interrupt(i);
-                return refuse(err, messages::kSpoilerWriteError, *problem);
+            const std::pair<std::string, std::string> spoilerFiles[] = {
+                {spoilerTextPathFor(madeImage), failure.empty() ? spoilerText(record) : std::string()},
+                {spoilerJsonPathFor(madeImage), failure.empty() ? spoilerJson(record) : std::string()}};
+            for (const auto& [path, text] : spoilerFiles) {
+                if (!list.ok()) {
+                    break;
+                }
+                if (!failure.empty()) {
+                    notWritten.push_back(path);
+                } else if (auto problem = writeTextBesideOutput(cl.rom, path, text)) {
+                    notWritten.push_back(path);
+                    failure = refuseText(messages::kSpoilerWriteError, *problem);
+                } else {
+                    keep(path);
+                    kept.push_back(path);
+                }
             }
-            emit(spoilerTextPathFor(made));
-            emit(spoilerJsonPathFor(made));
         }
-        if (*count == 1) {
+        if (!failure.empty()) {
+            progress.interrupt(made);
+            err << failure;
+            reportKeptFiles(err, kept, notWritten);
+            if (*count > 1) {
+                err << "The batch stops at seed " << gameSeed << "; "
+                    << (made == 0   ? std::string("no game before it was made.")
+                        : made == 1 ? std::string("the game before it is kept.")
+                                    : "the " + std::to_string(made) + " games before it are kept.")
+                    << '\n';
+            } else {
+                reportGame(err, gameSeed, flags, generator.inputIdentity());
+            }
+            exitCode = kExitRefused;
+            ++made;
+            break;
+        }
+        if (*count == 1 && list.ok()) {
             reportGame(err, gameSeed, flags, generator.inputIdentity());
         }
-        progress.finished(i + 1);
+        progress.finished(made + 1);
     }
-    if (*count > 1) {
+    if (!list.ok()) {
+        progress.interrupt(made);
+        err << kStandardOutputFailed << " The files made are kept; the debug log is not written.\n";
+        return kExitRefused;
+    }
+    if (keptLog) {
+        if (auto problem = outputs.write(cl.log, *keptLog)) {
+            err << "The debug log " << cl.log << " could not be written.\n" << *problem << '\n';
+            exitCode = exitCode == kExitSuccess ? kExitRefused : exitCode;
+        } else {
+            list.add(cl.log);
+        }
+    }
+    if (*count > 1 && exitCode == kExitSuccess) {
         // Every game of a batch comes from the one image; its notes are said once.
         reportImage(err, generator.inputIdentity());
     }
-    return kExitSuccess;
+    return list.ok() ? exitCode : refuse(err, kStandardOutputFailed);
 }
 
 }  // namespace
 
 int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err, Diagnostics* diagnostics,
-                   bool errIsTerminal) {
+                   bool errIsTerminal, const std::atomic<int>* interruption) {
     int code = kExitRefused;
     try {
-        code = run(argc, argv, out, err, diagnostics, errIsTerminal);
+        code = run(argc, argv, out, err, diagnostics, errIsTerminal, interruption);
     } catch (const std::exception& e) {
         code = refuse(err, messages::kUnexpectedError, messages::failureDetail(ErrorKind::internal, e.what()));
     } catch (...) {
         code = refuse(err, messages::kUnexpectedError, messages::failureDetail(ErrorKind::internal, {}));
     }
-    out.flush();
+    // Help, the version or the last path may still wait in the buffer.
+    if (!out.flush() && code == kExitSuccess) {
+        code = refuse(err, kStandardOutputFailed);
+    }
     return code;
 }
 

@@ -7,10 +7,9 @@
 #include <memory>
 #include <system_error>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
-#define BRIMVALE_HAVE_FSYNC 1
-#endif
+#include "core/crc32.h"
+#include "core/hex_text.h"
+#include "platform/file_system.h"
 
 namespace brimvale {
 
@@ -19,6 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string describe(const std::error_code& ec) { return ec.message(); }
+
+fs::path folderOf(const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); }
 
 struct FileCloser {
     void operator()(std::FILE* f) const {
@@ -77,31 +78,91 @@ ImageFileRead readImageFile(const std::string& path) {
     return result;
 }
 
-std::optional<std::string> writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+std::string temporaryNameFor(std::string_view fileName, long processId, int attempt) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(fileName.data());
+    return std::string(kTemporaryPrefix) + hexText(crc32({data, fileName.size()}), HexStyle::plainLower) + "-" +
+           std::to_string(processId) + "-" + std::to_string(attempt);
+}
+
+void removeStaleTemporaries(const std::filesystem::path& folder) {
+    // <prefix><name checksum>-<process id>-<attempt>
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry.compare(0, kTemporaryPrefix.size(), kTemporaryPrefix) != 0) {
+            continue;
+        }
+        const auto processAt = entry.find('-', kTemporaryPrefix.size()) + 1;
+        const auto attemptAt = processAt == 0 ? std::string::npos : entry.find('-', processAt);
+        if (attemptAt == std::string::npos || attemptAt == processAt || attemptAt - processAt > 18 ||
+            entry.find_first_not_of("0123456789-", processAt) != std::string::npos) {
+            continue;
+        }
+        std::error_code ignored;
+        if (platform::processIsGone(std::stol(entry.substr(processAt, attemptAt - processAt))) &&
+            it->is_regular_file(ignored) && !it->is_symlink(ignored)) {
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
+std::optional<std::string> findReplaceProblem(const std::string& path) {
+    std::error_code ec;
+    const auto status = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(status) || fs::is_regular_file(status)) {
+        return std::nullopt;
+    }
+    const std::string refused = "The file " + path + " is not written: ";
+    if (fs::is_directory(status)) {
+        return refused + "a folder of that name is in the way.";
+    }
+    if (fs::is_symlink(status)) {
+        return refused + "it is a link, not a regular file.";
+    }
+    return refused + "it is not a regular file.";
+}
+
+std::optional<std::string> writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (auto problem = findReplaceProblem(path)) {
+        return problem;
+    }
     const fs::path target(path);
-    std::string temporary;
+    const fs::path folder = folderOf(target);
+    const std::string name = target.filename().string();
+    const long process = platform::currentProcessId();
+    fs::path temporary;
     FileHandle file;
     for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temporary = path + ".partial" + std::to_string(attempt);
+        temporary = folder / temporaryNameFor(name, process, attempt);
         file.reset(std::fopen(temporary.c_str(), "wbx"));
         if (!file && errno != EEXIST) {
             return "The file " + path + " cannot be created: " + std::strerror(errno) + ".";
         }
     }
     if (!file) {
-        return "The file " + path + " cannot be created: too many leftover partial files.";
+        return "The file " + path + " cannot be created: too many temporary files of this program beside it.";
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    ok = ok && std::fflush(file.get()) == 0;
-#ifdef BRIMVALE_HAVE_FSYNC
-    ok = ok && ::fsync(::fileno(file.get())) == 0;
-#endif
-    const int writeErrno = errno;
-    const bool closed = std::fclose(file.release()) == 0;
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    std::string reason = ok ? std::string() : std::strerror(errno);
+    if (ok && std::fflush(file.get()) != 0) {
+        ok = false;
+        reason = std::strerror(errno);
+    }
+    if (ok) {
+        if (auto problem = platform::syncFile(file.get())) {
+            ok = false;
+            reason = *problem;
+        }
+    }
+    if (std::fclose(file.release()) != 0 && ok) {
+        ok = false;
+        reason = std::strerror(errno);
+    }
     std::error_code ec;
-    if (!ok || !closed) {
+    if (!ok) {
         fs::remove(temporary, ec);
-        return "The file " + path + " could not be written completely: " + std::strerror(ok ? errno : writeErrno) + ".";
+        return "The file " + path + " could not be written completely: " + reason + ".";
     }
     fs::rename(temporary, target, ec);
     if (ec) {
@@ -109,13 +170,94 @@ std::optional<std::string> writeFileAtomically(const std::string& path, const st
         fs::remove(temporary, ignored);
         return "The file " + path + " cannot be put in place: " + describe(ec) + ".";
     }
+    // Until the folder is synced, a crash may lose the rename: a file that
+    // cannot be made to last is taken back rather than reported written.
+    if (auto problem = platform::syncFolder(folder)) {
+        fs::remove(target, ec);
+        return "The file " + path + " could not be made to last on the disk: " + *problem + ".";
+    }
     return std::nullopt;
+}
+
+TemporaryFile::TemporaryFile(const std::string& path) {
+    const fs::path target(path);
+    const fs::path folder = folderOf(target);
+    removeStaleTemporaries(folder);
+    const long process = platform::currentProcessId();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path temporary = folder / temporaryNameFor(target.filename().string(), process, attempt);
+        FileHandle file(std::fopen(temporary.c_str(), "wbx"));
+        if (file) {
+            path_ = temporary.string();
+            return;
+        }
+        if (errno != EEXIST) {
+            problem_ = "The file " + path + " cannot be created: " + std::strerror(errno) + ".";
+            return;
+        }
+    }
+    problem_ = "The file " + path + " cannot be created: too many temporary files of this program beside it.";
+}
+
+TemporaryFile::~TemporaryFile() {
+    if (!path_.empty()) {
+        std::error_code ignored;
+        fs::remove(path_, ignored);
+    }
+}
+
+std::optional<std::string> readTextFile(const std::string& path) {
+    ImageFileRead read = readImageFile(path);
+    if (!read.bytes) {
+        return std::nullopt;
+    }
+    return std::string(read.bytes->begin(), read.bytes->end());
+}
+
+OutputSet::OutputSet(std::string inputPath) : inputPath_(std::move(inputPath)) {
+    removeStaleTemporaries(folderOf(fs::path(inputPath_)));
+}
+
+std::optional<std::string> OutputSet::findProblem(const std::string& path) const {
+    const fs::path target(path);
+    const std::string refused = "The file " + path + " is not written: ";
+    std::error_code ec;
+    const bool exists = fs::exists(target, ec);
+    const auto same = [&](const std::string& other) {
+        std::error_code ignored;
+        return target.lexically_normal() == fs::path(other).lexically_normal() ||
+               (exists && fs::equivalent(target, other, ignored));
+    };
+    if (same(inputPath_)) {
+        return refused + "it is the input " + inputPath_ + " itself.";
+    }
+    for (const std::string& file : files_) {
+        if (same(file)) {
+            return refused + "this run has written " + file + " there.";
+        }
+    }
+    return findReplaceProblem(path);
+}
+
+std::optional<std::string> OutputSet::write(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (auto problem = findProblem(path)) {
+        return problem;
+    }
+    if (auto problem = writeFileAtomically(path, bytes)) {
+        return problem;
+    }
+    files_.push_back(path);
+    return std::nullopt;
+}
+
+std::optional<std::string> OutputSet::write(const std::string& path, std::string_view text) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+    return write(path, std::span<const std::uint8_t>(data, text.size()));
 }
 
 std::optional<std::string> findOutputPathProblem(const std::string& inputPath, const std::string& outputPath) {
     const fs::path input(inputPath);
     const fs::path output(outputPath);
-    const auto folderOf = [](const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); };
     const std::string refused = "The output " + outputPath + " is refused: ";
     const fs::path name = output.filename();
     if (name.empty() || name == "." || name == "..") {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,10 +23,84 @@ struct ImageFileRead {
 // Reads a whole image file; the file is never opened for writing.
 ImageFileRead readImageFile(const std::string& path);
 
-// Writes bytes to a temporary file in the target folder and renames it into
-// place once every byte is written and the file closed, so that a failed
-// write never leaves a partial output. Returns the reason on failure.
-std::optional<std::string> writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// Every file a run writes (image, patch, spoiler files, debug log, settings)
+// is written whole under a temporary name in its own folder, synced, renamed
+// into place and the folder synced, so that a file that is there at all is
+// complete and one reported written survives a crash. It is never written
+// over anything that is not a regular file (a folder, a link, a device).
+
+// The temporaries of this program start with this, so that the leftovers of
+// a run that was killed can be told from the player's own files.
+inline constexpr std::string_view kTemporaryPrefix = ".brimvale-partial-";
+
+// The temporary name (a file name, without folder) for writing fileName in
+// the given process: short whatever the length of fileName, so that any name
+// the file system accepts can be written; attempt tells apart several
+// temporaries of one process.
+std::string temporaryNameFor(std::string_view fileName, long processId, int attempt);
+
+// Removes the temporaries left in folder by runs of this program that ended
+// while writing (killed, or the machine lost power): those whose process is
+// gone; a running process's temporaries are left alone. Each run sweeps
+// every folder it writes into once, before its first file there (OutputSet
+// and TemporaryFile do it), rather than at each file, which would read the
+// folder again for every game of a batch.
+void removeStaleTemporaries(const std::filesystem::path& folder);
+
+// Why path must not be replaced (it is a folder or not a regular file), or
+// nothing when it may.
+std::optional<std::string> findReplaceProblem(const std::string& path);
+
+// Writes bytes as described above. Returns the reason on failure; the file is then not there (an older
+// file of that name is left as it was, unless the failure came after the
+// rename).
+std::optional<std::string> writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// A temporary file of this program beside a file to be written, removed
+// when it goes out of scope: for a writer that can only be given a path
+// (the level shuffle's debug log).
+class TemporaryFile {
+public:
+    // Sweeps the folder of path, then creates an empty temporary beside
+    // path; problem() says why it could not.
+    explicit TemporaryFile(const std::string& path);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    const std::optional<std::string>& problem() const { return problem_; }
+
+private:
+    std::string path_;
+    std::optional<std::string> problem_;
+};
+
+// Reads a small text file whole (a debug log); nothing when it cannot.
+std::optional<std::string> readTextFile(const std::string& path);
+
+// The files one run writes: it refuses to write over the input, over a file
+// the run wrote already, or over anything that is not a regular file, and
+// keeps the list of what it wrote, in order.
+class OutputSet {
+public:
+    // Sweeps the input's folder, where the run's outputs go.
+    explicit OutputSet(std::string inputPath);
+
+    // Why the run must not write path, or nothing when it may.
+    std::optional<std::string> findProblem(const std::string& path) const;
+    // Writes path as writeFileAtomically writes it, when findProblem allows.
+    std::optional<std::string> write(const std::string& path, std::span<const std::uint8_t> bytes);
+    std::optional<std::string> write(const std::string& path, std::string_view text);
+    // Notes a file written on the run's behalf by another writer.
+    void add(const std::string& path) { files_.push_back(path); }
+
+    const std::vector<std::string>& files() const { return files_; }
+
+private:
+    std::string inputPath_;
+    std::vector<std::string> files_;
+};
 
 // Why outputPath must not be written for inputPath, or nothing when it may:
 // the output must lie in the input's own folder and must never be the input

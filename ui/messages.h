@@ -26,6 +26,11 @@ inline constexpr std::string_view kUnexpectedError = "An unexpected error occurr
 // written; the image itself was written.
 inline constexpr std::string_view kSpoilerWriteError = "The spoiler log could not be written.";
 
+// Before each file of a game whose companion file (patch, spoiler) failed:
+// the files that are on disk, then those that are not.
+inline constexpr std::string_view kKeptFile = "Kept: ";
+inline constexpr std::string_view kNotWrittenFile = "Not written: ";
+
 inline std::string success(const std::string& outputPath) {
     return "The output file " + outputPath + " has successfully been created!";
 }

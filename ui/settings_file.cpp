@@ -75,7 +75,18 @@ std::optional<std::string> saveSettingsFile(const std::filesystem::path& file, c
     std::filesystem::create_directories(file.parent_path(), ec);
     const std::string text = formatSettings(settings);
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    return writeFileAtomically(file.string(), bytes);
+    // A settings file kept elsewhere behind a link (a folder of dotfiles)
+    // is written where the link leads, and the link stays. The link is
+    // followed one step: what it leads to must be a regular file or nothing.
+    std::filesystem::path target = file;
+    if (std::filesystem::is_symlink(file, ec)) {
+        const auto leadsTo = std::filesystem::read_symlink(file, ec);
+        if (!ec) {
+            target = leadsTo.is_absolute() ? leadsTo : file.parent_path() / leadsTo;
+        }
+    }
+    removeStaleTemporaries(target.parent_path());
+    return writeFileAtomically(target.string(), bytes);
 }
 
 }  // namespace brimvale

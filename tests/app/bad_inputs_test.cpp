@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "app/command_line.h"
 #include "core/image_check.h"
 #include "core/world_tables.h"
+#include "steps/levels/level_shuffle.h"
 #include "support/bad_images.h"
 #include "support/run_process.h"
 #include "support/synthetic_image.h"
@@ -39,11 +41,14 @@ struct CliRun {
     std::string err;
 };
 
+// Runs with a debug log in a folder of its own unless args name one.
 CliRun runCli(const std::vector<std::string>& args) {
     static const TempFolder logFolder;
     std::vector<std::string> all{"brimvale-randomizer-cli"};
     all.insert(all.end(), args.begin(), args.end());
-    all.insert(all.end(), {"--log", (logFolder.path() / "mOutput.txt").string()});
+    if (std::find(args.begin(), args.end(), "--log") == args.end()) {
+        all.insert(all.end(), {"--log", (logFolder.path() / "mOutput.txt").string()});
+    }
     std::vector<const char*> argv;
     for (const auto& a : all) {
         argv.push_back(a.c_str());
@@ -75,6 +80,8 @@ struct BadInput {
     std::string flags;
     int exitCode;
     std::vector<std::string> saying;  // pieces the message must hold
+    // Further options, given the folder.
+    std::function<std::vector<std::string>(const TempFolder&)> more = {};
 };
 
 std::vector<BadInput> badInputs() {
@@ -231,6 +238,111 @@ std::vector<BadInput> badInputs() {
          "0 \nx",
          1,
          {badFlags}},
+        // Standard output lists one path per line: a name that would break
+        // the list is refused as the flags text is.
+        {"image name with a line break",
+         [](const TempFolder& f) { return f.write("game\n2.nes", test_support::buildSyntheticImage(1)).string(); },
+         "42",
+         "0",
+         1,
+         {"control character"}},
+        // A game whose image cannot be written (a folder stands at its
+        // name) leaves everything as it was, an older debug log included,
+        // although the level shuffle ran.
+        {"output name taken by a folder, with an earlier log",
+         [](const TempFolder& f) {
+             f.write("old.log", {'o', 'l', 'd'});
+             fs::create_directory(f.path() / "game_42_JYHGV.nes");
+             return f.write("game.nes", test_support::buildSyntheticImage(1)).string();
+         },
+         "42",
+         "JYHGV",
+         1,
+         {unexpected, "folder"},
+         [](const TempFolder& f) {
+             return std::vector<std::string>{"--log", (f.path() / "old.log").string()};
+         }},
+        // The debug log is written whole at the end, so it must not name a
+        // file the run writes, the image, or anything but a regular file.
+        {"log naming a game of the batch",
+         [](const TempFolder& f) { return f.write("g.nes", test_support::buildSyntheticImage(1)).string(); },
+         "1",
+         "JYHGV",
+         1,
+         {"The debug log", "is refused", "g_2_JYHGV.nes"},
+         [](const TempFolder& f) {
+             return std::vector<std::string>{"--count", "3", "--log", (f.path() / "g_2_JYHGV.nes").string()};
+         }},
+        {"log naming the patch",
+         [](const TempFolder& f) { return f.write("g.nes", test_support::buildSyntheticImage(1)).string(); },
+         "1",
+         "JYHGV",
+         1,
+         {"is refused", "g_1_JYHGV.bps"},
+         [](const TempFolder& f) {
+             return std::vector<std::string>{"--patch", "--log", (f.path() / "g_1_JYHGV.bps").string()};
+         }},
+        {"log naming the spoiler text",
+         [](const TempFolder& f) { return f.write("g.nes", test_support::buildSyntheticImage(1)).string(); },
+         "1",
+         "JYHGV",
+         1,
+         {"is refused", "g_1_JYHGV.spoiler.txt"},
+         [](const TempFolder& f) {
+             return std::vector<std::string>{"--spoiler", "--log", (f.path() / "g_1_JYHGV.spoiler.txt").string()};
+         }},
+        {"log naming the image",
+         [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
+         "42",
+         "0",
+         1,
+         {"is refused", "would replace the image"},
+         [](const TempFolder& f) {
+             return std::vector<std::string>{"--log", (f.path() / "game.nes").string()};
+         }},
+        {"log that is a folder",
+         [](const TempFolder& f) {
+             fs::create_directory(f.path() / "logs");
+             return f.write("game.nes", test_support::buildSyntheticImage(1)).string();
+         },
+         "42",
+         "0",
+         1,
+         {"is refused", "not a regular file"},
+         [](const TempFolder& f) {
+             return std::vector<std::string>{"--log", (f.path() / "logs").string()};
+         }},
+        {"log that is a link",
+         [](const TempFolder& f) {
+             f.write("target.txt", {'k', 'e', 'e', 'p'});
+             fs::create_symlink(f.path() / "target.txt", f.path() / "link.txt");
+             return f.write("game.nes", test_support::buildSyntheticImage(1)).string();
+         },
+         "42",
+         "0",
+         1,
+         {"is refused", "not a regular file"},
+         [](const TempFolder& f) {
+             return std::vector<std::string>{"--log", (f.path() / "link.txt").string()};
+         }},
+        {"log in a folder that does not exist",
+         [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
+         "42",
+         "0",
+         1,
+         {"is refused", "does not exist"},
+         [](const TempFolder& f) {
+             return std::vector<std::string>{"--log", (f.path() / "missing" / "log.txt").string()};
+         }},
+        {"log holding a line break",
+         [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
+         "42",
+         "0",
+         1,
+         {"is refused", "control character"},
+         [](const TempFolder& f) {
+             return std::vector<std::string>{"--log", (f.path() / "a\nb.txt").string()};
+         }},
     };
 }
 
@@ -240,7 +352,12 @@ TEST(BadInputs, EveryBadInputIsRefusedAndChangesNothing) {
         TempFolder folder;
         const std::string rom = bad.prepare(folder);
         const auto before = snapshot(folder.path());
-        const CliRun run = runCli({"--rom", rom, "--seed", bad.seed, "--flags", bad.flags});
+        std::vector<std::string> args{"--rom", rom, "--seed", bad.seed, "--flags", bad.flags};
+        if (bad.more) {
+            const auto more = bad.more(folder);
+            args.insert(args.end(), more.begin(), more.end());
+        }
+        const CliRun run = runCli(args);
         EXPECT_EQ(run.exitCode, bad.exitCode);
         EXPECT_TRUE(run.out.empty()) << run.out;
         for (const auto& piece : bad.saying) {
@@ -255,8 +372,8 @@ TEST(BadInputs, EveryBadInputIsRefusedAndChangesNothing) {
 TEST(BadInputs, TheProgramExitsNonZeroWithTheMessage) {
     TempFolder folder;
     const auto rom = folder.write("game.nes", {});
-    const auto run = test_support::runProcess(
-        {test_support::cliProgram().string(), "--rom", rom.string(), "--seed", "42", "--log", "/dev/null"});
+    const auto run =
+        test_support::runProcess({test_support::cliProgram().string(), "--rom", rom.string(), "--seed", "42"});
     ASSERT_TRUE(run);
     EXPECT_EQ(run->exitCode, 1);
     EXPECT_NE(run->output.find(messages::kUnexpectedError), std::string::npos) << run->output;

@@ -1,6 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -8,9 +14,11 @@
 
 #include "app/command_line.h"
 #include "core/diagnostics.h"
+#include "core/image_file.h"
 #include "steps/patches/hash_code.h"
 #include "support/bps_apply.h"
 #include "support/json_check.h"
+#include "support/run_process.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
 #include "ui/messages.h"
@@ -50,20 +58,43 @@ TEST_F(CommandLine, GeneratesAndPrintsTheOutputPath) {
     const CliRun r = run({"--rom", rom, "--seed", " 007 ", "--flags", "jyhgv", "--color", "Plum", "--log", log});
     const auto expected = (folder.path() / "game_7_CX0UN.nes").string();
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, expected + "\n");
+    EXPECT_EQ(r.out, expected + "\n" + log + "\n");  // every file the run made, the log last
     const auto output = test_support::readFile(expected);
     ASSERT_EQ(output.size(), image.size());
     EXPECT_EQ(output[0x3782C], 0x03);
     EXPECT_EQ(test_support::readFile(rom), image);
 }
 
-TEST_F(CommandLine, DecodesFlagsAsTheWindowDoes) {
-    EXPECT_EQ(run({"--rom", rom, "--seed", "42", "--flags", "JYHGV", "--log", log}).out,
-              (folder.path() / "game_42_JYHGV.nes").string() + "\n");
-    EXPECT_EQ(run({"--rom", rom, "--seed", "42", "--log", log}).out, (folder.path() / "game_42_0.nes").string() + "\n");
-    // Typed into a fresh window, 01 ticks a switch and is shown as its code.
-    EXPECT_EQ(run({"--rom", rom, "--seed", "42", "--flags", "01", "--log", log}).out,
-              (folder.path() / "game_42_1.nes").string() + "\n");
+// The flags text is read as the window's flags box reads a typed code; when
+// the code used differs from the text given, standard error says so.
+TEST_F(CommandLine, DecodesFlagsAsTheWindowDoesAndSaysWhenTheCodeDiffers) {
+    struct Case {
+        std::vector<std::string> flags;  // the --flags option, none for the default
+        std::string shown;
+        std::string note;  // the line on standard error, empty for none
+    };
+    const Case cases[] = {
+        {{"--flags", "JYHGV"}, "JYHGV", ""},
+        {{}, "0", ""},
+        // Typed into a fresh window, 01 ticks a switch and is shown as its code.
+        {{"--flags", "01"}, "1", "flags 01 were read as 1: the flags box shows the code of the switches it turns on"},
+        {{"--flags", "jyhgv"}, "CX0UN", "flags jyhgv were read as CX0UN: codes are upper case"},
+        {{"--flags", "A/B"},
+         "9ZB",
+         "flags A/B were read as 9ZB: the flags box shows the code of the switches it turns on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::vector<std::string> args{"--rom", rom, "--seed", "42"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, (folder.path() / ("game_42_" + c.shown + ".nes")).string() + "\n");
+        EXPECT_EQ(r.err.find("were read as") != std::string::npos, !c.note.empty()) << r.err;
+        if (!c.note.empty()) {
+            EXPECT_EQ(r.err.rfind(c.note + "\n", 0), 0u) << r.err;
+        }
+    }
     // The hash symbols come from the text as shown.
     const auto output = test_support::readFile(folder.path() / "game_42_JYHGV.nes");
     EXPECT_EQ(output[0x3E941], 0x9B);
@@ -135,7 +166,7 @@ TEST_F(CommandLine, SpoilerIsWrittenBesideTheOutputAndChangesNoByte) {
     ASSERT_EQ(r.code, 0) << r.err;
     const auto text = folder.path() / "game_42_JYHGV.spoiler.txt";
     const auto json = folder.path() / "game_42_JYHGV.spoiler.json";
-    EXPECT_EQ(r.out, outputPath + "\n" + text.string() + "\n" + json.string() + "\n");
+    EXPECT_EQ(r.out, outputPath + "\n" + text.string() + "\n" + json.string() + "\n" + log + "\n");
     EXPECT_EQ(test_support::readFile(outputPath), without);
 
     const auto textBytes = test_support::readFile(text);
@@ -153,18 +184,69 @@ TEST_F(CommandLine, SpoilerIsWrittenBesideTheOutputAndChangesNoByte) {
     }
 }
 
-TEST_F(CommandLine, ASpoilerThatCannotBeWrittenIsReportedAndKeepsTheImage) {
-    // A folder stands where the JSON file would go.
-    std::filesystem::create_directory(folder.path() / "game_42_JYHGV.spoiler.json");
-    const CliRun r = run({"--rom", rom, "--seed", "42", "--flags", "JYHGV", "--spoiler", "--log", log});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find(messages::kSpoilerWriteError), std::string::npos) << r.err;
-    const std::string outputPath = (folder.path() / "game_42_JYHGV.nes").string();
-    EXPECT_EQ(r.out, outputPath + "\n");
-    EXPECT_EQ(test_support::readFile(outputPath).size(), image.size());
-    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "game_42_JYHGV.spoiler.json"));
-    for (const auto& name : folder.fileNames()) {
-        EXPECT_EQ(name.find(".partial"), std::string::npos) << name;  // no temporary file is left
+// A companion file (patch, spoiler) that cannot be written leaves the image
+// and the companions written before it: standard output lists them, standard
+// error names what was kept and what not, with the kept image's hash, and the
+// log holds the kept game's shuffle.
+TEST_F(CommandLine, ACompanionThatCannotBeWrittenKeepsTheImageAndSaysWhich) {
+    const auto at = [&](const std::string& name) { return (folder.path() / name).string(); };
+    struct Case {
+        const char* name;
+        std::string blocked;  // a folder stands where this file would go
+        std::vector<std::string> extra;
+        std::vector<std::string> listed;
+        std::vector<std::string> saying;
+    };
+    const Case cases[] = {
+        {"spoiler JSON",
+         "game_42_JYHGV.spoiler.json",
+         {"--seed", "42", "--spoiler"},
+         {"game_42_JYHGV.nes", "game_42_JYHGV.spoiler.txt"},
+         {std::string(messages::kSpoilerWriteError), "Kept: " + at("game_42_JYHGV.nes"),
+          "Kept: " + at("game_42_JYHGV.spoiler.txt"), "Not written: " + at("game_42_JYHGV.spoiler.json"),
+          "Hash: 1000, Fire Flower"}},
+        {"patch",
+         "game_42_JYHGV.bps",
+         {"--seed", "42", "--patch", "--spoiler"},
+         {"game_42_JYHGV.nes"},
+         {std::string(messages::kUnexpectedError), "Kept: " + at("game_42_JYHGV.nes"),
+          "Not written: " + at("game_42_JYHGV.bps"), "Not written: " + at("game_42_JYHGV.spoiler.txt"),
+          "Not written: " + at("game_42_JYHGV.spoiler.json"), "Hash: 1000, Fire Flower"}},
+        {"spoiler JSON in a batch",
+         "game_42_JYHGV.spoiler.json",
+         {"--spoiler", "--count", "3", "--seed", "41"},
+         {"game_41_JYHGV.nes", "game_41_JYHGV.spoiler.txt", "game_41_JYHGV.spoiler.json", "game_42_JYHGV.nes",
+          "game_42_JYHGV.spoiler.txt"},
+         {"Kept: " + at("game_42_JYHGV.nes"), "Not written: " + at("game_42_JYHGV.spoiler.json"),
+          "The batch stops at seed 42; the game before it is kept."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : folder.fileNames()) {
+            if (name != "game.nes") {
+                std::filesystem::remove_all(folder.path() / name);
+            }
+        }
+        std::filesystem::create_directory(folder.path() / c.blocked);
+        std::vector<std::string> args{"--rom", rom, "--flags", "JYHGV", "--log", log};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.code, 1);
+        std::string listed;
+        for (const auto& name : c.listed) {
+            listed += at(name) + "\n";
+        }
+        EXPECT_EQ(r.out, listed + log + "\n");
+        for (const auto& piece : c.saying) {
+            EXPECT_NE(r.err.find(piece), std::string::npos) << "message: " << r.err << "\nlacks: " << piece;
+        }
+        // Exactly the listed files (and the image and the folder in the way) are there.
+        std::vector<std::string> expected{"game.nes", "log.txt", c.blocked};
+        expected.insert(expected.end(), c.listed.begin(), c.listed.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(folder.fileNames(), expected);
+        EXPECT_EQ(test_support::readFile(at("game_42_JYHGV.nes")).size(), image.size());
+        EXPECT_GT(std::filesystem::file_size(log), 0u);
     }
 }
 
@@ -193,7 +275,7 @@ TEST_F(CommandLine, APlainRunPrintsOnlyThePathAndWritesOnlyTheOutput) {
 TEST_F(CommandLine, VerboseShowsTheDiagnosticLinesAndLogWritesTheLog) {
     const CliRun verbose = run({"--rom", rom, "--seed", "42", "--flags", "JYHHB", "--verbose", "--log", log});
     EXPECT_EQ(verbose.code, 0);
-    EXPECT_EQ(verbose.out, (folder.path() / "game_42_JYHHB.nes").string() + "\n");
+    EXPECT_EQ(verbose.out, (folder.path() / "game_42_JYHHB.nes").string() + "\n" + log + "\n");
     EXPECT_EQ(verbose.err.rfind("Reading file\n", 0), 0u) << verbose.err;
     EXPECT_GT(std::filesystem::file_size(log), 0u);
 
@@ -283,6 +365,178 @@ TEST_F(CommandLine, CountShowsProgressOnATerminalOnly) {
     EXPECT_EQ(run({"--rom", rom, "--seed", "1", "--flags", "0", "--count", "9"}).err.find("Game "), std::string::npos);
     EXPECT_EQ(runWith(nullptr, {"--rom", rom, "--seed", "1", "--flags", "0", "--count", "9"}, true).err.find("Game "),
               std::string::npos);
+}
+
+// With --log, a batch that stops at a failure still writes the log, whole,
+// holding the shuffle of the last game it made.
+TEST_F(CommandLine, TheLogOfAStoppedBatchHoldsItsLastGame) {
+    std::filesystem::create_directory(folder.path() / "game_43_JYHGV.nes");
+    const CliRun r = run({"--rom", rom, "--seed", "41", "--flags", "JYHGV", "--count", "3", "--log", log});
+    EXPECT_EQ(r.code, 1);
+    const auto at = [&](const std::string& name) { return (folder.path() / name).string(); };
+    EXPECT_EQ(r.out, at("game_41_JYHGV.nes") + "\n" + at("game_42_JYHGV.nes") + "\n" + log + "\n");
+
+    const TempFolder single;
+    const std::string singleRom = single.write("game.nes", image).string();
+    const std::string singleLog = (single.path() / "log.txt").string();
+    ASSERT_EQ(run({"--rom", singleRom, "--seed", "42", "--flags", "JYHGV", "--log", singleLog}).code, 0);
+    EXPECT_GT(std::filesystem::file_size(log), 0u);
+    EXPECT_TRUE(test_support::readFile(log) == test_support::readFile(singleLog));
+}
+
+// A log that cannot be written when the run ends is an error on standard
+// error with exit 1; the games stay listed.
+TEST_F(CommandLine, ALogThatCannotBeWrittenAtTheEndIsAnError) {
+    // Something takes the log's name while the run goes on.
+    struct TakeTheName : Diagnostics {
+        std::string path;
+        void line(DiagnosticStream, std::string_view) override { std::filesystem::create_directory(path); }
+    } take;
+    take.path = log;
+    const CliRun r = runWith(&take, {"--rom", rom, "--seed", "42", "--flags", "JYHGV", "--log", log});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, (folder.path() / "game_42_JYHGV.nes").string() + "\n");
+    EXPECT_NE(r.err.find("The debug log " + log + " could not be written."), std::string::npos) << r.err;
+    EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"game.nes", "game_42_JYHGV.nes", "log.txt"}));
+    EXPECT_TRUE(std::filesystem::is_directory(log));
+}
+
+// Temporaries left by a run that was killed are removed when a run writes
+// into their folder again; those of a running process stay. A name as long as the
+// file system allows is written: the temporary name stays short.
+TEST_F(CommandLine, RemovesStaleTemporariesAndWritesTheLongestNames) {
+    const std::string output = "game_42_0.nes";
+    const std::string stale = temporaryNameFor(output, 999999999, 0);  // no such process
+    const std::string live = temporaryNameFor(output, static_cast<long>(::getpid()), 7);
+    const std::string otherName = temporaryNameFor("game_43_0.nes", 999999999, 0);
+    const std::string lookAlike = std::string(kTemporaryPrefix) + "notes-1-2.txt";  // not one of ours
+    for (const std::string& name : {stale, live, otherName, lookAlike}) {
+        folder.write(name, {1, 2, 3});
+    }
+    ASSERT_EQ(run({"--rom", rom, "--seed", "42"}).code, 0);
+    std::vector<std::string> left{live, lookAlike, "game.nes", output};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(folder.fileNames(), left);
+
+    const TempFolder longNames;
+    const std::string stem(255 - std::string("_1_0.nes").size(), 'x');  // the output's name: 255 bytes
+    const std::string longRom = longNames.write(stem + ".nes", image).string();
+    const CliRun r = run({"--rom", longRom, "--seed", "1", "--patch"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(longNames.fileNames(), (std::vector<std::string>{stem + ".nes", stem + "_1_0.bps", stem + "_1_0.nes"}));
+}
+
+// A standard output that cannot be written is an error, not a success.
+TEST_F(CommandLine, AStandardOutputThatCannotBeWrittenIsAnError) {
+    struct Refusing : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    };
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--rom", rom, "--seed", "42"},
+                                               {"--rom", rom, "--seed", "42", "--count", "3", "--log", log},
+                                               {"--hash-only", "--seed", "42"},
+                                               {"--help"}}) {
+        SCOPED_TRACE(args.back());
+        std::vector<const char*> argv{"brimvale-randomizer-cli"};
+        for (const auto& a : args) argv.push_back(a.c_str());
+        Refusing refusing;
+        std::ostream out(&refusing);
+        std::ostringstream err;
+        EXPECT_EQ(runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err), 1);
+        EXPECT_NE(err.str().find("Standard output could not be written"), std::string::npos) << err.str();
+    }
+    // The batch stops at its first game, and its log is not written.
+    EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"game.nes", "game_42_0.nes"}));
+}
+
+// SIGINT, SIGTERM and SIGHUP stop a running batch between two games: the
+// program lists the games it made, writes its log, leaves no temporary file
+// and ends by the signal, as the shell expects. Under nohup a hangup is no
+// reason to stop.
+TEST_F(CommandLine, ASignalStopsABatchCleanly) {
+    struct Case {
+        int signal;
+        bool hangupIgnored;  // started under nohup: a hangup changes nothing
+    };
+    const auto linesOf = [](const std::filesystem::path& file) {
+        const auto bytes = test_support::readFile(file);
+        std::vector<std::string> lines;
+        std::string line;
+        for (const std::uint8_t byte : bytes) {
+            if (byte == '\n') {
+                lines.push_back(line);
+                line.clear();
+            } else {
+                line.push_back(static_cast<char>(byte));
+            }
+        }
+        return lines;
+    };
+    for (const auto [signal, hangupIgnored] :
+         {Case{SIGINT, false}, Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGTERM, true}}) {
+        SCOPED_TRACE(signal);
+        SCOPED_TRACE(hangupIgnored ? "hangup ignored" : "");
+        const TempFolder games;
+        const TempFolder capture;
+        const std::string batchRom = games.write("game.nes", image).string();
+        const std::string batchLog = (games.path() / "log.txt").string();
+        const std::string listing = (capture.path() / "listing.txt").string();
+        const std::string program = test_support::cliProgram().string();
+        const char* argv[] = {program.c_str(), "--rom", batchRom.c_str(), "--seed",  "1",    "--count",
+                              "1000000",       "--log", batchLog.c_str(), "--patch", nullptr};
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (hangupIgnored) {
+                std::signal(SIGHUP, SIG_IGN);
+            }
+            const int out = ::open(listing.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = ::open("/dev/null", O_WRONLY);
+            if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) {
+                ::_exit(126);
+            }
+            ::execv(argv[0], const_cast<char* const*>(argv));
+            ::_exit(127);
+        }
+        const auto waitForGames = [&](std::size_t lines) {
+            for (int tries = 0; tries < 2000 && linesOf(listing).size() < lines; ++tries) {
+                ::usleep(10000);
+            }
+            return linesOf(listing).size() >= lines;
+        };
+        // The first game is listed: the batch is well under way.
+        ASSERT_TRUE(waitForGames(1));
+        if (hangupIgnored) {
+            ASSERT_EQ(::kill(child, SIGHUP), 0);
+            const std::size_t before = linesOf(listing).size();
+            EXPECT_TRUE(waitForGames(before + 4)) << "two games more";
+            int status = 0;
+            EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "still running";
+        }
+        ASSERT_EQ(::kill(child, signal), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
+        EXPECT_EQ(WTERMSIG(status), signal);
+
+        // Exactly the listed files are there besides the image, every one
+        // whole, and the log is last among them.
+        const std::vector<std::string> listed = linesOf(listing);
+        ASSERT_FALSE(listed.empty());
+        EXPECT_EQ(listed.back(), batchLog);
+        std::vector<std::string> names{"game.nes"};
+        for (const std::string& path : listed) {
+            names.push_back(std::filesystem::path(path).filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(games.fileNames(), names);
+        EXPECT_GE(listed.size(), 3u);
+        EXPECT_EQ(listed.size() % 2, 1u) << "every game with its patch";
+        for (std::size_t i = 0; i + 1 < listed.size(); i += 2) {
+            EXPECT_EQ(std::filesystem::file_size(listed[i]), image.size()) << listed[i];
+        }
+    }
 }
 
 TEST_F(CommandLine, AnswersHelpAndVersion) {

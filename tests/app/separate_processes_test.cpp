@@ -21,9 +21,8 @@ TEST(SeparateProcesses, TwoRunsWriteIdenticalFiles) {
     std::vector<std::vector<std::uint8_t>> outputs;
     for (const test_support::TempFolder* folder : {&first, &second}) {
         const auto rom = folder->write("game.nes", image);
-        const auto run =
-            test_support::runProcess({test_support::cliProgram().string(), "--rom", rom.string(), "--seed", "987654321",
-                                      "--flags", "JYHGV", "--music", "--color", "Random", "--log", "/dev/null"});
+        const auto run = test_support::runProcess({test_support::cliProgram().string(), "--rom", rom.string(), "--seed",
+                                                   "987654321", "--flags", "JYHGV", "--music", "--color", "Random"});
         ASSERT_TRUE(run);
         ASSERT_EQ(run->exitCode, 0) << run->output;
         const auto output = folder->path() / "game_987654321_JYHGV.nes";

@@ -19,6 +19,7 @@
 
 #include "core/brimvale_generator.h"
 #include "core/diagnostics.h"
+#include "core/image_file.h"
 #include "core/image_identity.h"
 #include "qt/test_services.h"
 #include "steps/patches/hash_symbols.h"
@@ -168,6 +169,7 @@ private slots:
     void realGenerationThroughTheWindow();
     void knownImageShowsItsOwnSymbolPictures();
     void aSpoilerThatCannotBeWrittenIsReported();
+    void theDebugLogIsWrittenWholeForAGameMadeOnly();
     void badImagesThroughTheWindow_data();
     void badImagesThroughTheWindow();
     void selectRomAndNewSeed();
@@ -826,6 +828,56 @@ void WindowTest::aSpoilerThatCannotBeWrittenIsReported() {
     QVERIFY(!shown.detail.isEmpty());
     QVERIFY(std::filesystem::exists(folder.path() / "game_42_0.nes"));
     QVERIFY(!std::filesystem::exists(folder.path() / "game_42_0.spoiler.json"));
+    const auto named = [&](std::string_view what, const char* name) {
+        return QString::fromStdString(std::string(what) + (folder.path() / name).string());
+    };
+    QVERIFY2(shown.detail.contains(named(messages::kNotWrittenFile, "game_42_0.spoiler.txt")),
+             qPrintable(shown.detail));
+    QVERIFY2(shown.detail.contains(named(messages::kNotWrittenFile, "game_42_0.spoiler.json")),
+             qPrintable(shown.detail));
+
+    // When the second file fails, the detail says the first is kept.
+    std::filesystem::remove(folder.path() / "game_42_0.spoiler.txt");
+    std::filesystem::create_directory(folder.path() / "game_42_0.spoiler.json");
+    child<QPushButton>(form, "button3")->click();
+    QCOMPARE(services.messages->entries.size(), std::size_t{2});
+    const QString detail = services.messages->entries[1].message.detail;
+    QVERIFY2(detail.contains(named(messages::kKeptFile, "game_42_0.spoiler.txt")), qPrintable(detail));
+    QVERIFY2(detail.contains(named(messages::kNotWrittenFile, "game_42_0.spoiler.json")), qPrintable(detail));
+    QVERIFY(std::filesystem::is_regular_file(folder.path() / "game_42_0.spoiler.txt"));
+}
+
+// The debug log in the settings folder is put in place whole after a game
+// is made; a generation that fails leaves the last one as it was, and no
+// temporary file stays behind.
+void WindowTest::theDebugLogIsWrittenWholeForAGameMadeOnly() {
+    TempFolder folder;
+    const auto input = folder.write("game.nes", buildSyntheticImage(1));
+    const auto settings = folder.path() / "settings";
+    const auto log = settings / "mOutput.txt";
+    TestServices services;
+    WindowServices windowServices = services.make(settings);
+    windowServices.generateGame = realGenerateGame(log);
+    MyForm form(std::move(windowServices));
+    child<QLineEdit>(form, "fileName")->setText(QString::fromStdString(input.string()));
+    child<QPushButton>(form, "tourneyButton")->click();
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("42"));
+    child<QPushButton>(form, "button3")->click();
+    QVERIFY(std::filesystem::exists(folder.path() / "game_42_JYHGV.nes"));
+    const std::string made = readText(log);
+    QVERIFY(!made.empty());
+
+    std::filesystem::create_directory(folder.path() / "game_43_JYHGV.nes");  // the image cannot be written
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("43"));
+    child<QPushButton>(form, "button3")->click();
+    QCOMPARE(services.messages->entries.size(), std::size_t{2});
+    QCOMPARE(services.messages->entries[1].message.text, qs(messages::kUnexpectedError));
+    QCOMPARE(readText(log), made);
+    for (const auto& place : {folder.path(), settings}) {
+        for (const auto& entry : std::filesystem::directory_iterator(place)) {
+            QVERIFY2(!entry.path().filename().string().starts_with(kTemporaryPrefix), entry.path().string().c_str());
+        }
+    }
 }
 
 // For a dump the table knows (here a synthetic one, without its header),

@@ -104,5 +104,25 @@ TEST(SettingsFile, SavesWholeAndReadsBack) {
     EXPECT_FALSE(loadSettingsFile(folder.path()));
 }
 
+// A settings file behind a link is saved where the link leads and the link
+// stays; one in the way that is no regular file is not replaced.
+TEST(SettingsFile, SavesThroughALinkAndNeverOverAFolder) {
+    test_support::TempFolder folder;
+    const auto kept = folder.path() / "dotfiles" / "randomizerSettings.txt";
+    std::filesystem::create_directories(kept.parent_path());
+    const auto file = folder.path() / "BrimvaleRandomizer" / "randomizerSettings.txt";
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_symlink(kept, file);
+    ASSERT_FALSE(saveSettingsFile(file, {"/roms/game.nes", "JYHGV", true}));
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(loadSettingsFile(kept), (Settings{"/roms/game.nes", "JYHGV", true}));
+
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    EXPECT_TRUE(saveSettingsFile(file, {"/roms/game.nes", "JYHGV", true}));
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_TRUE(std::filesystem::is_empty(file));
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -18,6 +18,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/image_file.h"
 #include "record/spoiler_log.h"
 #include "ui/colour_list.h"
 #include "ui/config_folder.h"
@@ -421,7 +422,20 @@ std::optional<std::string> MyForm::writeSpoilerIfTicked(const std::string& path,
     if (!result.record) {
         return std::string("The generation kept no record of its decisions.");
     }
-    return writeSpoilerFiles(path, result.outputPath, *result.record);
+    // Each file is written whole or not at all; the detail says which of
+    // the two is on disk when one fails.
+    const std::string files[] = {spoilerTextPathFor(result.outputPath), spoilerJsonPathFor(result.outputPath)};
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        const std::string text = i == 0 ? spoilerText(*result.record) : spoilerJson(*result.record);
+        if (auto problem = writeTextBesideOutput(path, files[i], text)) {
+            std::string detail = *problem + "\n";
+            for (std::size_t j = 0; j < std::size(files); ++j) {
+                detail += std::string(j < i ? messages::kKeptFile : messages::kNotWrittenFile) + files[j] + "\n";
+            }
+            return detail;
+        }
+    }
+    return std::nullopt;
 }
 
 void MyForm::tourneyButton_Click() { flags_.useTournamentFlags(); }

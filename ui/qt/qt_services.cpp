@@ -10,9 +10,11 @@
 #include <QStandardPaths>
 
 #include <iostream>
+#include <optional>
 #include <system_error>
 
 #include "core/brimvale_generator.h"
+#include "core/image_file.h"
 #include "ui/config_folder.h"
 #include "ui/qt/update_check.h"
 
@@ -73,12 +75,23 @@ GenerateGame realGenerateGame(std::filesystem::path debugLogPath, std::shared_pt
                               std::vector<KnownImage> knownImages) {
     return [debugLogPath, diagnostics, knownImages](const std::string& fileName, std::int64_t seed,
                                                     const std::string& flags, const GameOptions& options) {
+        // The level shuffle writes into a temporary beside the log; the log
+        // is put in place whole only when the generation succeeds, so that a
+        // failed one leaves the last good log as it was.
+        std::optional<TemporaryFile> logScratch;
         if (!debugLogPath.empty()) {
             std::error_code ec;
             std::filesystem::create_directories(debugLogPath.parent_path(), ec);
+            logScratch.emplace(debugLogPath.string());
         }
+        // The image and spoiler files go beside the input: leftovers of a
+        // run that was killed there are removed first.
+        const std::filesystem::path input(fileName);
+        removeStaleTemporaries(input.has_parent_path() ? input.parent_path() : std::filesystem::path("."));
         BrimvaleGenerator generator;
-        generator.setDebugLogPath(debugLogPath);
+        if (logScratch && !logScratch->problem()) {
+            generator.setDebugLogPath(logScratch->path());
+        }
         generator.setDiagnostics(diagnostics.get());
         generator.setKnownImages(knownImages);
         // Gathered every time: the window decides after the generation
@@ -91,6 +104,14 @@ GenerateGame realGenerateGame(std::filesystem::path debugLogPath, std::shared_pt
             result.error = generator.lastError();
             result.kind = generator.lastErrorKind();
         } else {
+            if (logScratch && !logScratch->problem()) {
+                // The log is the developer's, not the player's: a log that
+                // cannot be written leaves the older one and says nothing.
+                if (const auto log = readTextFile(logScratch->path())) {
+                    writeFileAtomically(debugLogPath.string(),
+                                        {reinterpret_cast<const std::uint8_t*>(log->data()), log->size()});
+                }
+            }
             result.imageNotes = imageNoteLines(generator.inputIdentity());
             result.hashPictures = generator.hashPictures();
             result.record = std::move(record);

@@ -156,7 +156,7 @@ class PageTest(unittest.TestCase):
         folder = tempfile.mkdtemp(dir=self.work)
         rom = os.path.join(folder, "game.nes")
         shutil.copyfile(os.path.join(FIXTURES, fixture), rom)
-        args = [CLI, "--rom", rom, "--seed", seed, "--flags", flags, "--color", str(colour), "--log", os.devnull]
+        args = [CLI, "--rom", rom, "--seed", seed, "--flags", flags, "--color", str(colour)]
         if music:
             args.append("--music")
         run = subprocess.run(args, capture_output=True, text=True, check=False)
