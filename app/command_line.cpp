@@ -219,18 +219,20 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     if (diagnostics != nullptr) {
         diagnostics->line(DiagnosticStream::standardError, "Reading file");
     }
-    const ImageFileRead input = readImageFile(cl.rom);
+    ImageFileRead input = readImageFile(cl.rom);
     if (!input.bytes) {
         if (diagnostics != nullptr) {
             diagnostics->line(DiagnosticStream::standardOutput, "Error opening file.");
         }
         return refuse(err, messages::kUnexpectedError, messages::failureDetail(input.kind, input.error));
     }
+    // Identified once (its CRC-32), not once per game.
+    const PreparedImage prepared = generator.prepareInput(std::move(*input.bytes));
     std::vector<std::uint8_t> output;
     BatchProgress progress(err, *count, errIsTerminal);
     for (std::int64_t i = 0; i < *count; ++i) {
         const std::int64_t gameSeed = *seed.value + i;
-        const std::string made = generator.generateFromImage(cl.rom, *input.bytes, output, gameSeed, flags, options);
+        const std::string made = generator.generateFromImage(cl.rom, prepared, output, gameSeed, flags, options);
         // A patch that failed after its image was written leaves that image
         // listed: it is there.
         for (const std::string& path : generator.writtenFiles()) {
