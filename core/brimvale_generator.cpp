@@ -187,6 +187,17 @@ bool BrimvaleGenerator::randomizeImageInto(std::span<const std::uint8_t> input, 
     return generateInPlace(output, seed, flags, options);
 }
 
+PreparedImage BrimvaleGenerator::prepareInput(std::vector<std::uint8_t> file) const {
+    PreparedImage prepared = prepareImage(std::move(file), knownImages_);
+    try {
+        prepared.refusal = findImageProblem(RomImage(prepared.bytes));
+        prepared.checked = true;
+    } catch (...) {
+        prepared.refusal.reset();  // each generation checks and reports it as it would
+    }
+    return prepared;
+}
+
 std::optional<std::vector<std::uint8_t>> BrimvaleGenerator::randomizeImage(const PreparedImage& input,
                                                                            std::int64_t seed, const std::string& flags,
                                                                            const GameOptions& options) {
@@ -208,7 +219,7 @@ bool BrimvaleGenerator::randomizeImageInto(const PreparedImage& input, std::vect
         return false;
     }
     inputIdentity_ = input.identity;
-    return generatePrepared(output, seed, flags, options);
+    return generatePrepared(output, seed, flags, options, &input);
 }
 
 bool BrimvaleGenerator::generateInPlace(std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
@@ -225,13 +236,13 @@ bool BrimvaleGenerator::generateInPlace(std::vector<std::uint8_t>& image, std::i
 }
 
 bool BrimvaleGenerator::generatePrepared(std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
-                                         const GameOptions& options) {
+                                         const GameOptions& options, const PreparedImage* input) {
     hashPictures_.reset();
     setImage(std::move(image));
     bool done = false;
     try {
         startRecord(seed, flags, options);
-        if (auto problem = findImageProblem(romImage)) {
+        if (auto problem = input != nullptr && input->checked ? input->refusal : findImageProblem(romImage)) {
             throw GenerationError(*problem, ErrorKind::imageRefused);
         }
         if (inputIdentity_.known()) {

@@ -65,12 +65,10 @@ public:
                                   std::vector<std::uint8_t>& output, std::int64_t seed, const std::string& flags,
                                   const GameOptions& options);
 
-    // The bytes of an input file as read, with the header completed and the
-    // dump identified against this generator's known images, for any number
-    // of generations.
-    PreparedImage prepareInput(std::vector<std::uint8_t> file) const {
-        return prepareImage(std::move(file), knownImages_);
-    }
+    // The bytes of an input file as read, with the header completed, the
+    // dump identified against this generator's known images and the input
+    // check taken, for any number of generations.
+    PreparedImage prepareInput(std::vector<std::uint8_t> file) const;
 
     // The generation on an image in memory: no file is read or written.
     // Returns the output image, or nothing with the reason in lastError().
@@ -191,8 +189,9 @@ private:
                          const GameOptions& options);
     // The generation on an image whose header is complete and whose identity
     // is in inputIdentity_.
+    // The input check's verdict comes from input when it holds one.
     bool generatePrepared(std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
-                          const GameOptions& options);
+                          const GameOptions& options, const PreparedImage* input = nullptr);
     void fail(ErrorKind kind, std::string reason);
     void failWithCurrentException() noexcept;
     void diagnose(DiagnosticStream stream, std::string_view text);

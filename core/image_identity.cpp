@@ -42,8 +42,10 @@ ImageIdentity completeHeader(std::vector<std::uint8_t>& file, std::span<const Kn
 }
 
 PreparedImage prepareImage(std::vector<std::uint8_t> file, std::span<const KnownImage> known) {
-    const ImageIdentity identity = completeHeader(file, known);
-    return {std::move(file), identity};
+    PreparedImage prepared;
+    prepared.identity = completeHeader(file, known);
+    prepared.bytes = std::move(file);
+    return prepared;
 }
 
 std::string crcText(std::uint32_t crc) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,11 @@ ImageIdentity completeHeader(std::vector<std::uint8_t>& file, std::span<const Kn
 struct PreparedImage {
     std::vector<std::uint8_t> bytes;
     ImageIdentity identity;
+    // The input check's verdict, when it was taken once for all games (the
+    // generator's prepareInput takes it): the reason the image is refused,
+    // or nothing.
+    bool checked = false;
+    std::optional<std::string> refusal;
 
     // The file as the player has it: without a header put in front.
     std::span<const std::uint8_t> asRead() const {
