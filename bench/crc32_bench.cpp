@@ -1,0 +1,44 @@
+// CRC-32 of a whole image: zlib's (what the native build uses) against
+// libdeflate's, to see whether taking the latter would pay.
+#include <benchmark/benchmark.h>
+#include <libdeflate.h>
+
+#include "core/crc32.h"
+#include "support/synthetic_image.h"
+
+namespace brimvale {
+namespace {
+
+void BM_Crc32Zlib(benchmark::State& state) {
+    const auto image = test_support::buildSyntheticImage(1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(crc32(image));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
+}
+BENCHMARK(BM_Crc32Zlib)->Unit(benchmark::kMicrosecond);
+
+void BM_Crc32Libdeflate(benchmark::State& state) {
+    const auto image = test_support::buildSyntheticImage(1);
+    if (libdeflate_crc32(0, image.data(), image.size()) != crc32(image)) {
+        state.SkipWithError("libdeflate's CRC-32 differs from zlib's");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(libdeflate_crc32(0, image.data(), image.size()));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
+}
+BENCHMARK(BM_Crc32Libdeflate)->Unit(benchmark::kMicrosecond);
+
+void BM_Crc32Table(benchmark::State& state) {
+    const auto image = test_support::buildSyntheticImage(1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(crc32FromTable(image));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
+}
+BENCHMARK(BM_Crc32Table)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace brimvale
