@@ -1,7 +1,8 @@
-// CRC-32 of a whole image: zlib's (what the native build uses) against
-// libdeflate's, to see whether taking the latter would pay.
+// CRC-32 of a whole image: zlib's against libdeflate's (which the native
+// build takes where it has it, crc32() below) and the table's.
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include "core/crc32.h"
 #include "support/synthetic_image.h"
@@ -12,11 +13,21 @@ namespace {
 void BM_Crc32Zlib(benchmark::State& state) {
     const auto image = test_support::buildSyntheticImage(1);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(crc32(image));
+        benchmark::DoNotOptimize(::crc32(0L, image.data(), static_cast<uInt>(image.size())));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
 }
 BENCHMARK(BM_Crc32Zlib)->Unit(benchmark::kMicrosecond);
+
+// The project's crc32(), whichever library it uses.
+void BM_Crc32(benchmark::State& state) {
+    const auto image = test_support::buildSyntheticImage(1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(crc32(image));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
+}
+BENCHMARK(BM_Crc32)->Unit(benchmark::kMicrosecond);
 
 void BM_Crc32Libdeflate(benchmark::State& state) {
     const auto image = test_support::buildSyntheticImage(1);
