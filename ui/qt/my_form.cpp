@@ -1,5 +1,6 @@
 #include "ui/qt/my_form.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -205,6 +206,10 @@ void MyForm::createControls() {
         presets->setItemData(static_cast<int>(i), qs(kPresets[i].description), Qt::ToolTipRole);
     }
     presets->setCurrentIndex(-1);
+    // As wide as the button above; the open list shows the longer names whole.
+    presets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    presets->setMinimumContentsLength(8);
+    presets->view()->setMinimumWidth(presets->view()->sizeHintForColumn(0) + units.x(20));
     place(units, presets, 622, 232, 159, 28, false);
     toolTips_->add(presets, qs(window::kPresetsToolTip));
     feedback = new QPushButton(qs(window::kFeedbackButton), this);
