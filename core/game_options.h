@@ -120,7 +120,7 @@ struct OptionSwitch {
     std::string_view caption;   // the check box's text
     std::string_view toolTip;
     BoxPlace place;
-    FewOf<Switch, 2> enabledWhile;  // ticked only while one of these is (none: always enabled)
+    FewOf<Switch, 2> enabledWhile;  // enabled only while one of these is ticked (none: always)
     FewOf<Step, 2> turnsOn;         // the steps that run only when it is on
 };
 
