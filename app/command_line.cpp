@@ -366,13 +366,15 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     if (diagnostics != nullptr) {
         diagnostics->line(DiagnosticStream::standardError, "Reading file");
     }
-    const ImageFileRead input = readImageFile(cl.rom);
+    ImageFileRead input = readImageFile(cl.rom);
     if (!input.bytes) {
         if (diagnostics != nullptr) {
             diagnostics->line(DiagnosticStream::standardOutput, "Error opening file.");
         }
         return refuse(err, messages::kUnexpectedError, messages::failureDetail(input.kind, input.error));
     }
+    // Identified once (its CRC-32), not once per game.
+    const PreparedImage prepared = generator.prepareInput(std::move(*input.bytes));
     OutputSet outputs(cl.rom);
     const auto keep = [&](const std::string& path) {
         outputs.add(path);
@@ -394,7 +396,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
             break;
         }
         const std::int64_t gameSeed = *seed.value + made;
-        const std::string image = generator.generateFromImage(cl.rom, *input.bytes, output, gameSeed, flags, options);
+        const std::string image = generator.generateFromImage(cl.rom, prepared, output, gameSeed, flags, options);
         std::vector<std::string> kept;
         for (const std::string& path : generator.writtenFiles()) {
             keep(path);

@@ -9,9 +9,10 @@
 namespace brimvale {
 namespace {
 
-// A whole generation in memory, every option on.
+// A whole generation in memory, every option on, from an image read (and
+// so identified) once.
 void BM_GenerateInMemory(benchmark::State& state) {
-    const auto image = test_support::buildSyntheticImage(1);
+    const PreparedImage image = prepareImage(test_support::buildSyntheticImage(1));
     const GameOptions options = allOptionsOn();
     std::int64_t seed = 1;
     for (auto _ : state) {
@@ -25,6 +26,24 @@ void BM_GenerateInMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GenerateInMemory)->Unit(benchmark::kMicrosecond);
+
+// The same from the bytes alone, identifying the image (its CRC-32) every
+// time, as a front end that does not keep a prepared input does.
+void BM_GenerateInMemoryFromBytes(benchmark::State& state) {
+    const auto image = test_support::buildSyntheticImage(1);
+    const GameOptions options = allOptionsOn();
+    std::int64_t seed = 1;
+    for (auto _ : state) {
+        BrimvaleGenerator generator;
+        auto output = generator.randomizeImage(image, seed++, "JYHHB", options);
+        benchmark::DoNotOptimize(output);
+        if (!output) {
+            state.SkipWithError(generator.lastError().c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_GenerateInMemoryFromBytes)->Unit(benchmark::kMicrosecond);
 
 // The same with the input read from and the output written to files.
 void BM_GenerateWithFiles(benchmark::State& state) {
@@ -48,9 +67,9 @@ BENCHMARK(BM_GenerateWithFiles)->Unit(benchmark::kMicrosecond);
 void BM_GenerateBatch(benchmark::State& state) {
     test_support::TempFolder folder;
     const auto input = folder.write("game.nes", test_support::buildSyntheticImage(1));
-    const std::vector<std::uint8_t> image = test_support::readFile(input);
-    const GameOptions options = allOptionsOn();
     BrimvaleGenerator generator;
+    const PreparedImage image = generator.prepareInput(test_support::readFile(input));
+    const GameOptions options = allOptionsOn();
     generator.setWritePatch(true);
     std::vector<std::uint8_t> buffer;
     std::int64_t seed = 1;

@@ -110,7 +110,7 @@ std::string BrimvaleGenerator::generateGame(const std::string& fileName, std::in
             return {};
         }
         std::vector<std::uint8_t> output;
-        return generateFromImage(fileName, *input.bytes, output, seed, flags, options);
+        return generateFromImage(fileName, prepareInput(std::move(*input.bytes)), output, seed, flags, options);
     } catch (...) {
         failWithCurrentException();
     }
@@ -118,6 +118,19 @@ std::string BrimvaleGenerator::generateGame(const std::string& fileName, std::in
 }
 
 std::string BrimvaleGenerator::generateFromImage(const std::string& fileName, std::span<const std::uint8_t> input,
+                                                 std::vector<std::uint8_t>& output, std::int64_t seed,
+                                                 const std::string& flags, const GameOptions& options) {
+    lastError_.clear();
+    writtenFiles_.clear();
+    try {
+        return generateFromImage(fileName, prepareInput({input.begin(), input.end()}), output, seed, flags, options);
+    } catch (...) {
+        failWithCurrentException();
+    }
+    return {};
+}
+
+std::string BrimvaleGenerator::generateFromImage(const std::string& fileName, const PreparedImage& input,
                                                  std::vector<std::uint8_t>& output, std::int64_t seed,
                                                  const std::string& flags, const GameOptions& options) {
     writtenFiles_.clear();
@@ -135,10 +148,10 @@ std::string BrimvaleGenerator::generateFromImage(const std::string& fileName, st
             // The patch applies to the player's file as it is: a headerless
             // dump is its source, and the header the generation put in front
             // comes out of the patch.
-            const std::size_t shift = inputIdentity_.headerAdded ? kStandardHeader.size() : 0;
+            const std::size_t shift = input.identity.headerAdded ? kStandardHeader.size() : 0;
             const std::string patchPath = patchPathFor(outputPath);
-            if (auto problem = writeOutputImage(fileName, patchPath,
-                                                makeBpsPatch(input, output, bpsPatchMetadata(seed, flags), shift))) {
+            if (auto problem = writeOutputImage(
+                    fileName, patchPath, makeBpsPatch(input.asRead(), output, bpsPatchMetadata(seed, flags), shift))) {
                 fail(ErrorKind::fileSystem, std::move(*problem));
                 return {};
             }
@@ -174,25 +187,66 @@ bool BrimvaleGenerator::randomizeImageInto(std::span<const std::uint8_t> input, 
     return generateInPlace(output, seed, flags, options);
 }
 
+PreparedImage BrimvaleGenerator::prepareInput(std::vector<std::uint8_t> file) const {
+    PreparedImage prepared = prepareImage(std::move(file), knownImages_);
+    try {
+        prepared.refusal = findImageProblem(RomImage(prepared.bytes));
+        prepared.checked = true;
+    } catch (...) {
+        prepared.refusal.reset();  // each generation checks and reports it as it would
+    }
+    return prepared;
+}
+
+std::optional<std::vector<std::uint8_t>> BrimvaleGenerator::randomizeImage(const PreparedImage& input,
+                                                                           std::int64_t seed, const std::string& flags,
+                                                                           const GameOptions& options) {
+    std::vector<std::uint8_t> output;
+    if (!randomizeImageInto(input, output, seed, flags, options)) {
+        return std::nullopt;
+    }
+    return output;
+}
+
+bool BrimvaleGenerator::randomizeImageInto(const PreparedImage& input, std::vector<std::uint8_t>& output,
+                                           std::int64_t seed, const std::string& flags, const GameOptions& options) {
+    lastError_.clear();
+    try {
+        output.assign(input.bytes.begin(), input.bytes.end());
+    } catch (...) {
+        output.clear();
+        failWithCurrentException();
+        return false;
+    }
+    inputIdentity_ = input.identity;
+    return generatePrepared(output, seed, flags, options, &input);
+}
+
 bool BrimvaleGenerator::generateInPlace(std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
                                         const GameOptions& options) {
     try {
-        hashPictures_.reset();
         inputIdentity_ = completeHeader(image, knownImages_);
     } catch (...) {
         failWithCurrentException();
+        hashPictures_.reset();
         image.clear();
         return false;
     }
+    return generatePrepared(image, seed, flags, options);
+}
+
+bool BrimvaleGenerator::generatePrepared(std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
+                                         const GameOptions& options, const PreparedImage* input) {
+    hashPictures_.reset();
     setImage(std::move(image));
     bool done = false;
     try {
         startRecord(seed, flags, options);
-        if (auto problem = findImageProblem(romImage)) {
+        if (auto problem = input != nullptr && input->checked ? input->refusal : findImageProblem(romImage)) {
             throw GenerationError(*problem, ErrorKind::imageRefused);
         }
         if (inputIdentity_.known()) {
-            hashPictures_ = patches::hashSymbolPictures(romImage, seed, flags, knownImages_);
+            hashPictures_ = patches::knownImageHashPictures(romImage, seed, flags);
         }
         runSteps(seed, options);
         writeFixedTexts();

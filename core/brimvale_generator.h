@@ -59,10 +59,22 @@ public:
     std::string generateFromImage(const std::string& fileName, std::span<const std::uint8_t> input,
                                   std::vector<std::uint8_t>& output, std::int64_t seed, const std::string& flags,
                                   const GameOptions& options);
+    // The same from an input prepared once (prepareInput), so that the
+    // games of a batch do not each identify the image again.
+    std::string generateFromImage(const std::string& fileName, const PreparedImage& input,
+                                  std::vector<std::uint8_t>& output, std::int64_t seed, const std::string& flags,
+                                  const GameOptions& options);
+
+    // The bytes of an input file as read, with the header completed, the
+    // dump identified against this generator's known images and the input
+    // check taken, for any number of generations.
+    PreparedImage prepareInput(std::vector<std::uint8_t> file) const;
 
     // The generation on an image in memory: no file is read or written.
     // Returns the output image, or nothing with the reason in lastError().
     std::optional<std::vector<std::uint8_t>> randomizeImage(std::vector<std::uint8_t> input, std::int64_t seed,
+                                                            const std::string& flags, const GameOptions& options);
+    std::optional<std::vector<std::uint8_t>> randomizeImage(const PreparedImage& input, std::int64_t seed,
                                                             const std::string& flags, const GameOptions& options);
 
     // The same generation into a buffer the caller keeps: output receives a
@@ -71,6 +83,8 @@ public:
     // image buffer after the first. Returns false (output then empty, its
     // memory kept) with the reason in lastError().
     bool randomizeImageInto(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output, std::int64_t seed,
+                            const std::string& flags, const GameOptions& options);
+    bool randomizeImageInto(const PreparedImage& input, std::vector<std::uint8_t>& output, std::int64_t seed,
                             const std::string& flags, const GameOptions& options);
 
     const std::string& lastError() const { return lastError_; }
@@ -173,6 +187,11 @@ private:
     void startRecord(std::int64_t seed, const std::string& flags, const GameOptions& options);
     bool generateInPlace(std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
                          const GameOptions& options);
+    // The generation on an image whose header is complete and whose identity
+    // is in inputIdentity_.
+    // The input check's verdict comes from input when it holds one.
+    bool generatePrepared(std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
+                          const GameOptions& options, const PreparedImage* input = nullptr);
     void fail(ErrorKind kind, std::string reason);
     void failWithCurrentException() noexcept;
     void diagnose(DiagnosticStream stream, std::string_view text);

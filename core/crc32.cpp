@@ -3,7 +3,9 @@
 #include <array>
 #include <limits>
 
-#ifdef BRIMVALE_HAVE_ZLIB
+#if defined(BRIMVALE_HAVE_LIBDEFLATE)
+#include <libdeflate.h>
+#elif defined(BRIMVALE_HAVE_ZLIB)
 #include <zlib.h>
 #endif
 
@@ -38,7 +40,9 @@ std::uint32_t crc32FromTable(std::span<const std::uint8_t> bytes) {
 }
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
-#ifdef BRIMVALE_HAVE_ZLIB
+#if defined(BRIMVALE_HAVE_LIBDEFLATE)
+    return static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
+#elif defined(BRIMVALE_HAVE_ZLIB)
     uLong c = ::crc32(0L, Z_NULL, 0);
     // zlib takes a 32-bit length; feed larger inputs in pieces.
     constexpr std::size_t kPiece = std::numeric_limits<uInt>::max();

@@ -6,8 +6,8 @@
 namespace brimvale {
 
 // CRC-32 as zip, PNG and the patch formats use it (reflected polynomial
-// 0xEDB88320, initial and final value 0xFFFFFFFF). Uses zlib where the build
-// has it, the table below where it does not.
+// 0xEDB88320, initial and final value 0xFFFFFFFF). Uses libdeflate or zlib
+// where the build has them, the table below where it has neither.
 std::uint32_t crc32(std::span<const std::uint8_t> bytes);
 
 // The same checksum from a table of 256 entries, for builds without zlib.

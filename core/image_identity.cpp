@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "core/crc32.h"
 
@@ -38,6 +39,13 @@ ImageIdentity completeHeader(std::vector<std::uint8_t>& file, std::span<const Kn
         }
     }
     return identifyImage(file, known);
+}
+
+PreparedImage prepareImage(std::vector<std::uint8_t> file, std::span<const KnownImage> known) {
+    PreparedImage prepared;
+    prepared.identity = completeHeader(file, known);
+    prepared.bytes = std::move(file);
+    return prepared;
 }
 
 std::string crcText(std::uint32_t crc) {

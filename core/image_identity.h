@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,6 +56,27 @@ ImageIdentity identifyImage(std::span<const std::uint8_t> file, std::span<const 
 // is, for the input check to judge. Call it on the bytes as read, before the
 // input check. The identity says whether the header was added.
 ImageIdentity completeHeader(std::vector<std::uint8_t>& file, std::span<const KnownImage> known = kKnownImages);
+
+// An input image read once and prepared for any number of generations: the
+// bytes with a known headerless dump's header put in front (as
+// completeHeader puts it), and which dump they are. Its CRC-32 is computed
+// here, once, not for every game made from it.
+struct PreparedImage {
+    std::vector<std::uint8_t> bytes;
+    ImageIdentity identity;
+    // The input check's verdict, when it was taken once for all games (the
+    // generator's prepareInput takes it): the reason the image is refused,
+    // or nothing.
+    bool checked = false;
+    std::optional<std::string> refusal;
+
+    // The file as the player has it: without a header put in front.
+    std::span<const std::uint8_t> asRead() const {
+        const std::span<const std::uint8_t> all(bytes);
+        return identity.headerAdded ? all.subspan(kStandardHeader.size()) : all;
+    }
+};
+PreparedImage prepareImage(std::vector<std::uint8_t> file, std::span<const KnownImage> known = kKnownImages);
 
 // Eight upper-case hexadecimal digits: "2E6301ED".
 std::string crcText(std::uint32_t crc);

@@ -4,18 +4,7 @@
 
 namespace brimvale {
 
-GameOptions allOptionsOn(std::int32_t tunicColor) {
-    GameOptions o;
-    for (const auto& rule : kStepTable) {
-        if (rule.enabledBy != nullptr) {
-            o.*(rule.enabledBy) = true;
-        }
-    }
-    o.shuffleStages = o.shuffleForts = o.shuffleCastles = o.shuffleToadItems = true;
-    o.lostLevels = o.shuffleShips = true;
-    o.tunicColor = tunicColor;
-    return o;
-}
+GameOptions allOptionsOn(std::int32_t tunicColor) { return optionsWith(SwitchSet::all(), tunicColor); }
 
 std::vector<PlannedStep> planSteps(std::int64_t playersSeed, const GameOptions& options) {
     RandomSource master(playersSeed);
@@ -24,7 +13,8 @@ std::vector<PlannedStep> planSteps(std::int64_t playersSeed, const GameOptions& 
 
     std::vector<PlannedStep> plan;
     for (const auto& rule : kStepTable) {
-        if (rule.enabledBy != nullptr && !(options.*(rule.enabledBy))) {
+        const auto& turnedOnBy = kSwitchOfStep[static_cast<std::size_t>(rule.step)];
+        if (turnedOnBy && !isOn(options, *turnedOnBy)) {
             continue;  // a step that does not run takes no draw
         }
         std::int64_t seed = 0;

@@ -6,34 +6,9 @@
 #include <vector>
 
 #include "core/game_options.h"
+#include "core/step_id.h"
 
 namespace brimvale {
-
-// The steps of a generation, in the order they run.
-enum class Step {
-    changeMarioPalette,
-    removeShipAutoscrollers,
-    shuffleLevels,
-    randomizeHammerSpots,
-    shuffleHammerBrosItems,
-    shuffleNGame,
-    randomizeWhistleWorlds,
-    randomizeCastleItems,
-    randomizeHammerBros,
-    randomizeKoopaKidHP,
-    swapKoopaKidEarthquakes,
-    removeAutoscrollers,
-    randomizeEnemies,
-    randomizeNGamePrizes,
-    randomizeMusic,
-    randomizeOverworldPipes,
-    shuffleWorldOrder,
-    randomizePrincessLetters,
-    reassignAnchor,
-    hammerTheLocks,
-    makeWarpless,
-    randomizeItemBlocks,
-};
 
 // Where a step's seed comes from.
 enum class SeedSource { masterDraw, playersSeed, none };
@@ -41,35 +16,35 @@ enum class SeedSource { masterDraw, playersSeed, none };
 struct StepRule {
     Step step;
     std::string_view name;
-    bool GameOptions::*enabledBy;  // nullptr: the step always runs
     SeedSource source;
 };
 
-// The step table: order, condition and seed source of every step.
+// The step table: order and seed source of every step. Which switch, if any,
+// turns a step on is said by the switch's row in kOptionSwitches.
 // clang-format off
-inline constexpr std::array<StepRule, 22> kStepTable{{
-    {Step::changeMarioPalette, "changeMarioPalette", nullptr, SeedSource::masterDraw},
-    {Step::removeShipAutoscrollers, "removeShipAutoscrollers", &GameOptions::koopaShipNoScroll, SeedSource::none},
-    {Step::shuffleLevels, "shuffleLevels", nullptr, SeedSource::masterDraw},
-    {Step::randomizeHammerSpots, "randomizeHammerSpots", &GameOptions::hammerLevel, SeedSource::masterDraw},
-    {Step::shuffleHammerBrosItems, "shuffleHammerBrosItems", &GameOptions::shuffleHammerItems, SeedSource::masterDraw},
-    {Step::shuffleNGame, "shuffleNGame", &GameOptions::shuffleNGame, SeedSource::masterDraw},
-    {Step::randomizeWhistleWorlds, "randomizeWhistleWorlds", &GameOptions::shuffleWarpZones, SeedSource::masterDraw},
-    {Step::randomizeCastleItems, "randomizeCastleItems", &GameOptions::shuffleCastleItems, SeedSource::masterDraw},
-    {Step::randomizeHammerBros, "randomizeHammerBros", &GameOptions::randomHammerBros, SeedSource::masterDraw},
-    {Step::randomizeKoopaKidHP, "randomizeKoopaKidHP", &GameOptions::randomKoopaKidHP, SeedSource::masterDraw},
-    {Step::swapKoopaKidEarthquakes, "swapKoopaKidEarthquakes", &GameOptions::koopaQuake, SeedSource::masterDraw},
-    {Step::removeAutoscrollers, "removeAutoscrollers", &GameOptions::removeAutos, SeedSource::none},
-    {Step::randomizeEnemies, "randomizeEnemies", &GameOptions::changeEnemies, SeedSource::masterDraw},
-    {Step::randomizeNGamePrizes, "randomizeNGamePrizes", &GameOptions::nGamePrizes, SeedSource::masterDraw},
-    {Step::randomizeMusic, "randomizeMusic", &GameOptions::musicChange, SeedSource::playersSeed},
-    {Step::randomizeOverworldPipes, "randomizeOverworldPipes", &GameOptions::pipeSwap, SeedSource::masterDraw},
-    {Step::shuffleWorldOrder, "shuffleWorldOrder", &GameOptions::worldOrder, SeedSource::masterDraw},
-    {Step::randomizePrincessLetters, "randomizePrincessLetters", nullptr, SeedSource::masterDraw},
-    {Step::reassignAnchor, "reassignAnchor", &GameOptions::anchorSwap, SeedSource::masterDraw},
-    {Step::hammerTheLocks, "hammerTheLocks", &GameOptions::hammerLocks, SeedSource::none},
-    {Step::makeWarpless, "makeWarpless", &GameOptions::warpless, SeedSource::playersSeed},
-    {Step::randomizeItemBlocks, "randomizeItemBlocks", &GameOptions::randomizeItemBlocks, SeedSource::masterDraw},
+inline constexpr std::array<StepRule, kStepCount> kStepTable{{
+    {Step::changeMarioPalette, "changeMarioPalette", SeedSource::masterDraw},
+    {Step::removeShipAutoscrollers, "removeShipAutoscrollers", SeedSource::none},
+    {Step::shuffleLevels, "shuffleLevels", SeedSource::masterDraw},
+    {Step::randomizeHammerSpots, "randomizeHammerSpots", SeedSource::masterDraw},
+    {Step::shuffleHammerBrosItems, "shuffleHammerBrosItems", SeedSource::masterDraw},
+    {Step::shuffleNGame, "shuffleNGame", SeedSource::masterDraw},
+    {Step::randomizeWhistleWorlds, "randomizeWhistleWorlds", SeedSource::masterDraw},
+    {Step::randomizeCastleItems, "randomizeCastleItems", SeedSource::masterDraw},
+    {Step::randomizeHammerBros, "randomizeHammerBros", SeedSource::masterDraw},
+    {Step::randomizeKoopaKidHP, "randomizeKoopaKidHP", SeedSource::masterDraw},
+    {Step::swapKoopaKidEarthquakes, "swapKoopaKidEarthquakes", SeedSource::masterDraw},
+    {Step::removeAutoscrollers, "removeAutoscrollers", SeedSource::none},
+    {Step::randomizeEnemies, "randomizeEnemies", SeedSource::masterDraw},
+    {Step::randomizeNGamePrizes, "randomizeNGamePrizes", SeedSource::masterDraw},
+    {Step::randomizeMusic, "randomizeMusic", SeedSource::playersSeed},
+    {Step::randomizeOverworldPipes, "randomizeOverworldPipes", SeedSource::masterDraw},
+    {Step::shuffleWorldOrder, "shuffleWorldOrder", SeedSource::masterDraw},
+    {Step::randomizePrincessLetters, "randomizePrincessLetters", SeedSource::masterDraw},
+    {Step::reassignAnchor, "reassignAnchor", SeedSource::masterDraw},
+    {Step::hammerTheLocks, "hammerTheLocks", SeedSource::none},
+    {Step::makeWarpless, "makeWarpless", SeedSource::playersSeed},
+    {Step::randomizeItemBlocks, "randomizeItemBlocks", SeedSource::masterDraw},
 }};
 // clang-format on
 

@@ -12,21 +12,20 @@
 namespace {
 
 using brimvale::FlagsCode;
-using brimvale::kSwitches;
+using brimvale::kOptionSwitches;
+using brimvale::OptionSwitch;
 
 std::uint64_t valueOf(const FlagsCode& code) {
-    std::uint64_t v = 0;
-    for (const auto& info : kSwitches) {
-        if (code.ticked(info.id)) {
-            v |= std::uint64_t{1} << info.bit;
-        }
+    brimvale::SwitchSet on;
+    for (const OptionSwitch& row : kOptionSwitches) {
+        if (code.ticked(row.id)) on = on | brimvale::SwitchSet(row.id);
     }
-    return v;
+    return brimvale::flagsValueOf(on);
 }
 
 bool sameSwitches(const FlagsCode& a, const FlagsCode& b) {
-    for (const auto& info : kSwitches) {
-        if (a.ticked(info.id) != b.ticked(info.id) || a.enabled(info.id) != b.enabled(info.id)) {
+    for (const OptionSwitch& row : kOptionSwitches) {
+        if (a.ticked(row.id) != b.ticked(row.id) || a.enabled(row.id) != b.enabled(row.id)) {
             return false;
         }
     }
@@ -68,15 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         FUZZ_CHECK(code.flagsText() == canonical);
     }
-    // The enabling rules hold after every decode.
-    if (code.ticked(brimvale::Switch::shuffleRegularStages)) {
-        FUZZ_CHECK(code.enabled(brimvale::Switch::lostLevels));
-    }
-    if (code.ticked(brimvale::Switch::shuffleRegularStages) || code.ticked(brimvale::Switch::shuffleFortresses)) {
-        FUZZ_CHECK(code.enabled(brimvale::Switch::shuffleWorld8Ships));
-    }
-    if (!code.ticked(brimvale::Switch::shuffleRegularStages) && !code.ticked(brimvale::Switch::shuffleFortresses)) {
-        FUZZ_CHECK(!code.enabled(brimvale::Switch::shuffleWorld8Ships));
+    // The enabling rules hold after every decode: a switch with a rule is
+    // enabled exactly while one of its enablers is ticked.
+    for (const OptionSwitch& row : kOptionSwitches) {
+        bool enable = row.enabledWhile.empty();
+        for (const brimvale::Switch s : row.enabledWhile) enable = enable || code.ticked(s);
+        FUZZ_CHECK(code.enabled(row.id) == enable);
     }
 
     // The canonical code decodes to its own value, and setting it into a

@@ -19,14 +19,7 @@ std::string firstToken(const std::string& text) {
 
 }  // namespace
 
-std::string encodeFlags(std::uint64_t value) {
-    std::string code;
-    do {
-        code.insert(code.begin(), kFlagDigits[value % 36]);
-        value /= 36;
-    } while (value != 0);
-    return code;
-}
+std::string encodeFlags(std::uint64_t value) { return std::string(flagsCodeOf(value).view()); }
 
 std::int64_t decodeFlagsValue(const std::string& text) {
     std::uint64_t v = 0;  // unsigned arithmetic wraps as the signed value would
@@ -46,22 +39,13 @@ std::int64_t decodeFlagsValue(const std::string& text) {
 }
 
 FlagsCode::FlagsCode() {
-    enabled_.fill(true);
-    enabled_[index(Switch::lostLevels)] = false;
-    enabled_[index(Switch::shuffleWorld8Ships)] = false;
+    // Every switch starts clear, so a switch with an enabling rule starts
+    // disabled.
+    for (const OptionSwitch& row : kOptionSwitches) enabled_[index(row.id)] = row.enabledWhile.empty();
     encodeSwitches();
 }
 
 void FlagsCode::setTicked(Switch s, bool value) { change(s, value); }
-
-void FlagsCode::setMusic(bool value) {
-    if (music_ == value) {
-        return;
-    }
-    music_ = value;
-    encodeSwitches();  // music is not in the code; the text is re-encoded all the same
-    notify();
-}
 
 void FlagsCode::setFlagsText(const std::string& text) {
     if (text == flagsText_) {
@@ -81,28 +65,25 @@ void FlagsCode::setFlagsBoxFocused(bool focused) {
 }
 
 void FlagsCode::encodeSwitches() {
-    std::uint64_t value = 0;
-    for (const auto& info : kSwitches) {
-        if (ticked_[index(info.id)]) {
-            value |= std::uint64_t{1} << info.bit;
-        }
+    SwitchSet on;
+    for (const OptionSwitch& row : kOptionSwitches) {
+        if (ticked_[index(row.id)]) on = on | SwitchSet(row.id);
     }
-    setFlagsText(encodeFlags(value));
+    setFlagsText(encodeFlags(flagsValueOf(on)));
 }
 
 void FlagsCode::decodeFlagsText() {
     if (focused_) {
         return;  // nothing is decoded while the player edits the box
     }
+    // Lowest bit first; a bit without a switch is skipped, and each switch
+    // that changes runs its handler before the next is set.
     std::int64_t v = decodeFlagsValue(flagsText_);
-    int bit = 0;
-    for (const auto& info : kSwitches) {
-        for (; bit < info.bit; ++bit) {
-            v /= 2;  // the bit without a switch
+    for (const auto& of : kSwitchOfBit) {
+        if (of) {
+            change(*of, (v & 1) != 0);
         }
-        change(info.id, (v & 1) != 0);
         v /= 2;
-        ++bit;
     }
 }
 
@@ -110,10 +91,7 @@ void FlagsCode::useTournamentFlags() { setFlagsText(std::string(kTournamentFlags
 
 GameOptions FlagsCode::options(std::int32_t tunicColor) const {
     GameOptions o;
-    for (const auto& info : kSwitches) {
-        o.*(info.parameter) = ticked_[index(info.id)];
-    }
-    o.musicChange = music_;
+    for (const OptionSwitch& row : kOptionSwitches) o.*(row.member) = ticked_[index(row.id)];
     o.tunicColor = tunicColor;
     return o;
 }
@@ -134,27 +112,20 @@ void FlagsCode::setEnabled(Switch s, bool value) {
     }
 }
 
-// The change handler of every switch: the enabling rules of the two stage
-// switches first, then the code.
+// The change handler of every switch: the enabling rules that depend on it
+// first, in table order, then the code. A switch whose enablers are all
+// clear is disabled and cleared (running its own handler); one of them
+// ticked enables it.
 void FlagsCode::switchChanged(Switch s) {
-    if (s == Switch::shuffleRegularStages) {
-        if (ticked(Switch::shuffleRegularStages)) {
-            setEnabled(Switch::lostLevels, true);
-            setEnabled(Switch::shuffleWorld8Ships, true);
-        } else {
-            setEnabled(Switch::lostLevels, false);
-            change(Switch::lostLevels, false);
-            if (!ticked(Switch::shuffleFortresses)) {
-                setEnabled(Switch::shuffleWorld8Ships, false);
-                change(Switch::shuffleWorld8Ships, false);
-            }
+    for (const OptionSwitch& row : kOptionSwitches) {
+        if (!row.enabledWhile.contains(s)) {
+            continue;
         }
-    } else if (s == Switch::shuffleFortresses) {
-        if (ticked(Switch::shuffleFortresses)) {
-            setEnabled(Switch::shuffleWorld8Ships, true);
-        } else if (!ticked(Switch::shuffleRegularStages)) {
-            setEnabled(Switch::shuffleWorld8Ships, false);
-            change(Switch::shuffleWorld8Ships, false);
+        bool enable = false;
+        for (const Switch enabler : row.enabledWhile) enable = enable || ticked(enabler);
+        setEnabled(row.id, enable);
+        if (!enable) {
+            change(row.id, false);
         }
     }
     encodeSwitches();

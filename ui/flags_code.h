@@ -10,86 +10,59 @@
 
 namespace brimvale {
 
-// The 24 option switches that the flags code stands for, in bit order
-// (bit 15 has no switch).
-enum class Switch {
-    lostLevels,
-    koopaKidHP,
-    hammerBros,
-    shuffleCastleItems,
-    shuffleWarpZones,
-    shuffleToadHouses,
-    shuffleNGame,
-    shuffleHammerBrosItems,
-    shuffleFortresses,
-    shuffleCastles,
-    shuffleRegularStages,
-    koopaQuake,
-    removeAutos,
-    randomizeEnemies,
-    randomizeNGamePrizes,
-    pipeSwaps,
-    removeShipAutoscrollers,
-    shuffleWorldOrder,
-    warpless,
-    anchorSwap,
-    hammerLocks,
-    shuffleWorld8Ships,
-    randomizeItemBlocks,
-    hammerLevels,
-};
-inline constexpr std::size_t kSwitchCount = 24;
-
-struct SwitchInfo {
-    Switch id;
-    std::string_view name;     // the check box
-    int bit;                   // its bit in the code value
-    std::string_view caption;  // the check box text
-    bool GameOptions::*parameter;
-};
-
-// clang-format off
-inline constexpr std::array<SwitchInfo, kSwitchCount> kSwitches{{
-    {Switch::lostLevels, "lostLevels", 0, "Add Lost Levels", &GameOptions::lostLevels},
-    {Switch::koopaKidHP, "koopaKidHP", 1, "Randomize Koopa Kid HP", &GameOptions::randomKoopaKidHP},
-    {Switch::hammerBros, "hammerBros", 2, "Randomize Hammer Bros", &GameOptions::randomHammerBros},
-    {Switch::shuffleCastleItems, "shuffleCastleItems", 3, "Randomize Castle Items", &GameOptions::shuffleCastleItems},
-    {Switch::shuffleWarpZones, "shuffleWarpZones", 4, "Shuffle Warp Zones", &GameOptions::shuffleWarpZones},
-    {Switch::shuffleToadHouses, "shuffleToadHouses", 5, "Shuffle Toad Houses", &GameOptions::shuffleToadItems},
-    {Switch::shuffleNGame, "shuffleNGame", 6, "Shuffle N Game", &GameOptions::shuffleNGame},
-    {Switch::shuffleHammerBrosItems, "shuffleHammerBrosItems", 7, "Shuffle chest Items", &GameOptions::shuffleHammerItems},
-    {Switch::shuffleFortresses, "shuffleFortresses", 8, "Shuffle Fortresses", &GameOptions::shuffleForts},
-    {Switch::shuffleCastles, "shuffleCastles", 9, "Shuffle Castles", &GameOptions::shuffleCastles},
-    {Switch::shuffleRegularStages, "shuffleRegularStages", 10, "Shuffle Regular Stages", &GameOptions::shuffleStages},
-    {Switch::koopaQuake, "koopaQuake", 11, "Randomize Koopa Earthquakes", &GameOptions::koopaQuake},
-    {Switch::removeAutos, "removeAutos", 12, "Remove Some Autoscrollers", &GameOptions::removeAutos},
-    {Switch::randomizeEnemies, "randomizeEnemies", 13, "Randomize Enemies", &GameOptions::changeEnemies},
-    {Switch::randomizeNGamePrizes, "randomizeNGamePrizes", 14, "Randomize N Game Prizes", &GameOptions::nGamePrizes},
-    {Switch::pipeSwaps, "pipeSwaps", 16, "Shuffle Overworld Pipes", &GameOptions::pipeSwap},
-    {Switch::removeShipAutoscrollers, "removeShipAutoscrollers", 17, "Remove Ship Autoscrollers", &GameOptions::koopaShipNoScroll},
-    {Switch::shuffleWorldOrder, "shuffleWorldOrder", 18, "Shuffle World Order", &GameOptions::worldOrder},
-    {Switch::warpless, "warpless", 19, "Remove Warp Whistles", &GameOptions::warpless},
-    {Switch::anchorSwap, "anchorSwap", 20, "Randomize Anchor Ability", &GameOptions::anchorSwap},
-    {Switch::hammerLocks, "hammerLocks", 21, "Let Hammer Break Locks", &GameOptions::hammerLocks},
-    {Switch::shuffleWorld8Ships, "shuffleWorld8Ships", 22, "Shuffle World 8 Ships", &GameOptions::shuffleShips},
-    {Switch::randomizeItemBlocks, "randomizeItemBlocks", 23, "Randomize Item Blocks", &GameOptions::randomizeItemBlocks},
-    {Switch::hammerLevels, "hammerLevels", 24, "Random Hammer Bros Levels", &GameOptions::hammerLevel},
-}};
-// clang-format on
-
-// The table is in switch order, so a switch indexes its own row.
-constexpr bool switchesInOrder() {
-    for (std::size_t i = 0; i < kSwitches.size(); ++i) {
-        if (static_cast<std::size_t>(kSwitches[i].id) != i) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(switchesInOrder());
+// The flags code stands for the switches of kOptionSwitches that have a bit
+// (all but music); each row says which bit is its own.
 
 inline constexpr std::string_view kFlagDigits = "0123456789ABCDEFGHIJKLMN!PQRSTUVWXYZ";
 inline constexpr std::string_view kTournamentFlags = "JYHGV";
+
+// The code value of a set of switches: the bits of those of the code.
+constexpr std::uint64_t flagsValueOf(SwitchSet on) {
+    std::uint64_t value = 0;
+    for (const OptionSwitch& row : kOptionSwitches) {
+        if (row.bit != kNoBit && on.contains(row.id)) value |= std::uint64_t{1} << row.bit;
+    }
+    return value;
+}
+
+// The switches of a set of options.
+constexpr SwitchSet switchesOf(const GameOptions& options) {
+    SwitchSet on;
+    for (const OptionSwitch& row : kOptionSwitches) {
+        if (options.*(row.member)) on = on | SwitchSet(row.id);
+    }
+    return on;
+}
+
+// The code text of a code value, as a constant: base 36, most significant
+// digit first (13 digits hold any 64-bit value; five every code).
+struct FlagsText {
+    std::array<char, 13> digits{};
+    std::size_t size = 0;
+    constexpr std::string_view view() const { return {digits.data(), size}; }
+};
+constexpr FlagsText flagsCodeOf(std::uint64_t value) {
+    FlagsText text;
+    std::size_t first = text.digits.size();
+    do {
+        text.digits[--first] = kFlagDigits[value % 36];
+        value /= 36;
+    } while (value != 0);
+    for (std::size_t i = first; i < text.digits.size(); ++i) text.digits[i - first] = text.digits[i];
+    text.size = text.digits.size() - first;
+    return text;
+}
+
+// The code of each preset, in kPresets order.
+inline constexpr auto kPresetCodes = [] {
+    std::array<FlagsText, kPresets.size()> codes{};
+    for (std::size_t i = 0; i < kPresets.size(); ++i) codes[i] = flagsCodeOf(flagsValueOf(kPresets[i].switches));
+    return codes;
+}();
+static_assert(kPresets[0].name == "Tournament" && kPresetCodes[0].view() == kTournamentFlags,
+              "the first preset is the Tournament button's code");
+static_assert(flagsCodeOf(flagsValueOf(SwitchSet::everyCoded())).view() == "JYHHB");
+static_assert(flagsCodeOf(0).view() == "0" && flagsCodeOf(~std::uint64_t{0}).view() == "3W5E11264SGSF");
 
 // The code text of a code value: base 36, most significant digit first.
 std::string encodeFlags(std::uint64_t value);
@@ -107,14 +80,15 @@ public:
 
     bool ticked(Switch s) const { return ticked_[index(s)]; }
     bool enabled(Switch s) const { return enabled_[index(s)]; }
-    bool music() const { return music_; }
+    bool music() const { return ticked(Switch::musicChange); }
     const std::string& flagsText() const { return flagsText_; }
     bool flagsBoxFocused() const { return focused_; }
 
     // A switch's ticked state set from outside (the player clicking it).
-    // Only a real change runs the switch's change handler.
+    // Only a real change runs the switch's change handler. Music is a switch
+    // too, outside the code: its change leaves the code as it is.
     void setTicked(Switch s, bool value);
-    void setMusic(bool value);
+    void setMusic(bool value) { setTicked(Switch::musicChange, value); }
     // Text set into the flags box; raises the decoder only when it differs.
     void setFlagsText(const std::string& text);
     // The flags box gaining or losing the keyboard focus; losing it decodes.
@@ -124,6 +98,9 @@ public:
     void encodeSwitches();
     // Sets the flags text to the tournament code (and so its switches).
     void useTournamentFlags();
+    // Sets the flags text to a preset's code (index into kPresets), as
+    // typing it would.
+    void usePreset(std::size_t index) { setFlagsText(std::string(kPresetCodes.at(index).view())); }
 
     // The switches as generateGame parameters, with music and colour.
     GameOptions options(std::int32_t tunicColor) const;
@@ -143,7 +120,6 @@ private:
 
     std::array<bool, kSwitchCount> ticked_{};
     std::array<bool, kSwitchCount> enabled_{};
-    bool music_ = false;
     bool focused_ = false;
     std::string flagsText_;
 };

@@ -202,17 +202,13 @@ val refuseFile(const std::string& fileName, const std::string& flagsText, const 
 class FlagsBox {
 public:
     void setTicked(const std::string& name, bool ticked) {
-        if (name == window::kMusicBox) {
-            code_.setMusic(ticked);
-            return;
-        }
         if (name == window::kSpoilerBox) {
             spoiler_ = ticked;
             return;
         }
-        for (const auto& info : kSwitches) {
-            if (info.name == name) {
-                code_.setTicked(info.id, ticked);
+        for (const OptionSwitch& row : kOptionSwitches) {
+            if (row.box == name) {
+                code_.setTicked(row.id, ticked);
                 return;
             }
         }
@@ -223,16 +219,12 @@ public:
 
     val state() const {
         val boxes = val::object();
-        for (const auto& info : kSwitches) {
+        for (const OptionSwitch& row : kOptionSwitches) {
             val b = val::object();
-            b.set("ticked", code_.ticked(info.id));
-            b.set("enabled", code_.enabled(info.id));
-            boxes.set(std::string(info.name), b);
+            b.set("ticked", code_.ticked(row.id));
+            b.set("enabled", code_.enabled(row.id));
+            boxes.set(std::string(row.box), b);
         }
-        val music = val::object();
-        music.set("ticked", code_.music());
-        music.set("enabled", true);
-        boxes.set(std::string(window::kMusicBox), music);
         val spoiler = val::object();
         spoiler.set("ticked", spoiler_);
         spoiler.set("enabled", true);
@@ -307,22 +299,22 @@ val texts() {
         page.set("title", text(window::kPages[p].title));
         // The boxes of the page in reading order: the left column top to
         // bottom, then the right one.
-        std::vector<const window::BoxPlace*> places;
-        for (const auto& box : window::kBoxPlaces) {
-            if (box.page == static_cast<int>(p)) {
-                places.push_back(&box);
+        std::vector<const OptionSwitch*> rows;
+        for (const OptionSwitch& row : kOptionSwitches) {
+            if (row.place.page == static_cast<int>(p)) {
+                rows.push_back(&row);
             }
         }
-        std::sort(places.begin(), places.end(), [](const window::BoxPlace* a, const window::BoxPlace* b) {
-            return a->x != b->x ? a->x < b->x : a->y < b->y;
+        std::sort(rows.begin(), rows.end(), [](const OptionSwitch* a, const OptionSwitch* b) {
+            return a->place.x != b->place.x ? a->place.x < b->place.x : a->place.y < b->place.y;
         });
         val boxes = val::array();
-        for (const window::BoxPlace* place : places) {
+        for (const OptionSwitch* row : rows) {
             val b = val::object();
-            b.set("name", text(window::boxName(*place)));
-            b.set("caption", text(window::boxCaption(*place)));
-            b.set("toolTip", text(place->toolTip));
-            b.set("column", place->x >= window::kSecondColumnX ? 1 : 0);
+            b.set("name", text(row->box));
+            b.set("caption", text(row->caption));
+            b.set("toolTip", text(row->toolTip));
+            b.set("column", row->place.x >= window::kSecondColumnX ? 1 : 0);
             boxes.call<void>("push", b);
         }
         if (p == static_cast<std::size_t>(window::kSpoilerPage)) {
@@ -338,6 +330,18 @@ val texts() {
         pages.call<void>("push", page);
     }
     t.set("pages", pages);
+    // The presets the window offers beside "Tournament", with their codes.
+    val presets = val::array();
+    for (std::size_t i = 0; i < kPresets.size(); ++i) {
+        val preset = val::object();
+        preset.set("name", text(kPresets[i].name));
+        preset.set("description", text(kPresets[i].description));
+        preset.set("flags", text(kPresetCodes[i].view()));
+        presets.call<void>("push", preset);
+    }
+    t.set("presets", presets);
+    t.set("presetsPlaceholder", text(window::kPresetsPlaceholder));
+    t.set("presetsToolTip", text(window::kPresetsToolTip));
     t.set("largestImageFile", static_cast<double>(kLargestImageFile));
     t.set("badFlags", text(messages::kBadFlags));
     t.set("version", text(BRIMVALE_VERSION));

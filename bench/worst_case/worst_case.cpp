@@ -7,6 +7,12 @@
 //   brimvale_worst_case [--fresh-buffers] [SEEDS_PER_IMAGE] [FIXTURE_SEED...]
 //
 // Defaults: 10,000 seeds on each of the fixture images 1, 2, 3 and 7.
+//
+// At the end it names the image and seed of the slowest generation, with
+// what the kernel counted during it (page faults, context switches), and
+// replays that generation 100 times: a generation that is slow every time
+// has a cause in the steps; one that is fast on replay lost its time to the
+// machine.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -17,6 +23,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "core/brimvale_generator.h"
 #include "core/generation_error.h"
@@ -86,6 +94,38 @@ SearchCounts searchCountsOf(BrimvaleGenerator& generator, std::vector<std::uint8
     return counts;
 }
 
+// What the kernel counts for this thread: page faults and context switches.
+struct KernelCounts {
+    long minorFaults = 0;
+    long majorFaults = 0;
+    long voluntarySwitches = 0;    // waits: for a page, a lock, the disk
+    long involuntarySwitches = 0;  // the processor taken away for another program
+
+    static KernelCounts now() {
+        rusage u{};
+        getrusage(RUSAGE_THREAD, &u);
+        return {u.ru_minflt, u.ru_majflt, u.ru_nvcsw, u.ru_nivcsw};
+    }
+    KernelCounts operator-(const KernelCounts& o) const {
+        return {minorFaults - o.minorFaults, majorFaults - o.majorFaults, voluntarySwitches - o.voluntarySwitches,
+                involuntarySwitches - o.involuntarySwitches};
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const KernelCounts& k) {
+    return out << k.minorFaults << " minor faults, " << k.majorFaults << " major faults, " << k.voluntarySwitches
+               << " voluntary and " << k.involuntarySwitches << " involuntary context switches";
+}
+
+// The slowest generation seen, and what the kernel counted during it.
+struct Slowest {
+    double ms = -1;
+    double cpuMs = 0;
+    std::uint32_t fixture = 0;
+    std::int64_t seed = 0;
+    KernelCounts counts;
+};
+
 struct Figures {
     std::vector<double> ms;     // wall time of each generation
     std::vector<double> cpuMs;  // processor time of each, which waiting for the processor does not count
@@ -94,8 +134,10 @@ struct Figures {
     std::optional<std::int64_t> mostRestarts;
     std::optional<std::int64_t> mostPipeAttempts;
     std::string firstRefusal;
+    Slowest slowest;
 
     void add(const Figures& other) {
+        if (other.slowest.ms > slowest.ms) slowest = other.slowest;
         ms.insert(ms.end(), other.ms.begin(), other.ms.end());
         cpuMs.insert(cpuMs.end(), other.cpuMs.begin(), other.cpuMs.end());
         refused += other.refused;
@@ -125,8 +167,65 @@ void print(const std::string& label, const Figures& f) {
               << '\n';
 }
 
+// One generation from the prepared image, timed: wall and processor time
+// and the kernel's counts.
+struct Timed {
+    bool made = false;
+    double ms = 0;
+    double cpuMs = 0;
+    KernelCounts counts;
+};
+Timed timeOne(BrimvaleGenerator& generator, const brimvale::PreparedImage& prepared, std::vector<std::uint8_t>& buffer,
+              std::int64_t seed, const brimvale::GameOptions& options) {
+    Timed t;
+    const KernelCounts before = KernelCounts::now();
+    const std::clock_t cpuStart = std::clock();
+    const auto start = Clock::now();
+    t.made = generator.randomizeImageInto(prepared, buffer, seed, "JYHHB", options);
+    const auto stop = Clock::now();
+    const std::clock_t cpuStop = std::clock();
+    t.counts = KernelCounts::now() - before;
+    t.ms = std::chrono::duration<double, std::milli>(stop - start).count();
+    t.cpuMs = 1000.0 * static_cast<double>(cpuStop - cpuStart) / CLOCKS_PER_SEC;
+    return t;
+}
+
+// Replays the slowest generation 100 times with one generator and buffer
+// and prints what it took each time.
+void replaySlowest(const Slowest& s) {
+    constexpr int kReplays = 100;
+    const auto prepared = brimvale::prepareImage(brimvale::test_support::buildSyntheticImage(s.fixture));
+    const auto options = brimvale::allOptionsOn(10);
+    BrimvaleGenerator generator;
+    std::vector<std::uint8_t> buffer;
+    std::vector<double> ms;
+    std::vector<double> cpuMs;
+    KernelCounts total;
+    double slowestReplay = 0;
+    KernelCounts slowestReplayCounts;
+    for (int i = 0; i < kReplays; ++i) {
+        const Timed t = timeOne(generator, prepared, buffer, s.seed, options);
+        ms.push_back(t.ms);
+        cpuMs.push_back(t.cpuMs);
+        total = {total.minorFaults + t.counts.minorFaults, total.majorFaults + t.counts.majorFaults,
+                 total.voluntarySwitches + t.counts.voluntarySwitches,
+                 total.involuntarySwitches + t.counts.involuntarySwitches};
+        if (t.ms > slowestReplay) {
+            slowestReplay = t.ms;
+            slowestReplayCounts = t.counts;
+        }
+    }
+    std::cout << std::fixed << std::setprecision(3) << "slowest generation: fixture " << s.fixture << ", seed "
+              << s.seed << ": " << s.ms << " ms wall, " << s.cpuMs << " ms cpu; during it " << s.counts << '\n'
+              << "replayed " << kReplays << " times: median " << percentile(ms, 0.5) << " ms, maximum "
+              << percentile(ms, 1.0) << " ms wall (cpu median " << percentile(cpuMs, 0.5) << " ms); in all " << total
+              << "; during the slowest replay " << slowestReplayCounts << '\n';
+}
+
 Figures run(std::uint32_t fixtureSeed, int seeds, bool freshBuffers) {
     const auto image = brimvale::test_support::buildSyntheticImage(fixtureSeed);
+    // Read, and so identified, once, as a front end that keeps its input.
+    const auto prepared = brimvale::prepareImage(image);
     const auto options = brimvale::allOptionsOn(10);
     Figures f;
     f.ms.reserve(static_cast<std::size_t>(seeds));
@@ -148,13 +247,13 @@ Figures run(std::uint32_t fixtureSeed, int seeds, bool freshBuffers) {
             std::vector<std::uint8_t>().swap(buffer);
             std::vector<std::uint8_t>().swap(replayBuffer);
         }
-        const std::clock_t cpuStart = std::clock();
-        const auto start = Clock::now();
-        const bool made = generator->randomizeImageInto(image, buffer, seed, "JYHHB", options);
-        const auto stop = Clock::now();
-        const std::clock_t cpuStop = std::clock();
-        f.ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-        f.cpuMs.push_back(1000.0 * static_cast<double>(cpuStop - cpuStart) / CLOCKS_PER_SEC);
+        const Timed t = timeOne(*generator, prepared, buffer, seed, options);
+        const bool made = t.made;
+        f.ms.push_back(t.ms);
+        f.cpuMs.push_back(t.cpuMs);
+        if (t.ms > f.slowest.ms) {
+            f.slowest = {t.ms, t.cpuMs, fixtureSeed, seed, t.counts};
+        }
         if (!made) {
             ++f.refused;
             if (f.firstRefusal.empty()) f.firstRefusal = generator->lastError();
@@ -164,7 +263,7 @@ Figures run(std::uint32_t fixtureSeed, int seeds, bool freshBuffers) {
         if (!counts.sameBytes) {
             ++f.differing;
         }
-        f.add({{}, {}, 0, 0, counts.levelSetRestarts, counts.pipeAttempts, {}});
+        f.add({{}, {}, 0, 0, counts.levelSetRestarts, counts.pipeAttempts, {}, {}});
     }
     return f;
 }
@@ -213,6 +312,7 @@ int main(int argc, char** argv) {
                  "for a processor that other programs cause)\n";
     std::cout << "restarts: most level-set restarts in one generation; pipe tries: most attempts of\n"
                  "the pipe shuffle in one world (both from an untimed replay of the step table)\n";
+    replaySlowest(all.slowest);
     if (all.differing != 0) {
         std::cout << "WARNING: the replay gave other bytes than the generation in " << all.differing
                   << " runs: the restart and pipe figures do not describe them\n";

@@ -91,6 +91,11 @@ std::optional<std::array<SymbolPicture, 6>> hashSymbolPictures(const RomImage& i
     if (!identifyImage(image.data(), known).known()) {
         return std::nullopt;
     }
+    return knownImageHashPictures(image, seed, flags);
+}
+
+std::array<SymbolPicture, 6> knownImageHashPictures(const RomImage& image, std::int64_t seed,
+                                                    const std::string& flags) {
     const std::array<int, 6> symbols = patches::hashSymbols(seed, flags);
     std::array<SymbolPicture, 6> pictures{};
     for (std::size_t r = 0; r < symbols.size(); ++r) {

@@ -71,5 +71,8 @@ SymbolPicture decodeHashSymbol(const RomImage& image, int symbol);
 std::optional<std::array<SymbolPicture, 6>> hashSymbolPictures(const RomImage& image, std::int64_t seed,
                                                                const std::string& flags,
                                                                std::span<const KnownImage> known = kKnownImages);
+// The same for an image already known to be a known dump (its identity
+// taken once, when it was read).
+std::array<SymbolPicture, 6> knownImageHashPictures(const RomImage& image, std::int64_t seed, const std::string& flags);
 
 }  // namespace brimvale::patches

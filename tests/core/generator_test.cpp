@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/brimvale_generator.h"
+#include "core/crc32.h"
 #include "core/image_check.h"
 #include "steps/patches/hash_code.h"
 #include "support/synthetic_image.h"
@@ -260,6 +261,43 @@ TEST(Generation, ABufferKeptAcrossGenerationsGivesTheSameBytes) {
     EXPECT_EQ(generator.lastErrorKind(), ErrorKind::imageRefused);
     ASSERT_TRUE(generator.randomizeImageInto(image, buffer, 6, "JYHHB", allOptionsOn(10)));
     EXPECT_EQ(buffer.data(), memory);
+}
+
+// An input prepared once (header completed, dump identified) gives every
+// game, identity, hash picture and refusal that its bytes give directly.
+TEST(Generation, APreparedInputGivesWhatItsBytesGive) {
+    const auto image = test_support::buildSyntheticImage(3);
+    const std::vector<std::uint8_t> headerless(image.begin() + 16, image.end());
+    const std::vector<std::uint8_t> tooShort(image.begin(), image.begin() + 100);
+    const std::vector<KnownImage> known{{crc32(headerless), "synthetic"}};
+    for (const auto& input : {image, headerless, tooShort}) {
+        SCOPED_TRACE(input.size());
+        BrimvaleGenerator direct;
+        BrimvaleGenerator prepared;
+        direct.setKnownImages(known);
+        prepared.setKnownImages(known);
+        const PreparedImage once = prepared.prepareInput(input);
+        EXPECT_TRUE(std::ranges::equal(once.asRead(), input));
+        std::vector<std::uint8_t> buffer;
+        for (const std::int64_t seed : {5, 6}) {
+            const auto expected = direct.randomizeImage(input, seed, "JYHGV", allOptionsOn(4));
+            EXPECT_EQ(prepared.randomizeImageInto(once, buffer, seed, "JYHGV", allOptionsOn(4)), expected.has_value());
+            EXPECT_EQ(prepared.lastError(), direct.lastError());
+            if (!expected) {
+                EXPECT_EQ(prepared.lastErrorKind(), ErrorKind::imageRefused);
+                continue;
+            }
+            EXPECT_TRUE(buffer == *expected);
+            EXPECT_EQ(prepared.randomizeImage(once, seed, "JYHGV", allOptionsOn(4)), expected);
+            EXPECT_EQ(prepared.inputIdentity().crc, direct.inputIdentity().crc);
+            EXPECT_EQ(prepared.inputIdentity().knownName, direct.inputIdentity().knownName);
+            EXPECT_EQ(prepared.inputIdentity().headerAdded, direct.inputIdentity().headerAdded);
+            ASSERT_EQ(prepared.hashPictures().has_value(), direct.hashPictures().has_value());
+            for (std::size_t i = 0; direct.hashPictures() && i < 6; ++i) {
+                EXPECT_EQ((*prepared.hashPictures())[i].rgba, (*direct.hashPictures())[i].rgba);
+            }
+        }
+    }
 }
 
 TEST(Generation, ASecondGenerationInTheSameProcessMatchesTheFirst) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/random_source.h"
 #include "core/step_plan.h"
 
@@ -66,6 +68,54 @@ TEST(StepPlan, ASwitchedOffStepShiftsOnlyTheLaterSeeds) {
         if (p.step == Step::randomizeMusic || p.step == Step::makeWarpless) {
             EXPECT_EQ(p.seed, 5);
         }
+    }
+}
+
+// With everything on, switching one switch off drops exactly the steps it
+// turns on: these, and no other.
+TEST(StepPlan, EachSwitchTurnsOnItsOwnSteps) {
+    const struct {
+        Switch off;
+        std::vector<Step> dropped;
+    } cases[] = {
+        {Switch::koopaShipNoScroll, {Step::removeShipAutoscrollers}},
+        {Switch::hammerLevel, {Step::randomizeHammerSpots}},
+        {Switch::shuffleHammerItems, {Step::shuffleHammerBrosItems}},
+        {Switch::shuffleNGame, {Step::shuffleNGame}},
+        {Switch::shuffleWarpZones, {Step::randomizeWhistleWorlds}},
+        {Switch::shuffleCastleItems, {Step::randomizeCastleItems}},
+        {Switch::randomHammerBros, {Step::randomizeHammerBros}},
+        {Switch::randomKoopaKidHP, {Step::randomizeKoopaKidHP}},
+        {Switch::koopaQuake, {Step::swapKoopaKidEarthquakes}},
+        {Switch::removeAutos, {Step::removeAutoscrollers}},
+        {Switch::changeEnemies, {Step::randomizeEnemies}},
+        {Switch::nGamePrizes, {Step::randomizeNGamePrizes}},
+        {Switch::musicChange, {Step::randomizeMusic}},
+        {Switch::pipeSwap, {Step::randomizeOverworldPipes}},
+        {Switch::worldOrder, {Step::shuffleWorldOrder}},
+        {Switch::anchorSwap, {Step::reassignAnchor}},
+        {Switch::hammerLocks, {Step::hammerTheLocks}},
+        {Switch::warpless, {Step::makeWarpless}},
+        {Switch::randomizeItemBlocks, {Step::randomizeItemBlocks}},
+        // The level switches shape the level shuffle, which always runs.
+        {Switch::shuffleStages, {}},
+        {Switch::shuffleForts, {}},
+        {Switch::shuffleCastles, {}},
+        {Switch::shuffleToadItems, {}},
+        {Switch::lostLevels, {}},
+        {Switch::shuffleShips, {}},
+    };
+    ASSERT_EQ(std::size(cases), kSwitchCount);
+    const auto all = steps(planSteps(7, allOptionsOn()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(optionSwitch(c.off).name);
+        GameOptions o = allOptionsOn();
+        setOn(o, c.off, false);
+        std::vector<Step> expected;
+        for (const Step s : all) {
+            if (std::find(c.dropped.begin(), c.dropped.end(), s) == c.dropped.end()) expected.push_back(s);
+        }
+        EXPECT_EQ(steps(planSteps(7, o)), expected);
     }
 }
 

@@ -155,6 +155,7 @@ private slots:
     void clicksApplyTheEnablingRules();
     void decodingRunsTheRulesBitByBit();
     void tournamentSetsItsFlagsOnly();
+    void presetsSetTheirFlagsAsTyped();
     void generateRefusesOrRuns_data();
     void generateRefusesOrRuns();
     void settingsWriteFailureStopsGenerate();
@@ -285,7 +286,7 @@ void WindowTest::tabOrderFollowsTheTabIndexes() {
         "shuffleToadHouses", "shuffleHammerBrosItems", "shuffleNGame", "shuffleCastleItems", "randomizeNGamePrizes",
         "warpless", "hammerLocks", "anchorSwap", "randomizeItemBlocks",
         // Miscellaneous, then the buttons on the right
-        "changeMusic", "writeSpoiler", "checkForUpdates", "feedback", "startTunic", "tourneyButton"};
+        "changeMusic", "writeSpoiler", "checkForUpdates", "feedback", "startTunic", "tourneyButton", "presets"};
     QStringList chain;
     QWidget* widget = child<QLineEdit>(form, "fileName");
     for (int steps = 0; steps < 200 && chain.size() < expected.size(); ++steps) {
@@ -459,6 +460,40 @@ void WindowTest::tournamentSetsItsFlagsOnly() {
     QCOMPARE(tickedBoxes(form), allSwitchesBut("shuffleWarpZones"));
     QCOMPARE(colours->currentIndex(), 4);
     QVERIFY(!box(form, "changeMusic")->isChecked());
+}
+
+// Each preset of the list beside "Tournament" sets its code as typing it
+// would, leaving music and colour; the list then shows its placeholder.
+void WindowTest::presetsSetTheirFlagsAsTyped() {
+    TestServices services;
+    MyForm form(services.make(std::nullopt));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* presets = child<QComboBox>(form, "presets");
+    QCOMPARE(presets->count(), static_cast<int>(kPresets.size()));
+    QCOMPARE(presets->currentIndex(), -1);
+    QCOMPARE(presets->placeholderText(), qs(window::kPresetsPlaceholder));
+    box(form, "changeMusic")->click();
+    child<QComboBox>(form, "startTunic")->setCurrentIndex(2);
+    for (int i = 0; i < presets->count(); ++i) {
+        QCOMPARE(presets->itemText(i), qs(kPresets[static_cast<std::size_t>(i)].name));
+        QCOMPARE(presets->itemData(i, Qt::ToolTipRole).toString(),
+                 qs(kPresets[static_cast<std::size_t>(i)].description));
+        box(form, "removeAutos")->click();  // something to undo
+        presets->setCurrentIndex(i);
+        emit presets->activated(i);
+        const QString code = qs(kPresetCodes[static_cast<std::size_t>(i)].view());
+        QCOMPARE(flagsBox(form)->text(), code);
+        TestServices typedServices;
+        MyForm typed(typedServices.make(std::nullopt));
+        flagsBox(typed)->setText(code);
+        QCOMPARE(tickedBoxes(form), tickedBoxes(typed) + QStringList{"changeMusic"});
+        QCOMPARE(presets->currentIndex(), -1);
+        if (kPresets[static_cast<std::size_t>(i)].name == "Everything") {
+            QCOMPARE(tickedBoxes(form).size(), 25);  // all 24 and music
+        }
+    }
+    QCOMPARE(child<QComboBox>(form, "startTunic")->currentIndex(), 2);
 }
 
 void WindowTest::generateRefusesOrRuns_data() {

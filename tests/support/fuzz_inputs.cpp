@@ -8,17 +8,12 @@
 
 namespace brimvale::test_support {
 
-const std::array<bool GameOptions::*, 25> kFuzzSwitches{
-    &GameOptions::shuffleStages,      &GameOptions::shuffleForts,       &GameOptions::shuffleCastles,
-    &GameOptions::shuffleHammerItems, &GameOptions::shuffleToadItems,   &GameOptions::shuffleNGame,
-    &GameOptions::shuffleWarpZones,   &GameOptions::shuffleCastleItems, &GameOptions::randomHammerBros,
-    &GameOptions::randomKoopaKidHP,   &GameOptions::koopaQuake,         &GameOptions::lostLevels,
-    &GameOptions::removeAutos,        &GameOptions::changeEnemies,      &GameOptions::nGamePrizes,
-    &GameOptions::musicChange,        &GameOptions::pipeSwap,           &GameOptions::koopaShipNoScroll,
-    &GameOptions::worldOrder,         &GameOptions::warpless,           &GameOptions::anchorSwap,
-    &GameOptions::hammerLocks,        &GameOptions::shuffleShips,       &GameOptions::randomizeItemBlocks,
-    &GameOptions::hammerLevel,
-};
+// The order of the switch rows, which saved fuzz inputs rely on.
+const std::array<bool GameOptions::*, 25> kFuzzSwitches = [] {
+    std::array<bool GameOptions::*, 25> members{};
+    for (std::size_t i = 0; i < members.size(); ++i) members[i] = kOptionSwitches[i].member;
+    return members;
+}();
 
 namespace {
 
@@ -56,15 +51,7 @@ std::vector<std::vector<std::uint8_t>> buildFuzzImages() {
     return images;
 }
 
-std::string flagsTextOf(const GameOptions& options) {
-    std::uint64_t value = 0;
-    for (const auto& info : kSwitches) {
-        if (options.*(info.parameter)) {
-            value |= std::uint64_t{1} << info.bit;
-        }
-    }
-    return encodeFlags(value);
-}
+std::string flagsTextOf(const GameOptions& options) { return encodeFlags(flagsValueOf(switchesOf(options))); }
 
 GenerationCase decodeGenerationInput(std::span<const std::uint8_t> data,
                                      const std::vector<std::vector<std::uint8_t>>& images) {

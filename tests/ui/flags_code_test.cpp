@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ui/flags_code.h"
 
 namespace brimvale {
@@ -7,8 +10,8 @@ namespace {
 
 std::uint64_t valueOf(const FlagsCode& code) {
     std::uint64_t v = 0;
-    for (const auto& info : kSwitches) {
-        if (code.ticked(info.id)) v |= std::uint64_t{1} << info.bit;
+    for (const auto& row : kOptionSwitches) {
+        if (row.bit != kNoBit && code.ticked(row.id)) v |= std::uint64_t{1} << row.bit;
     }
     return v;
 }
@@ -26,8 +29,8 @@ TEST(FlagsCode, StartsClearWithTheTwoDependentSwitchesDisabled) {
     FlagsCode code;
     EXPECT_EQ(code.flagsText(), "0");
     EXPECT_EQ(valueOf(code), 0u);
-    for (const auto& info : kSwitches) {
-        const bool dependent = info.id == Switch::lostLevels || info.id == Switch::shuffleWorld8Ships;
+    for (const auto& info : kOptionSwitches) {
+        const bool dependent = info.id == Switch::lostLevels || info.id == Switch::shuffleShips;
         EXPECT_EQ(code.enabled(info.id), !dependent) << info.name;
     }
 }
@@ -40,8 +43,8 @@ TEST(FlagsCode, EncodesSwitchesInBase36) {
     EXPECT_EQ(encodeFlags(24), "!");
 
     FlagsCode code;
-    code.setTicked(Switch::shuffleRegularStages, true);  // enables the dependent switches
-    for (const auto& info : kSwitches) code.setTicked(info.id, true);
+    code.setTicked(Switch::shuffleStages, true);  // enables the dependent switches
+    for (const auto& info : kOptionSwitches) code.setTicked(info.id, true);
     EXPECT_EQ(code.flagsText(), "JYHHB");
 }
 
@@ -76,7 +79,7 @@ TEST(FlagsCode, LowerCaseIsNotTheSameCode) {
     const FlagsCode code = typed("jyhgv");
     EXPECT_EQ(code.flagsText(), "CX0UN");
     int ticked = 0;
-    for (const auto& info : kSwitches) ticked += code.ticked(info.id) ? 1 : 0;
+    for (const auto& info : kOptionSwitches) ticked += code.ticked(info.id) ? 1 : 0;
     EXPECT_EQ(ticked, 13);
     // Lower-case letters count 42 to 67: j = 51, y = 66, h = 49, g = 48, v = 63.
     EXPECT_EQ(decodeFlagsValue("jyhgv"), (((51LL * 36 + 66) * 36 + 49) * 36 + 48) * 36 + 63);
@@ -89,7 +92,7 @@ TEST(FlagsCode, NothingIsDecodedWhileTheBoxHasTheFocus) {
     EXPECT_EQ(valueOf(code), 0u);
     EXPECT_EQ(code.flagsText(), "JYHGV");
     code.setFlagsBoxFocused(false);
-    EXPECT_TRUE(code.ticked(Switch::hammerLevels));
+    EXPECT_TRUE(code.ticked(Switch::hammerLevel));
     EXPECT_FALSE(code.ticked(Switch::shuffleWarpZones));
 }
 
@@ -102,10 +105,10 @@ TEST(FlagsCode, LostLevelsWithoutRegularStages) {
 
     // Ticked before: clearing it at bit 10 clears the lost levels again.
     FlagsCode code;
-    code.setTicked(Switch::shuffleRegularStages, true);
+    code.setTicked(Switch::shuffleStages, true);
     code.setTicked(Switch::lostLevels, true);
     code.setFlagsText("1");
-    EXPECT_FALSE(code.ticked(Switch::shuffleRegularStages));
+    EXPECT_FALSE(code.ticked(Switch::shuffleStages));
     EXPECT_FALSE(code.ticked(Switch::lostLevels));
     EXPECT_FALSE(code.enabled(Switch::lostLevels));
     EXPECT_EQ(code.flagsText(), "0");
@@ -113,24 +116,24 @@ TEST(FlagsCode, LostLevelsWithoutRegularStages) {
 
 TEST(FlagsCode, World8ShipsSetAfterBothStageSwitchesStayTicked) {
     const FlagsCode code = typed(encodeFlags(std::uint64_t{1} << 22));
-    EXPECT_TRUE(code.ticked(Switch::shuffleWorld8Ships));
-    EXPECT_FALSE(code.enabled(Switch::shuffleWorld8Ships));
+    EXPECT_TRUE(code.ticked(Switch::shuffleShips));
+    EXPECT_FALSE(code.enabled(Switch::shuffleShips));
 }
 
 TEST(FlagsCode, EnablingRulesFollowTheStageSwitches) {
     FlagsCode code;
-    code.setTicked(Switch::shuffleFortresses, true);
-    EXPECT_TRUE(code.enabled(Switch::shuffleWorld8Ships));
+    code.setTicked(Switch::shuffleForts, true);
+    EXPECT_TRUE(code.enabled(Switch::shuffleShips));
     EXPECT_FALSE(code.enabled(Switch::lostLevels));
-    code.setTicked(Switch::shuffleWorld8Ships, true);
-    code.setTicked(Switch::shuffleRegularStages, true);
+    code.setTicked(Switch::shuffleShips, true);
+    code.setTicked(Switch::shuffleStages, true);
     code.setTicked(Switch::lostLevels, true);
-    code.setTicked(Switch::shuffleRegularStages, false);  // fortresses still keep the ships
+    code.setTicked(Switch::shuffleStages, false);  // fortresses still keep the ships
     EXPECT_FALSE(code.ticked(Switch::lostLevels));
-    EXPECT_TRUE(code.ticked(Switch::shuffleWorld8Ships));
-    code.setTicked(Switch::shuffleFortresses, false);
-    EXPECT_FALSE(code.ticked(Switch::shuffleWorld8Ships));
-    EXPECT_FALSE(code.enabled(Switch::shuffleWorld8Ships));
+    EXPECT_TRUE(code.ticked(Switch::shuffleShips));
+    code.setTicked(Switch::shuffleForts, false);
+    EXPECT_FALSE(code.ticked(Switch::shuffleShips));
+    EXPECT_FALSE(code.enabled(Switch::shuffleShips));
     EXPECT_EQ(code.flagsText(), "0");
 }
 
@@ -154,6 +157,57 @@ TEST(FlagsCode, TournamentPresetAndOptions) {
     EXPECT_FALSE(o.shuffleWarpZones);
     EXPECT_TRUE(o.musicChange);
     EXPECT_EQ(o.tunicColor, 3);
+}
+
+// Each preset's code, typed into a window that shows other switches and has
+// music on, ticks exactly the switches its description names and leaves
+// music alone; choosing it is the same as typing it.
+TEST(FlagsCode, PresetsTickWhatTheySay) {
+    using enum Switch;
+    const std::vector<Switch> everyCoded = {
+        lostLevels,   randomKoopaKidHP,   randomHammerBros, shuffleCastleItems, shuffleWarpZones,    shuffleToadItems,
+        shuffleNGame, shuffleHammerItems, shuffleForts,     shuffleCastles,     shuffleStages,       koopaQuake,
+        removeAutos,  changeEnemies,      nGamePrizes,      pipeSwap,           koopaShipNoScroll,   worldOrder,
+        warpless,     anchorSwap,         hammerLocks,      shuffleShips,       randomizeItemBlocks, hammerLevel};
+    std::vector<Switch> tournament = everyCoded;
+    std::erase(tournament, shuffleWarpZones);
+    const struct {
+        std::string_view name;
+        std::string_view code;
+        std::vector<Switch> ticked;
+    } expected[] = {
+        {"Tournament", "JYHGV", tournament},
+        {"Everything", "JYHHB", everyCoded},
+        {"Levels only",
+         "",
+         {shuffleStages, lostLevels, shuffleForts, shuffleShips, shuffleCastles, shuffleToadItems, worldOrder,
+          hammerLevel}},
+        {"Items and enemies only",
+         "",
+         {randomizeItemBlocks, shuffleHammerItems, shuffleCastleItems, shuffleNGame, nGamePrizes, anchorSwap, warpless,
+          changeEnemies, randomHammerBros, randomKoopaKidHP, koopaQuake}},
+    };
+    ASSERT_EQ(std::size(expected), kPresets.size());
+    for (std::size_t i = 0; i < kPresets.size(); ++i) {
+        SCOPED_TRACE(kPresets[i].name);
+        EXPECT_EQ(kPresets[i].name, expected[i].name);
+        EXPECT_FALSE(kPresets[i].description.empty());
+        EXPECT_EQ(kPresets[i].description.find('\n'), std::string_view::npos);
+        if (!expected[i].code.empty()) {
+            EXPECT_EQ(kPresetCodes[i].view(), expected[i].code);
+        }
+        FlagsCode chosen;
+        chosen.setMusic(true);
+        chosen.setTicked(shuffleWarpZones, !std::ranges::count(expected[i].ticked, shuffleWarpZones));
+        chosen.setTicked(removeAutos, !std::ranges::count(expected[i].ticked, removeAutos));
+        chosen.usePreset(i);
+        for (const auto& row : kOptionSwitches) {
+            const bool wanted = row.id == musicChange || std::ranges::count(expected[i].ticked, row.id) == 1;
+            EXPECT_EQ(chosen.ticked(row.id), wanted) << row.name;
+        }
+        EXPECT_EQ(chosen.flagsText(), kPresetCodes[i].view());
+        EXPECT_EQ(typed(std::string(kPresetCodes[i].view())).flagsText(), chosen.flagsText());
+    }
 }
 
 TEST(FlagsCode, ReportsOnlyRealChanges) {

@@ -1,5 +1,6 @@
 #include "ui/qt/my_form.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,9 +36,6 @@
 namespace brimvale {
 
 namespace {
-
-using window::BoxPlace;
-using window::kBoxPlaces;
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -178,20 +176,16 @@ void MyForm::createControls() {
     }
     tabControl1->setCurrentIndex(0);
 
-    for (const auto& box : kBoxPlaces) {
-        auto* checkBox = new QCheckBox(qs(window::boxCaption(box)), pageWidgets[static_cast<std::size_t>(box.page)]);
-        checkBox->setObjectName(qs(window::boxName(box)));
-        place(units, checkBox, box.x, box.y, 0, 0, true);
-        toolTips_->add(checkBox, qs(box.toolTip));
-        if (box.stands) {
-            const Switch id = *box.stands;
-            switchBoxes_[static_cast<std::size_t>(id)] = checkBox;
-            connect(checkBox, &QCheckBox::toggled, this, [this, id](bool ticked) { flags_.setTicked(id, ticked); });
-        } else {
-            changeMusic = checkBox;
-            connect(checkBox, &QCheckBox::toggled, this, [this](bool ticked) { flags_.setMusic(ticked); });
-        }
+    for (const OptionSwitch& row : kOptionSwitches) {
+        auto* checkBox = new QCheckBox(qs(row.caption), pageWidgets[static_cast<std::size_t>(row.place.page)]);
+        checkBox->setObjectName(qs(row.box));
+        place(units, checkBox, row.place.x, row.place.y, 0, 0, true);
+        toolTips_->add(checkBox, qs(row.toolTip));
+        const Switch id = row.id;
+        switchBoxes_[static_cast<std::size_t>(id)] = checkBox;
+        connect(checkBox, &QCheckBox::toggled, this, [this, id](bool ticked) { flags_.setTicked(id, ticked); });
     }
+    changeMusic = switchBoxes_[static_cast<std::size_t>(Switch::musicChange)];
 
     writeSpoiler = new QCheckBox(qs(window::kSpoilerCaption), pageWidgets[window::kSpoilerPage]);
     writeSpoiler->setObjectName(qs(window::kSpoilerBox));
@@ -205,6 +199,20 @@ void MyForm::createControls() {
     name(tourneyButton, "tourneyButton");
     place(units, tourneyButton, 622, 187, 159, 35, false);
     toolTips_->add(tourneyButton, qs(window::kTournamentToolTip));
+    presets = new QComboBox(this);
+    name(presets, "presets");
+    presets->setPlaceholderText(qs(window::kPresetsPlaceholder));
+    for (std::size_t i = 0; i < kPresets.size(); ++i) {
+        presets->addItem(qs(kPresets[i].name));
+        presets->setItemData(static_cast<int>(i), qs(kPresets[i].description), Qt::ToolTipRole);
+    }
+    presets->setCurrentIndex(-1);
+    // As wide as the button above; the open list shows the longer names whole.
+    presets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    presets->setMinimumContentsLength(8);
+    presets->view()->setMinimumWidth(presets->view()->sizeHintForColumn(0) + units.x(20));
+    place(units, presets, 622, 232, 159, 28, false);
+    toolTips_->add(presets, qs(window::kPresetsToolTip));
     feedback = new QPushButton(qs(window::kFeedbackButton), this);
     name(feedback, "feedback");
     place(units, feedback, 622, 488, 159, 35, false);
@@ -219,6 +227,7 @@ void MyForm::createControls() {
     connect(button2, &QPushButton::clicked, this, &MyForm::button2_Click);
     connect(button3, &QPushButton::clicked, this, &MyForm::button3_Click);
     connect(tourneyButton, &QPushButton::clicked, this, &MyForm::tourneyButton_Click);
+    connect(presets, &QComboBox::activated, this, &MyForm::presets_Activated);
     connect(checkForUpdates, &QPushButton::clicked, this, &MyForm::checkForUpdates_Click);
     connect(feedback, &QPushButton::clicked, this, &MyForm::feedback_Click);
     // Every text set into the flags box, typed or not, goes to the code; the
@@ -233,22 +242,23 @@ void MyForm::createControls() {
 void MyForm::setTabOrders() {
     std::vector<QWidget*> chain{fileName, button1, seed, button2, button3, flagNumber, tabControl1};
     for (int page = 0; page < 4; ++page) {
-        std::vector<const BoxPlace*> boxes;
-        for (const auto& box : kBoxPlaces) {
-            if (box.page == page) {
-                boxes.push_back(&box);
+        std::vector<const OptionSwitch*> rows;
+        for (const OptionSwitch& row : kOptionSwitches) {
+            if (row.place.page == page) {
+                rows.push_back(&row);
             }
         }
-        std::stable_sort(boxes.begin(), boxes.end(),
-                         [](const BoxPlace* a, const BoxPlace* b) { return a->tabIndex < b->tabIndex; });
-        for (const BoxPlace* box : boxes) {
-            chain.push_back(findChild<QCheckBox*>(qs(window::boxName(*box))));
+        std::stable_sort(rows.begin(), rows.end(), [](const OptionSwitch* a, const OptionSwitch* b) {
+            return a->place.tabIndex < b->place.tabIndex;
+        });
+        for (const OptionSwitch* row : rows) {
+            chain.push_back(switchBoxes_[static_cast<std::size_t>(row->id)]);
         }
         if (page == window::kSpoilerPage) {
             chain.push_back(writeSpoiler);
         }
     }
-    chain.insert(chain.end(), {checkForUpdates, feedback, startTunic, tourneyButton});
+    chain.insert(chain.end(), {checkForUpdates, feedback, startTunic, tourneyButton, presets});
     for (std::size_t i = 1; i < chain.size(); ++i) {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
@@ -257,15 +267,11 @@ void MyForm::setTabOrders() {
 // Shows the code's switches, music and text in the boxes without raising
 // their notifications again.
 void MyForm::showFlagsCode() {
-    for (const auto& info : kSwitches) {
-        QCheckBox* box = switchBoxes_[static_cast<std::size_t>(info.id)];
+    for (const OptionSwitch& row : kOptionSwitches) {
+        QCheckBox* box = switchBoxes_[static_cast<std::size_t>(row.id)];
         const QSignalBlocker block(box);
-        box->setChecked(flags_.ticked(info.id));
-        box->setEnabled(flags_.enabled(info.id));
-    }
-    {
-        const QSignalBlocker block(changeMusic);
-        changeMusic->setChecked(flags_.music());
+        box->setChecked(flags_.ticked(row.id));
+        box->setEnabled(flags_.enabled(row.id));
     }
     const QString text = QString::fromStdString(flags_.flagsText());
     if (flagNumber->text() != text) {
@@ -439,6 +445,15 @@ std::optional<std::string> MyForm::writeSpoilerIfTicked(const std::string& path,
 }
 
 void MyForm::tourneyButton_Click() { flags_.useTournamentFlags(); }
+
+// A preset's code goes into the flags box as a typed code would; the list
+// then shows its placeholder again, as the switches may change from there.
+void MyForm::presets_Activated(int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < kPresets.size()) {
+        flags_.usePreset(static_cast<std::size_t>(index));
+    }
+    presets->setCurrentIndex(-1);
+}
 
 void MyForm::checkForUpdates_Click() { updateCheck_->checkWithUi(); }
 

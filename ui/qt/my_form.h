@@ -45,6 +45,8 @@ public:
     void button2_Click();
     void button3_Click();
     void tourneyButton_Click();
+    // A preset chosen from the list beside "Tournament".
+    void presets_Activated(int index);
     void checkForUpdates_Click();
     void feedback_Click();
 
@@ -80,9 +82,10 @@ private:
     QTabWidget* tabControl1 = nullptr;
     QPushButton* button3 = nullptr;
     QPushButton* tourneyButton = nullptr;
+    QComboBox* presets = nullptr;
     QPushButton* feedback = nullptr;
     QPushButton* checkForUpdates = nullptr;
-    std::array<QCheckBox*, kSwitchCount> switchBoxes_{};
+    std::array<QCheckBox*, kSwitchCount> switchBoxes_{};  // by switch, music included
     QCheckBox* changeMusic = nullptr;
     QCheckBox* writeSpoiler = nullptr;
 

@@ -225,6 +225,31 @@ test('the window texts come with the module', () => {
   assert.equal(t.colours[10], 'Random');
 });
 
+test('the presets come with the module, each code ticking what the window\'s list ticks', () => {
+  const t = module.texts();
+  assert.deepEqual(t.presets.map((p) => p.name),
+                   ['Tournament', 'Everything', 'Levels only', 'Items and enemies only']);
+  assert.equal(t.presets[0].flags, 'JYHGV');
+  assert.equal(t.presets[1].flags, 'JYHHB');
+  const ticked = (state) => Object.keys(state.boxes).filter((n) => state.boxes[n].ticked).sort();
+  const expected = {
+    'Levels only': ['hammerLevels', 'lostLevels', 'shuffleCastles', 'shuffleFortresses', 'shuffleRegularStages',
+                    'shuffleToadHouses', 'shuffleWorld8Ships', 'shuffleWorldOrder'],
+    'Items and enemies only': ['anchorSwap', 'hammerBros', 'koopaKidHP', 'koopaQuake', 'randomizeEnemies',
+                               'randomizeItemBlocks', 'randomizeNGamePrizes', 'shuffleCastleItems',
+                               'shuffleHammerBrosItems', 'shuffleNGame', 'warpless'],
+  };
+  for (const preset of t.presets) {
+    assert.ok(preset.description.length > 0 && !preset.description.includes('\n'), preset.name);
+    const box = new module.FlagsBox();
+    box.setFlagsText(preset.flags);
+    const s = box.state();
+    assert.equal(s.flags, preset.flags, preset.name);
+    if (expected[preset.name]) assert.deepEqual(ticked(s), expected[preset.name], preset.name);
+    box.delete();
+  }
+});
+
 test('the seed proposal is the window\'s', () => {
   // The first draw of MT19937-64 seeded with 5489 is 14514284786278117030.
   assert.equal(module.proposeSeed(5489), '786278117030');
