@@ -132,13 +132,10 @@ std::string BrimvaleGenerator::generateFromImage(const std::string& fileName, st
         }
         writtenFiles_.push_back(outputPath);
         if (writePatch_) {
-            // The patch applies to the player's file as it is: a headerless
-            // dump is its source, and the header the generation put in front
-            // comes out of the patch.
-            const std::size_t shift = inputIdentity_.headerAdded ? kStandardHeader.size() : 0;
             const std::string patchPath = patchPathFor(outputPath);
-            if (auto problem = writeOutputImage(fileName, patchPath,
-                                                makeBpsPatch(input, output, bpsPatchMetadata(seed, flags), shift))) {
+            if (auto problem = writeOutputImage(
+                    fileName, patchPath,
+                    makeGenerationPatch(input, output, inputIdentity_.headerAdded, seed, flags, options))) {
                 fail(ErrorKind::fileSystem, std::move(*problem));
                 return {};
             }
@@ -394,6 +391,16 @@ void BrimvaleGenerator::addHashCode(std::int64_t seed, std::string flags) {
 }
 
 std::string toString(std::int64_t n) { return std::to_string(n); }
+
+std::vector<std::uint8_t> makeGenerationPatch(std::span<const std::uint8_t> input, std::span<const std::uint8_t> output,
+                                              bool headerAdded, std::int64_t seed, const std::string& flags,
+                                              const GameOptions& options) {
+    // The patch applies to the player's file as it is: a headerless dump is
+    // its source, and the header the generation put in front comes out of
+    // the patch.
+    const std::size_t shift = headerAdded ? kStandardHeader.size() : 0;
+    return makeBpsPatch(input, output, bpsPatchMetadata(seed, flags, options.musicChange, options.tunicColor), shift);
+}
 
 std::string patchPathFor(const std::string& outputPath) {
     constexpr std::string_view kImageEnding = ".nes";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bps_patch.h"
 #include "core/image_check.h"
 #include "core/world_tables.h"
 #include "support/fuzz_inputs.h"
@@ -121,6 +122,24 @@ void settingsSeeds(Corpus& corpus) {
     corpus.add(std::string(kGarbage, sizeof kGarbage - 1));
 }
 
+// Patches without their own checksum (the target adds it): a few actions
+// of each kind over the target's 96-byte source.
+void bpsSeeds(Corpus& corpus) {
+    std::vector<std::uint8_t> source(96);
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<std::uint8_t>(i * 7 / 3);
+    }
+    std::vector<std::uint8_t> target = source;
+    target[10] = 0xAA;
+    target.insert(target.begin() + 40, 9, 0x55);
+    target.insert(target.begin(), {'H', 'D', 'R'});
+    for (std::size_t shift : {0, 3}) {
+        std::vector<std::uint8_t> patch = brimvale::makeBpsPatch(source, target, "<patch/>", shift);
+        patch.resize(patch.size() - 4);
+        corpus.add(patch);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,7 +158,11 @@ int main(int argc, char** argv) {
     gameTextSeeds(gameText);
     Corpus settings(root, "settings_fuzz");
     settingsSeeds(settings);
-    std::cout << "wrote " << generation.count() + flags.count() + seedPath.count() + gameText.count() + settings.count()
+    Corpus bps(root, "bps_fuzz");
+    bpsSeeds(bps);
+    std::cout << "wrote "
+              << generation.count() + flags.count() + seedPath.count() + gameText.count() + settings.count() +
+                     bps.count()
               << " seed inputs under " << root.string() << '\n';
     return 0;
 }

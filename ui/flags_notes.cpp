@@ -1,0 +1,36 @@
+#include "ui/flags_notes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+namespace brimvale {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::string noOptionNote(const FlagsCode& code) {
+    const bool any =
+        std::any_of(kSwitches.begin(), kSwitches.end(), [&](const SwitchInfo& s) { return code.ticked(s.id); });
+    return any ? std::string() : "No option is ticked, so the game will be nearly unchanged: try Tournament.";
+}
+
+std::string readAsNote(const std::string& typed, const std::string& read) {
+    const std::string_view text = trimmed(typed);
+    if (text.empty() || text == read) {
+        return {};
+    }
+    const bool lower =
+        std::any_of(text.begin(), text.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; });
+    return std::string(text) + " was read as " + read + (lower ? ": codes are upper case" : "") + ".";
+}
+
+}  // namespace brimvale
