@@ -110,25 +110,16 @@ std::vector<std::uint8_t> bytesFrom(const val& array) {
 
 // The six hash symbols, top row first: each with its name and, for an image
 // the known table names, its picture as 16 x 16 RGBA pixels drawn from the
-// player's own image (null otherwise).
-val hashSymbolsOf(const std::vector<std::uint8_t>& input, std::int64_t seed, const std::string& flags) {
-    std::optional<std::array<patches::SymbolPicture, 6>> pictures;
-    try {
-        std::vector<std::uint8_t> image = input;
-        completeHeader(image);
-        pictures = patches::hashSymbolPictures(RomImage(std::move(image)), seed, flags);
-    } catch (const GenerationError&) {
-        pictures.reset();  // the names are enough
-    }
+// player's own image (null otherwise). The generation drew the pictures
+// already; drawing them again would cost a copy and a checksum of the image.
+val hashSymbolsOf(const std::optional<std::array<patches::SymbolPicture, 6>>& pictures, std::int64_t seed,
+                  const std::string& flags) {
     const auto names = patches::hashSymbolNames(seed, flags);
     val symbols = val::array();
     for (std::size_t i = 0; i < names.size(); ++i) {
         val symbol = val::object();
         symbol.set("name", text(names[i]));
-        symbol.set("picture", pictures ? val::global("Uint8Array")
-                                             .new_(emscripten::typed_memory_view((*pictures)[i].rgba.size(),
-                                                                                 (*pictures)[i].rgba.data()))
-                                       : val::null());
+        symbol.set("picture", pictures ? bytesOf((*pictures)[i].rgba) : val::null());
         symbol.set("side", patches::SymbolPicture::kSide);
         symbols.call<void>("push", symbol);
     }
@@ -204,7 +195,7 @@ val runGeneration(const val& image, const std::string& fileName, const std::stri
     r.set("seed", std::to_string(seed));
     r.set("flags", flags);
     r.set("bytes", bytesOf(*output));
-    r.set("hashSymbols", hashSymbolsOf(input, seed, flags));
+    r.set("hashSymbols", hashSymbolsOf(generator.hashPictures(), seed, flags));
     r.set("notes", notesOn(generator.inputIdentity()));
     // The patch turns the player's file, as it was chosen, into the output:
     // the same bytes as the command line's.
