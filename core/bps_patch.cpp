@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <initializer_list>
 #include <utility>
 
 #include "core/crc32.h"
@@ -179,10 +180,18 @@ BpsApplied refused(BpsApplied result, BpsProblem problem, std::string error) {
     return result;
 }
 
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (const std::string_view part : parts) {
+        out.append(part);
+    }
+    return out;
+}
+
 // The text between <tag> and </tag>, unescaped; empty when absent.
 std::optional<std::string> element(std::string_view xml, std::string_view tag) {
-    const std::string open = "<" + std::string(tag) + ">";
-    const std::string close = "</" + std::string(tag) + ">";
+    const std::string open = joined({"<", tag, ">"});
+    const std::string close = joined({"</", tag, ">"});
     const std::size_t start = xml.find(open);
     if (start == std::string_view::npos) {
         return std::nullopt;
@@ -220,7 +229,7 @@ std::string patchAttribute(std::string_view xml, std::string_view name) {
         return {};
     }
     const std::string_view tag = xml.substr(patch, xml.find('>', patch) - patch);
-    const std::string key = " " + std::string(name) + "=\"";
+    const std::string key = joined({" ", name, "=\""});
     const std::size_t at = tag.find(key);
     if (at == std::string_view::npos) {
         return {};
