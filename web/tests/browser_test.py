@@ -479,9 +479,17 @@ class PageTest(unittest.TestCase):
         finally:
             d.set_window_size(1280, 720)
 
+    def cache_names(self):
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            caches.keys().then(done);""")
+
     def test_installs_and_reloads_with_the_server_stopped(self):
         d = self.driver
-        server, origin = serve(SITE)
+        # A copy of the site on its own address: the test makes a new version of it.
+        site = os.path.join(self.work, "site-copy")
+        shutil.copytree(SITE, site)
+        server, origin = serve(site)
         try:
             self.open_page(origin=origin)
             manifest = d.execute_async_script("""
@@ -492,13 +500,26 @@ class PageTest(unittest.TestCase):
             # The worker has taken the page and kept its files in this build's cache.
             WebDriverWait(d, 30).until(lambda d: d.execute_script(
                 "return navigator.serviceWorker.controller !== null") or d.refresh())
-            caches = d.execute_async_script("""
-                const done = arguments[arguments.length - 1];
-                caches.keys().then(done);""")
+            caches = self.cache_names()
             self.assertEqual(len(caches), 1, caches)
             self.assertRegex(caches[0], r"^brimvale-[0-9a-f]{16}$")
             errors = d.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
             self.assertEqual(errors, [], "the browser can offer to install the page")
+
+            # A new version: another page script and the worker a build makes
+            # for it. Its cache replaces the old one, which is deleted.
+            with open(os.path.join(site, "page.js"), "a") as f:
+                f.write("\nwindow.brimvaleNewVersion = true;\n")
+            with open(os.path.join(site, "sw.js")) as f:
+                worker = f.read()
+            with open(os.path.join(site, "sw.js"), "w") as f:
+                f.write(worker.replace(caches[0], "brimvale-0123456789abcdef"))
+            d.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => done());""")
+            WebDriverWait(d, 30).until(lambda d: self.cache_names() == ["brimvale-0123456789abcdef"])
+            self.open_page(origin=origin)
+            self.assertTrue(d.execute_script("return window.brimvaleNewVersion === true"))
         finally:
             server.shutdown()
             server.server_close()
