@@ -41,7 +41,7 @@ void BM_GenerateHashAndPatch(benchmark::State& state) {
             break;
         }
         benchmark::DoNotOptimize(patches::hashSymbolNames(seed, "JYHHB"));
-        auto patch = makeGenerationPatch(image, *output, false, seed++, "JYHHB", options);
+        auto patch = makeGenerationPatch(image, *output, generator.inputIdentity(), seed++, "JYHHB", options);
         benchmark::DoNotOptimize(patch);
     }
 }

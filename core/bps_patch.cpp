@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -67,8 +68,22 @@ private:
             return 0;
         }
         const std::size_t from = at - shift_;
+        if (from >= source_.size()) {
+            return 0;
+        }
+        const std::size_t limit = std::min(target_.size() - at, source_.size() - from);
+        const std::uint8_t* a = source_.data() + from;
+        const std::uint8_t* b = target_.data() + at;
         std::size_t n = 0;
-        while (at + n < target_.size() && from + n < source_.size() && source_[from + n] == target_[at + n]) {
+        // Most of an image is unchanged: compare eight bytes a step first.
+        for (std::uint64_t x = 0, y = 0; n + 8 <= limit; n += 8) {
+            std::memcpy(&x, a + n, 8);
+            std::memcpy(&y, b + n, 8);
+            if (x != y) {
+                break;
+            }
+        }
+        while (n < limit && a[n] == b[n]) {
             ++n;
         }
         return n;
@@ -285,14 +300,15 @@ void appendBpsNumber(std::vector<std::uint8_t>& out, std::uint64_t value) {
 }
 
 std::vector<std::uint8_t> makeBpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target,
-                                       std::string_view metadata, std::size_t sourceShift) {
+                                       std::string_view metadata, std::size_t sourceShift,
+                                       std::optional<std::uint32_t> sourceCrc) {
     std::vector<std::uint8_t> out{'B', 'P', 'S', '1'};
     appendBpsNumber(out, source.size());
     appendBpsNumber(out, target.size());
     appendBpsNumber(out, metadata.size());
     out.insert(out.end(), metadata.begin(), metadata.end());
     Encoder(source, target, sourceShift, out).run();
-    appendWord(out, crc32(source));
+    appendWord(out, sourceCrc ? *sourceCrc : crc32(source));
     appendWord(out, crc32(target));
     appendWord(out, crc32(out));
     return out;

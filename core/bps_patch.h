@@ -23,8 +23,11 @@ namespace brimvale {
 // source's first byte (a header put in front of a headerless dump): target
 // byte i is then matched against source byte i - sourceShift, and equal
 // stretches are copied from there.
+//
+// sourceCrc, when the caller knows it, spares reading the source once more.
 std::vector<std::uint8_t> makeBpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target,
-                                       std::string_view metadata, std::size_t sourceShift = 0);
+                                       std::string_view metadata, std::size_t sourceShift = 0,
+                                       std::optional<std::uint32_t> sourceCrc = std::nullopt);
 
 // The metadata a generation's patch carries: a small XML document naming
 // the program and its version, the seed, the flags text, the music switch

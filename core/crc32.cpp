@@ -37,7 +37,44 @@ constexpr Tables kTables = makeTables();
 constexpr const std::array<std::uint32_t, 256>& kTable = kTables[0];
 static_assert(kTable[1] == 0x77073096u && kTable[255] == 0x2D02EF8Du);
 
+// a * b modulo the polynomial, both in the reflected bit order.
+constexpr std::uint32_t multiplyModP(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t m = 1u << 31;
+    std::uint32_t p = 0;
+    while (m != 0) {
+        if ((a & m) != 0) {
+            p ^= b;
+        }
+        m >>= 1;
+        b = (b & 1u) != 0 ? (b >> 1) ^ kPolynomial : b >> 1;
+    }
+    return p;
+}
+
+// x^(2^k) modulo the polynomial for k = 0 .. 31.
+constexpr std::array<std::uint32_t, 32> makePowers() {
+    std::array<std::uint32_t, 32> powers{};
+    powers[0] = 1u << 30;  // x^1
+    for (std::size_t k = 1; k < powers.size(); ++k) {
+        powers[k] = multiplyModP(powers[k - 1], powers[k - 1]);
+    }
+    return powers;
+}
+constexpr std::array<std::uint32_t, 32> kPowers = makePowers();
+
 }  // namespace
+
+std::uint32_t crc32Combine(std::uint32_t crcA, std::uint32_t crcB, std::uint64_t lengthB) {
+    // crcA moved past lengthB bytes: times x^(8 lengthB).
+    std::uint32_t shift = 1u << 31;  // x^0
+    std::size_t k = 3;
+    for (std::uint64_t n = lengthB; n != 0; n >>= 1, ++k) {
+        if ((n & 1u) != 0) {
+            shift = multiplyModP(kPowers[k % kPowers.size()], shift);
+        }
+    }
+    return multiplyModP(shift, crcA) ^ crcB;
+}
 
 std::uint32_t crc32FromTable(std::span<const std::uint8_t> bytes) {
     std::uint32_t c = 0xFFFFFFFFu;

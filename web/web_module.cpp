@@ -199,8 +199,7 @@ val runGeneration(const val& image, const std::string& fileName, const std::stri
     r.set("notes", notesOn(generator.inputIdentity()));
     // The patch turns the player's file, as it was chosen, into the output:
     // the same bytes as the command line's.
-    r.set("patch",
-          bytesOf(makeGenerationPatch(input, *output, generator.inputIdentity().headerAdded, seed, flags, options)));
+    r.set("patch", bytesOf(makeGenerationPatch(input, *output, generator.inputIdentity(), seed, flags, options)));
     r.set("patchName", outputName.substr(0, outputName.size() - 4) + ".bps");
     r.set("noOptionNote", noOptionNote(code));
     if (writeSpoiler) {

@@ -52,6 +52,37 @@ TEST(Crc32, TableAgreesWithTheKnownValueAndWithZlib) {
 #endif
 }
 
+TEST(Crc32, CombinesTheChecksumsOfTwoParts) {
+    const Bytes image = test_support::buildSyntheticImage(1);
+    for (const std::size_t split : {std::size_t{0}, std::size_t{1}, std::size_t{16}, std::size_t{1000}, image.size()}) {
+        const std::span<const std::uint8_t> all(image);
+        EXPECT_EQ(
+            crc32Combine(crc32FromTable(all.first(split)), crc32FromTable(all.subspan(split)), image.size() - split),
+            crc32FromTable(image))
+            << split;
+    }
+}
+
+// A generation's patch names the checksum of the player's file as it is,
+// headered or a headerless dump, though it takes it from the generation's own.
+TEST(BpsPatch, GenerationPatchNamesTheFilesOwnChecksum) {
+    const Bytes image = test_support::buildSyntheticImage(2);
+    const Bytes headerless(image.begin() + 16, image.end());
+    for (const Bytes& input : {image, headerless}) {
+        BrimvaleGenerator generator;
+        generator.setKnownImages({{crc32(headerless), "synthetic"}});
+        const auto output = generator.randomizeImage(input, 42, "JYHGV", allOptionsOn(3));
+        ASSERT_TRUE(output) << generator.lastError();
+        const Bytes patch =
+            makeGenerationPatch(input, *output, generator.inputIdentity(), 42, "JYHGV", allOptionsOn(3));
+        EXPECT_EQ(patch, makeBpsPatch(input, *output, bpsPatchMetadata(42, "JYHGV", true, 3),
+                                      input.size() == headerless.size() ? 16 : 0));
+        const BpsApplied applied = applyBpsPatch(input, patch);
+        ASSERT_TRUE(applied.target) << applied.error;
+        EXPECT_TRUE(*applied.target == *output);
+    }
+}
+
 TEST(BpsPatch, NumbersUseTheFormatsEncoding) {
     const std::vector<std::pair<std::uint64_t, Bytes>> cases{{0, {0x80}},
                                                              {1, {0x81}},

@@ -33,8 +33,8 @@ Made generated(const Bytes& image, std::int64_t seed, const std::string& flags, 
         ADD_FAILURE() << generator.lastError();
         return {};
     }
-    Bytes patch = makeGenerationPatch(image, *output, generator.inputIdentity().headerAdded, seed, code.flagsText(),
-                                      code.options(colour));
+    Bytes patch =
+        makeGenerationPatch(image, *output, generator.inputIdentity(), seed, code.flagsText(), code.options(colour));
     return {std::move(*output), std::move(patch)};
 }
 
