@@ -408,6 +408,7 @@ class PageTest(unittest.TestCase):
         d = self.driver
         self.open_page()
         self.assertIn("the game will be nearly unchanged: try Tournament", d.find_element(By.ID, "flagsNote").text)
+        self.assertFalse(d.find_element(By.ID, "applyButton").is_displayed(), "no patch chosen, nothing to apply")
         d.find_element(By.ID, "tourneyButton").click()
         self.assertEqual(d.find_element(By.ID, "flagsNote").text, "")
         # New Seed never proposes the seed shown, however fast it is pressed.
