@@ -182,7 +182,11 @@
   function updateShareLink(state) {
     const s = state || box.state();
     const here = window.location.origin + window.location.pathname;
-    $('shareLink').value = module.shareLink(here, $('seed').value.trim(), s.flags, s.music, colour());
+    const link = module.shareLink(here, $('seed').value.trim(), s.flags, s.music, colour());
+    if ($('shareLink').value !== link) {
+      $('shareLink').value = link;
+      setText('copyLink', 'Copy link');  // "Link copied" was another link
+    }
   }
 
   function proposeSeed() {
