@@ -45,6 +45,27 @@ void BM_GenerateInMemoryFromBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateInMemoryFromBytes)->Unit(benchmark::kMicrosecond);
 
+// What the page does for one generation: the image in memory, the hash
+// symbols and the patch from the image to the output (the page's figure
+// beside this one shows what the browser adds).
+void BM_GenerateHashAndPatch(benchmark::State& state) {
+    const auto image = test_support::buildSyntheticImage(1);
+    const GameOptions options = allOptionsOn();
+    std::int64_t seed = 1;
+    for (auto _ : state) {
+        BrimvaleGenerator generator;
+        auto output = generator.randomizeImage(image, seed, "JYHHB", options);
+        if (!output) {
+            state.SkipWithError(generator.lastError().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(patches::hashSymbolNames(seed, "JYHHB"));
+        auto patch = makeGenerationPatch(image, *output, generator.inputIdentity(), seed++, "JYHHB", options);
+        benchmark::DoNotOptimize(patch);
+    }
+}
+BENCHMARK(BM_GenerateHashAndPatch)->Unit(benchmark::kMicrosecond);
+
 // The same with the input read from and the output written to files.
 void BM_GenerateWithFiles(benchmark::State& state) {
     test_support::TempFolder folder;

@@ -1,8 +1,14 @@
 #include "core/bps_patch.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "core/crc32.h"
+#include "core/image_identity.h"
 
 namespace brimvale {
 
@@ -62,8 +68,22 @@ private:
             return 0;
         }
         const std::size_t from = at - shift_;
+        if (from >= source_.size()) {
+            return 0;
+        }
+        const std::size_t limit = std::min(target_.size() - at, source_.size() - from);
+        const std::uint8_t* a = source_.data() + from;
+        const std::uint8_t* b = target_.data() + at;
         std::size_t n = 0;
-        while (at + n < target_.size() && from + n < source_.size() && source_[from + n] == target_[at + n]) {
+        // Most of an image is unchanged: compare eight bytes a step first.
+        for (std::uint64_t x = 0, y = 0; n + 8 <= limit; n += 8) {
+            std::memcpy(&x, a + n, 8);
+            std::memcpy(&y, b + n, 8);
+            if (x != y) {
+                break;
+            }
+        }
+        while (n < limit && a[n] == b[n]) {
             ++n;
         }
         return n;
@@ -125,6 +145,131 @@ private:
     std::int64_t targetRelative_ = 0;
 };
 
+// Reads the patch's numbers and bytes from front to back; a read past the
+// end marks the reader failed and gives zeros from then on.
+struct PatchReader {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+    bool failed = false;
+
+    std::size_t left() const { return failed ? 0 : bytes.size() - at; }
+    std::uint8_t byte() {
+        if (failed || at >= bytes.size()) {
+            failed = true;
+            return 0;
+        }
+        return bytes[at++];
+    }
+    // A variable-length number; more than fits 64 bits is a failure.
+    std::uint64_t number() {
+        std::uint64_t data = 0;
+        std::uint64_t shift = 1;
+        for (int i = 0; i < 10; ++i) {
+            const std::uint8_t x = byte();
+            if (failed) {
+                return 0;
+            }
+            data += (x & 0x7Fu) * shift;
+            if ((x & 0x80u) != 0) {
+                return data;
+            }
+            shift <<= 7;
+            data += shift;
+        }
+        failed = true;
+        return 0;
+    }
+    std::uint32_t word() {
+        std::uint32_t value = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            value |= static_cast<std::uint32_t>(byte()) << shift;
+        }
+        return value;
+    }
+};
+
+BpsApplied refused(BpsApplied result, BpsProblem problem, std::string error) {
+    result.target.reset();
+    result.problem = problem;
+    result.error = std::move(error);
+    return result;
+}
+
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (const std::string_view part : parts) {
+        out.append(part);
+    }
+    return out;
+}
+
+// The text between <tag> and </tag>, unescaped; empty when absent.
+std::optional<std::string> element(std::string_view xml, std::string_view tag) {
+    const std::string open = joined({"<", tag, ">"});
+    const std::string close = joined({"</", tag, ">"});
+    const std::size_t start = xml.find(open);
+    if (start == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t from = start + open.size();
+    const std::size_t end = xml.find(close, from);
+    if (end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string out;
+    const std::string_view raw = xml.substr(from, end - from);
+    constexpr std::array<std::pair<std::string_view, char>, 5> kEntities{
+        {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}}};
+    for (std::size_t i = 0; i < raw.size();) {
+        bool replaced = false;
+        for (const auto& [entity, c] : kEntities) {
+            if (raw.substr(i, entity.size()) == entity) {
+                out += c;
+                i += entity.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            out += raw[i++];
+        }
+    }
+    return out;
+}
+
+// The value of name="..." in the <patch ...> element; empty when absent.
+std::string patchAttribute(std::string_view xml, std::string_view name) {
+    const std::size_t patch = xml.find("<patch ");
+    if (patch == std::string_view::npos) {
+        return {};
+    }
+    const std::string_view tag = xml.substr(patch, xml.find('>', patch) - patch);
+    const std::string key = joined({" ", name, "=\""});
+    const std::size_t at = tag.find(key);
+    if (at == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t from = at + key.size();
+    const std::size_t end = tag.find('"', from);
+    return end == std::string_view::npos ? std::string() : std::string(tag.substr(from, end - from));
+}
+
+template <typename Number>
+std::optional<Number> wholeNumber(const std::optional<std::string>& text) {
+    Number value{};
+    if (!text || text->empty()) {
+        return std::nullopt;
+    }
+    const char* end = text->data() + text->size();
+    const auto [ptr, ec] = std::from_chars(text->data(), end, value);
+    if (ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+constexpr std::string_view kProgram = "Brimvale Randomizer";
+
 std::string escapeXml(std::string_view text) {
     std::string out;
     for (const char c : text) {
@@ -155,30 +300,160 @@ void appendBpsNumber(std::vector<std::uint8_t>& out, std::uint64_t value) {
 }
 
 std::vector<std::uint8_t> makeBpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target,
-                                       std::string_view metadata, std::size_t sourceShift) {
+                                       std::string_view metadata, std::size_t sourceShift,
+                                       std::optional<std::uint32_t> sourceCrc) {
     std::vector<std::uint8_t> out{'B', 'P', 'S', '1'};
     appendBpsNumber(out, source.size());
     appendBpsNumber(out, target.size());
     appendBpsNumber(out, metadata.size());
     out.insert(out.end(), metadata.begin(), metadata.end());
     Encoder(source, target, sourceShift, out).run();
-    appendWord(out, crc32(source));
+    appendWord(out, sourceCrc ? *sourceCrc : crc32(source));
     appendWord(out, crc32(target));
     appendWord(out, crc32(out));
     return out;
 }
 
-std::string bpsPatchMetadata(std::int64_t seed, std::string_view flags) {
+std::string bpsPatchMetadata(std::int64_t seed, std::string_view flags, bool music, int colour) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<patch program=\"Brimvale Randomizer\" version=\"" BRIMVALE_VERSION
-           "\">\n"
-           "  <seed>" +
-           std::to_string(seed) +
-           "</seed>\n"
-           "  <flags>" +
-           escapeXml(flags) +
-           "</flags>\n"
-           "</patch>\n";
+           "<patch program=\"" +
+           std::string(kProgram) + "\" version=\"" BRIMVALE_VERSION "\">\n  <seed>" + std::to_string(seed) +
+           "</seed>\n  <flags>" + escapeXml(flags) + "</flags>\n  <music>" + (music ? "1" : "0") +
+           "</music>\n  <colour>" + std::to_string(colour) + "</colour>\n</patch>\n";
+}
+
+bool BpsPatchSettings::repeatable() const {
+    return program == kProgram && version == BRIMVALE_VERSION && seed && flags && music && colour;
+}
+
+BpsPatchSettings readBpsPatchMetadata(std::string_view metadata) {
+    BpsPatchSettings settings;
+    settings.program = patchAttribute(metadata, "program");
+    settings.version = patchAttribute(metadata, "version");
+    settings.seed = wholeNumber<std::int64_t>(element(metadata, "seed"));
+    settings.flags = element(metadata, "flags");
+    const auto music = wholeNumber<int>(element(metadata, "music"));
+    if (music && (*music == 0 || *music == 1)) {
+        settings.music = *music == 1;
+    }
+    settings.colour = wholeNumber<int>(element(metadata, "colour"));
+    return settings;
+}
+
+BpsApplied applyBpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> patch,
+                         std::size_t largestTarget) {
+    BpsApplied result;
+    result.sourceCrc = crc32(source);
+    constexpr std::size_t kFooter = 12;
+    if (patch.size() < 4 + 3 + kFooter || patch[0] != 'B' || patch[1] != 'P' || patch[2] != 'S' || patch[3] != '1') {
+        return refused(std::move(result), BpsProblem::notBps, "This is not a BPS patch.");
+    }
+    PatchReader tail{patch.last(kFooter)};
+    const std::uint32_t sourceCrc = tail.word();
+    const std::uint32_t targetCrc = tail.word();
+    const std::uint32_t patchCrc = tail.word();
+    if (crc32(patch.first(patch.size() - 4)) != patchCrc) {
+        return refused(std::move(result), BpsProblem::damaged,
+                       "The patch is damaged: its own checksum does not match (cut short or changed on the way).");
+    }
+    result.patchSourceCrc = sourceCrc;
+
+    PatchReader in{patch.first(patch.size() - kFooter), 4};
+    const std::uint64_t sourceSize = in.number();
+    const std::uint64_t targetSize = in.number();
+    const std::uint64_t metadataSize = in.number();
+    if (in.failed || metadataSize > in.left()) {
+        return refused(std::move(result), BpsProblem::malformed, "The patch's header does not fit the patch.");
+    }
+    if (targetSize > largestTarget) {
+        return refused(std::move(result), BpsProblem::tooLarge,
+                       "The patch asks for " + std::to_string(targetSize) + " bytes, far more than a game image.");
+    }
+    result.metadata.assign(patch.begin() + static_cast<std::ptrdiff_t>(in.at),
+                           patch.begin() + static_cast<std::ptrdiff_t>(in.at + metadataSize));
+    in.at += static_cast<std::size_t>(metadataSize);
+    if (sourceSize != source.size() || result.sourceCrc != sourceCrc) {
+        return refused(std::move(result), BpsProblem::otherSource,
+                       "Not applied: this patch was made from another image (CRC-32 " + crcText(sourceCrc) +
+                           "), not from this one (CRC-32 " + crcText(result.sourceCrc) + ").");
+    }
+
+    const auto size = static_cast<std::size_t>(targetSize);
+    std::vector<std::uint8_t> target;
+    target.reserve(size);
+    std::uint64_t sourceRelative = 0;
+    std::uint64_t targetRelative = 0;
+    const auto broken = [&result](std::string what) {
+        return refused(std::move(result), BpsProblem::malformed, "The patch is malformed: " + what + ".");
+    };
+    while (in.at < in.bytes.size()) {
+        const std::uint64_t command = in.number();
+        if (in.failed) {
+            return broken("an action is cut short");
+        }
+        const std::uint64_t length = (command >> 2) + 1;
+        if (length > size - target.size()) {
+            return broken("an action writes past the end of the target");
+        }
+        const auto n = static_cast<std::size_t>(length);
+        switch (static_cast<Action>(command & 3)) {
+            case kSourceRead:
+                if (target.size() + n > source.size()) {
+                    return broken("an action reads past the end of the image");
+                }
+                target.insert(target.end(), source.begin() + static_cast<std::ptrdiff_t>(target.size()),
+                              source.begin() + static_cast<std::ptrdiff_t>(target.size() + n));
+                break;
+            case kTargetRead:
+                if (n > in.left()) {
+                    return broken("an action reads past the end of the patch");
+                }
+                target.insert(target.end(), in.bytes.begin() + static_cast<std::ptrdiff_t>(in.at),
+                              in.bytes.begin() + static_cast<std::ptrdiff_t>(in.at + n));
+                in.at += n;
+                break;
+            case kSourceCopy:
+            case kTargetCopy: {
+                const std::uint64_t data = in.number();
+                if (in.failed) {
+                    return broken("an action is cut short");
+                }
+                const bool fromSource = (command & 3) == kSourceCopy;
+                std::uint64_t& relative = fromSource ? sourceRelative : targetRelative;
+                // Two's complement arithmetic: a step below zero wraps to a
+                // value no bound check lets through.
+                const std::uint64_t step = data >> 1;
+                relative = (data & 1) != 0 ? relative - step : relative + step;
+                if (fromSource) {
+                    if (relative > source.size() || n > source.size() - relative) {
+                        return broken("a copy reads outside the image");
+                    }
+                    const auto from = source.begin() + static_cast<std::ptrdiff_t>(relative);
+                    target.insert(target.end(), from, from + static_cast<std::ptrdiff_t>(n));
+                } else {
+                    // The copy may read what it writes: byte by byte.
+                    if (relative >= target.size()) {
+                        return broken("a copy reads outside the target");
+                    }
+                    for (std::size_t i = 0; i < n; ++i) {
+                        target.push_back(target[static_cast<std::size_t>(relative) + i]);
+                    }
+                }
+                relative += n;
+                break;
+            }
+        }
+    }
+    if (target.size() != size) {
+        return broken("it makes " + std::to_string(target.size()) + " bytes instead of " + std::to_string(size));
+    }
+    if (crc32(target) != targetCrc) {
+        return refused(std::move(result), BpsProblem::targetChecksum,
+                       "The patch does not give the image it was made to give (CRC-32 " + crcText(crc32(target)) +
+                           " instead of " + crcText(targetCrc) + ").");
+    }
+    result.target = std::move(target);
+    return result;
 }
 
 }  // namespace brimvale

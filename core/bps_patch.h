@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,12 +23,65 @@ namespace brimvale {
 // source's first byte (a header put in front of a headerless dump): target
 // byte i is then matched against source byte i - sourceShift, and equal
 // stretches are copied from there.
+//
+// sourceCrc, when the caller knows it, spares reading the source once more.
 std::vector<std::uint8_t> makeBpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target,
-                                       std::string_view metadata, std::size_t sourceShift = 0);
+                                       std::string_view metadata, std::size_t sourceShift = 0,
+                                       std::optional<std::uint32_t> sourceCrc = std::nullopt);
 
 // The metadata a generation's patch carries: a small XML document naming
-// the program, the seed and the flags text.
-std::string bpsPatchMetadata(std::int64_t seed, std::string_view flags);
+// the program and its version, the seed, the flags text, the music switch
+// and the colour index, all a second generation needs to make the same game.
+std::string bpsPatchMetadata(std::int64_t seed, std::string_view flags, bool music, int colour);
+
+// What a patch's metadata says about the game it makes; each part is empty
+// when the metadata does not say it (another program's patch, or an older
+// version's without music and colour).
+struct BpsPatchSettings {
+    std::string program;
+    std::string version;
+    std::optional<std::int64_t> seed;
+    std::optional<std::string> flags;
+    std::optional<bool> music;
+    std::optional<int> colour;
+
+    // Whether this version of this program made the patch and named all it
+    // needs to make the same game again.
+    bool repeatable() const;
+};
+BpsPatchSettings readBpsPatchMetadata(std::string_view metadata);
+
+// Why a patch was not applied.
+enum class BpsProblem {
+    none,
+    notBps,          // no "BPS1" at its start, or shorter than the smallest patch
+    damaged,         // its own CRC-32 does not match: cut short or changed on the way
+    malformed,       // sizes or actions that do not fit together
+    tooLarge,        // a target larger than any game image
+    otherSource,     // made from another image (size or CRC-32)
+    targetChecksum,  // applied, but the result is not what the patch was made to give
+};
+
+struct BpsApplied {
+    std::optional<std::vector<std::uint8_t>> target;
+    BpsProblem problem = BpsProblem::none;
+    std::string error;  // one sentence on the problem; empty with a target
+    std::string metadata;
+    // The CRC-32 of the image the patch was made from (once the patch is
+    // known to be whole) and of the image it was given.
+    std::uint32_t patchSourceCrc = 0;
+    std::uint32_t sourceCrc = 0;
+};
+
+// The largest target a patch may ask for: no game image is near it.
+inline constexpr std::size_t kLargestBpsTarget = 64u * 1024u * 1024u;
+
+// Applies patch to source, checking everything the patch carries: its own
+// CRC-32 first, then the sizes, the source's size and CRC-32, every action
+// against the bounds of source, target and patch, and the target's size and
+// CRC-32. A malformed patch is refused with its problem, never read past.
+BpsApplied applyBpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> patch,
+                         std::size_t largestTarget = kLargestBpsTarget);
 
 // The format's variable-length number (seven bits a byte, the last byte
 // marked by its top bit, one subtracted after every byte but the last).

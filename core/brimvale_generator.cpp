@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/bps_patch.h"
+#include "core/crc32.h"
 #include "core/generation_error.h"
 #include "core/image_check.h"
 #include "core/image_file.h"
@@ -145,13 +146,10 @@ std::string BrimvaleGenerator::generateFromImage(const std::string& fileName, co
         }
         writtenFiles_.push_back(outputPath);
         if (writePatch_) {
-            // The patch applies to the player's file as it is: a headerless
-            // dump is its source, and the header the generation put in front
-            // comes out of the patch.
-            const std::size_t shift = input.identity.headerAdded ? kStandardHeader.size() : 0;
             const std::string patchPath = patchPathFor(outputPath);
             if (auto problem = writeOutputImage(
-                    fileName, patchPath, makeBpsPatch(input.asRead(), output, bpsPatchMetadata(seed, flags), shift))) {
+                    fileName, patchPath,
+                    makeGenerationPatch(input.asRead(), output, input.identity, seed, flags, options))) {
                 fail(ErrorKind::fileSystem, std::move(*problem));
                 return {};
             }
@@ -448,6 +446,26 @@ void BrimvaleGenerator::addHashCode(std::int64_t seed, std::string flags) {
 }
 
 std::string toString(std::int64_t n) { return std::to_string(n); }
+
+std::vector<std::uint8_t> makeGenerationPatch(std::span<const std::uint8_t> input, std::span<const std::uint8_t> output,
+                                              const ImageIdentity& identity, std::int64_t seed,
+                                              const std::string& flags, const GameOptions& options) {
+    // The patch applies to the player's file as it is: a headerless dump is
+    // its source, and the header the generation put in front comes out of
+    // the patch.
+    const std::size_t shift = identity.headerAdded ? kStandardHeader.size() : 0;
+    // The identity's checksum is of the whole headerless dump, or of a
+    // headered file's bytes after its header: the file's own follows from it.
+    std::optional<std::uint32_t> sourceCrc;
+    if (identity.headerAdded) {
+        sourceCrc = identity.crc;
+    } else if (input.size() > kStandardHeader.size()) {
+        sourceCrc = crc32Combine(crc32(input.first(kStandardHeader.size())), identity.crc,
+                                 input.size() - kStandardHeader.size());
+    }
+    return makeBpsPatch(input, output, bpsPatchMetadata(seed, flags, options.musicChange, options.tunicColor), shift,
+                        sourceCrc);
+}
 
 std::string patchPathFor(const std::string& outputPath) {
     constexpr std::string_view kImageEnding = ".nes";

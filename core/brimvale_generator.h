@@ -219,6 +219,14 @@ std::string toString(std::int64_t n);
 // seed, "_", the flags text and ".nes".
 std::string outputPathFor(const std::string& fileName, std::int64_t seed, const std::string& flags);
 
+// A generation's patch from the player's file (input, as it was read) to its
+// output, with the settings that made it in the metadata. identity is what
+// the generation found the input to be (inputIdentity()): whether it put a
+// header in front, and the checksum it already took.
+std::vector<std::uint8_t> makeGenerationPatch(std::span<const std::uint8_t> input, std::span<const std::uint8_t> output,
+                                              const ImageIdentity& identity, std::int64_t seed,
+                                              const std::string& flags, const GameOptions& options);
+
 // The patch's path: the output path with ".bps" in place of its ".nes".
 std::string patchPathFor(const std::string& outputPath);
 

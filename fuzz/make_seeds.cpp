@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bps_patch.h"
 #include "core/image_check.h"
 #include "core/world_tables.h"
 #include "support/fuzz_inputs.h"
@@ -128,6 +129,23 @@ void mapDrawingSeeds(Corpus& corpus) {
     corpus.add(std::vector<std::uint8_t>{0x01, 0x98, 0x05, 0x00, 0x10, 0x00, 0xFF, 0x1D, 0x04, 0x41});
     corpus.add(std::vector<std::uint8_t>{0x00, 'N', 'E', 'S', 0x1A});
 }
+// Patches without their own checksum (the target adds it): a few actions
+// of each kind over the target's 96-byte source.
+void bpsSeeds(Corpus& corpus) {
+    std::vector<std::uint8_t> source(96);
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<std::uint8_t>(i * 7 / 3);
+    }
+    std::vector<std::uint8_t> target = source;
+    target[10] = 0xAA;
+    target.insert(target.begin() + 40, 9, 0x55);
+    target.insert(target.begin(), {'H', 'D', 'R'});
+    for (std::size_t shift : {0, 3}) {
+        std::vector<std::uint8_t> patch = brimvale::makeBpsPatch(source, target, "<patch/>", shift);
+        patch.resize(patch.size() - 4);
+        corpus.add(patch);
+    }
+}
 
 }  // namespace
 
@@ -147,11 +165,13 @@ int main(int argc, char** argv) {
     gameTextSeeds(gameText);
     Corpus settings(root, "settings_fuzz");
     settingsSeeds(settings);
+    Corpus bps(root, "bps_fuzz");
+    bpsSeeds(bps);
     Corpus maps(root, "map_drawing_fuzz");
     mapDrawingSeeds(maps);
     std::cout << "wrote "
               << generation.count() + flags.count() + seedPath.count() + gameText.count() + settings.count() +
-                     maps.count()
+                     maps.count() + bps.count()
               << " seed inputs under " << root.string() << '\n';
     return 0;
 }

@@ -17,7 +17,7 @@ if [ $# -lt 1 ] || ! [[ "$1" =~ ^[0-9]+$ ]]; then
 fi
 seconds=$1
 shift
-all_targets=(generation_fuzz flags_fuzz seed_path_fuzz game_text_fuzz settings_fuzz map_drawing_fuzz)
+all_targets=(generation_fuzz flags_fuzz seed_path_fuzz game_text_fuzz settings_fuzz map_drawing_fuzz bps_fuzz)
 targets=("${@:-${all_targets[@]}}")
 
 build=${BRIMVALE_FUZZ_BUILD:-build/fuzz}

@@ -12,6 +12,8 @@ cd "$(dirname "$0")/.."
 build=${BRIMVALE_WEB_BUILD:-build/web}
 # Emscripten's JavaScript optimizer finds its modules here with Debian's Node.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+# A fresh clone has no build folder yet: the configure log goes beside it.
+mkdir -p "$(dirname "$build")"
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMVALE_WERROR=ON > "$build.configure.log" 2>&1 ||
   { cat "$build.configure.log" >&2; exit 1; }
 cmake --build "$build" >&2

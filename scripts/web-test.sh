@@ -8,6 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 native=${1:?usage: scripts/web-test.sh NATIVE_BUILD}
 site=$(bash scripts/web-build.sh)
+# The accessibility checker the page's test loads into the page, at the
+# version the lock file names, from the npm registry.
+npm ci --prefix web/tests --no-audit --no-fund --loglevel=error > /dev/null
 fixtures=$(mktemp -d)
 trap 'rm -rf "$fixtures"' EXIT
 "$native/tests/brimvale-write-fixtures" "$fixtures" > /dev/null

@@ -5,7 +5,7 @@
 'use strict';
 
 (function () {
-  const SETTINGS_KEY = 'brimvale.settings';  // the flags text, music and spoiler switches, never the image
+  const SETTINGS_KEY = 'brimvale.settings';  // the flags text, music, spoiler and colour, never the image
   const $ = (id) => document.getElementById(id);
 
   // What tests and the figures read: when the module was ready, and the last
@@ -17,6 +17,7 @@
   let box = null;
   let texts = null;
   let chosenFile = null;
+  let patchFile = null;
   const downloadUrls = [];
 
   function loadSettings() {
@@ -33,8 +34,8 @@
 
   function saveSettings(state) {
     try {
-      window.localStorage.setItem(SETTINGS_KEY,
-                                  JSON.stringify({ flags: state.flags, music: state.music, spoiler: state.spoiler }));
+      window.localStorage.setItem(SETTINGS_KEY, JSON.stringify({ flags: state.flags, music: state.music,
+                                                                spoiler: state.spoiler, colour: colour() }));
     } catch (e) {
       // Not being able to remember the options never stops a generation.
     }
@@ -42,6 +43,10 @@
 
   function setText(id, value) {
     $(id).textContent = value;
+  }
+
+  function colour() {
+    return $('startTunic').selectedIndex;
   }
 
   // --- the controls -------------------------------------------------------
@@ -82,15 +87,11 @@
       tab.addEventListener('keydown', (event) => tabKey(event, index));
       tabs.appendChild(tab);
 
-      const panel = document.createElement('fieldset');
+      const panel = document.createElement('div');
       panel.id = page.name;
       panel.className = 'page';
       panel.setAttribute('role', 'tabpanel');
       panel.setAttribute('aria-labelledby', tab.id);
-      const legend = document.createElement('legend');
-      legend.className = 'visually-hidden';
-      legend.textContent = page.title;
-      panel.appendChild(legend);
       const columns = [document.createElement('div'), document.createElement('div')];
       columns.forEach((c) => { c.className = 'column'; panel.appendChild(c); });
       page.boxes.forEach((b) => {
@@ -100,6 +101,7 @@
         input.type = 'checkbox';
         input.id = b.name;
         input.addEventListener('change', () => {
+          readAs = '';
           box.setTicked(b.name, input.checked);
           render();
         });
@@ -165,16 +167,45 @@
     }
     const flags = $('flagNumber');
     if (flags.value !== state.flags) flags.value = state.flags;
+    showFlagsNote(state);
+    updateShareLink(state);
     return state;
   }
 
-  function proposeSeed() {
-    $('seed').value = module.proposeSeed(Date.now() / 1000);
+  // Beside the flags box: that a typed code was read as another (until the
+  // box changes again), else that no option is ticked.
+  let readAs = '';
+  function showFlagsNote(state) {
+    setText('flagsNote', readAs || state.noOptionNote);
   }
 
-  function chooseFile(file) {
-    chosenFile = file || null;
+  function updateShareLink(state) {
+    const s = state || box.state();
+    const here = window.location.origin + window.location.pathname;
+    const link = module.shareLink(here, $('seed').value.trim(), s.flags, s.music, colour());
+    if ($('shareLink').value !== link) {
+      $('shareLink').value = link;
+      setText('copyLink', 'Copy link');  // "Link copied" was another link
+    }
+  }
+
+  function proposeSeed() {
+    $('seed').value = module.proposeSeed(Date.now() / 1000, $('seed').value);
+    updateShareLink();
+  }
+
+  // Files chosen or dropped: a .bps is a patch to apply, anything else the image.
+  function chooseFiles(files) {
+    for (const file of Array.from(files || [])) {
+      if (/\.bps$/i.test(file.name)) {
+        patchFile = file;
+      } else {
+        chosenFile = file;
+      }
+    }
     setText('fileName', chosenFile ? chosenFile.name : 'No file chosen');
+    setText('patchName', patchFile ? patchFile.name : '');
+    $('patchRow').hidden = !patchFile;
   }
 
   // --- the outcome --------------------------------------------------------
@@ -239,25 +270,29 @@
       }
     };
     offer('patchLink', result.patch, result.patchName);
-    offer('spoilerLink', result.spoiler, result.outputName.replace(/\.nes$/, '') + '.spoiler.txt');
+    const base = result.outputName.replace(/\.nes$/, '');
+    offer('spoilerLink', result.spoiler, base + '.spoiler.txt');
+    offer('spoilerJsonLink', result.spoilerJson, base + '.spoiler.json');
+    setText('resultSeed', result.seed || '');
+    setText('resultFlags', result.flags || '');
     $('record').hidden = hash.length === 0 && !result.spoiler && !result.patch;
   }
 
   function refusal(message, reason) {
     return { ok: false, pathAccepted: false, caption: texts.caption, message, reason, outputName: '',
-             bytes: null, hashSymbols: [], notes: [], spoiler: null, patch: null, patchName: '' };
+             bytes: null, hashSymbols: [], notes: [], spoiler: null, spoilerJson: null, patch: null, patchName: '' };
   }
 
   // The file's bytes, or the reason they cannot be had.
-  async function readChosenFile() {
-    if (!chosenFile) return { bytes: new Uint8Array(0), reason: '' };
-    const tooLarge = module.largeFileReason(chosenFile.name, chosenFile.size);
+  async function readFile(file) {
+    if (!file) return { bytes: new Uint8Array(0), reason: '' };
+    const tooLarge = module.largeFileReason(file.name, file.size);
     if (tooLarge) return { bytes: null, reason: tooLarge };
     try {
-      return { bytes: new Uint8Array(await chosenFile.arrayBuffer()), reason: '' };
+      return { bytes: new Uint8Array(await file.arrayBuffer()), reason: '' };
     } catch (e) {
       // Moved or deleted since it was chosen.
-      return { bytes: null, reason: 'The file ' + chosenFile.name + ' cannot be read: ' + e.message };
+      return { bytes: null, reason: 'The file ' + file.name + ' cannot be read: ' + e.message };
     }
   }
 
@@ -267,12 +302,12 @@
     try {
       const name = chosenFile ? chosenFile.name : '';
       const seed = $('seed').value;
-      const file = await readChosenFile();
+      const file = await readFile(chosenFile);
       let result;
       let ms = null;
       if (file.bytes) {
         const t0 = performance.now();
-        result = box.generate(file.bytes, name, seed, $('startTunic').selectedIndex);
+        result = box.generate(file.bytes, name, seed, colour());
         ms = performance.now() - t0;
       } else {
         result = box.refuseFile(name, seed, file.reason);
@@ -289,6 +324,81 @@
       showOutcome(refusal(texts.unexpectedError, String(e)));
     } finally {
       button.disabled = false;
+      button.focus();
+    }
+  }
+
+  // A received patch on the chosen image: the output under the name the
+  // patch's settings give, those settings and their hash, and whether this
+  // version makes the same game from them.
+  async function applyPatch() {
+    const button = $('applyButton');
+    button.disabled = true;
+    try {
+      let result;
+      const image = await readFile(chosenFile);
+      const patch = await readFile(patchFile);
+      if (!chosenFile) {
+        result = { ok: false, message: 'Choose your image together with the patch: the patch only holds the changes.' };
+      } else if (!image.bytes || !patch.bytes) {
+        result = { ok: false, message: image.reason || patch.reason };
+      } else {
+        result = module.applyPatch(image.bytes, chosenFile.name, patch.bytes, patchFile.name);
+      }
+      status.lastPatch = { ok: result.ok, verdict: result.verdict || 'refused', message: result.message,
+                           check: result.check || '', outputName: result.outputName || '' };
+      while (downloadUrls.length > 0) URL.revokeObjectURL(downloadUrls.pop());
+      $('outcomeDownload').hidden = true;
+      const outcome = $('outcome');
+      outcome.hidden = false;
+      outcome.className = 'outcome ' + (result.ok && result.verdict !== 'differs' ? 'success' : 'refused');
+      outcome.setAttribute('role', result.ok ? 'status' : 'alert');
+      setText('outcomeCaption', texts.caption);
+      setText('outcomeMessage', result.message);
+      setText('outcomeReason', result.check || '');
+      showRecord({ hashSymbols: (result.hashSymbols || []).map((name) => ({ name })), notes: [],
+                   patch: null, spoiler: null, spoilerJson: null, outputName: result.outputName || '',
+                   seed: result.seed, flags: result.flags });
+      if (result.ok) download(result.bytes, result.outputName);
+    } catch (e) {
+      showOutcome(refusal(texts.unexpectedError, String(e)));
+    } finally {
+      button.disabled = false;
+      button.focus();
+    }
+  }
+
+  async function copyLink() {
+    updateShareLink();
+    const link = $('shareLink');
+    try {
+      await navigator.clipboard.writeText(link.value);
+      setText('copyLink', 'Link copied');
+    } catch (e) {
+      // No clipboard (an insecure page, or permission refused): the link is
+      // selected in its box for the player to copy.
+      link.select();
+    }
+    status.copiedLink = link.value;
+  }
+
+  // A link's settings fill the form, the flags decoded as a typed code is;
+  // values that cannot be used are named in a note and left as they were.
+  function readLink() {
+    if (!window.location.search) return;
+    const read = module.readShareQuery(window.location.search);
+    if (read.seed !== null) $('seed').value = read.seed;
+    if (read.music !== null) box.setTicked('changeMusic', read.music);
+    if (read.colour !== null) $('startTunic').selectedIndex = read.colour;
+    if (read.flags !== null) {
+      box.setFocused(true);
+      box.setFlagsText(read.flags);
+      box.setFocused(false);
+      readAs = module.readAsNote(read.flags, box.state().flags);
+    }
+    if (read.notes.length > 0) {
+      setText('linkNotes', read.notes.join(' '));
+      $('linkNotes').hidden = false;
     }
   }
 
@@ -297,27 +407,60 @@
   function wire() {
     const flags = $('flagNumber');
     // The code is decoded when the box is left, as in the window.
+    // The code is decoded when the box is left (or Enter pressed in it).
+    const decode = () => {
+      box.setFocused(false);
+      // A second decode of the same text (the box left after Enter) keeps the note.
+      const typed = flags.value;
+      const read = box.state().flags;
+      if (typed !== read) readAs = module.readAsNote(typed, read);
+      render();
+    };
     flags.addEventListener('focus', () => box.setFocused(true));
-    flags.addEventListener('input', () => box.setFlagsText(flags.value));
-    flags.addEventListener('blur', () => { box.setFocused(false); render(); });
-    $('tourneyButton').addEventListener('click', () => { box.tournament(); render(); });
+    flags.addEventListener('input', () => { readAs = ''; box.setFlagsText(flags.value); });
+    flags.addEventListener('blur', decode);
+    $('tourneyButton').addEventListener('click', () => { readAs = ''; box.tournament(); render(); });
     $('button2').addEventListener('click', proposeSeed);
     $('button1').addEventListener('click', () => $('fileInput').click());
-    $('fileInput').addEventListener('change', (event) => chooseFile(event.target.files[0]));
+    $('fileInput').addEventListener('change', (event) => chooseFiles(event.target.files));
     $('button3').addEventListener('click', generate);
+    $('applyButton').addEventListener('click', applyPatch);
+    $('copyLink').addEventListener('click', copyLink);
+    $('seed').addEventListener('input', () => updateShareLink());
+    $('startTunic').addEventListener('change', () => updateShareLink());
     $('form').addEventListener('submit', (event) => event.preventDefault());
 
-    // A file dropped anywhere on the page is the image.
+    // Enter in the seed or flags box generates, as the Generate button would.
+    for (const id of ['seed', 'flagNumber']) {
+      $(id).addEventListener('keydown', (event) => {
+        if (event.key !== 'Enter' || event.isComposing) return;
+        event.preventDefault();
+        if (id === 'flagNumber') {
+          decode();
+          box.setFocused(true);  // the box keeps the focus until Generate takes it
+        }
+        generate();
+      });
+    }
+
+    // A file dropped anywhere on the page is taken, never opened by the browser.
     const app = $('app');
-    app.addEventListener('dragover', (event) => {
+    const stop = (event) => {
       event.preventDefault();
+      if (event.dataTransfer) event.dataTransfer.dropEffect = 'copy';
+    };
+    window.addEventListener('dragenter', stop);
+    window.addEventListener('dragover', (event) => {
+      stop(event);
       app.classList.add('dropping');
     });
-    app.addEventListener('dragleave', () => app.classList.remove('dropping'));
-    app.addEventListener('drop', (event) => {
+    window.addEventListener('dragleave', (event) => {
+      if (!event.relatedTarget) app.classList.remove('dropping');
+    });
+    window.addEventListener('drop', (event) => {
       event.preventDefault();
       app.classList.remove('dropping');
-      if (event.dataTransfer && event.dataTransfer.files.length > 0) chooseFile(event.dataTransfer.files[0]);
+      if (event.dataTransfer && event.dataTransfer.files.length > 0) chooseFiles(event.dataTransfer.files);
     });
   }
 
@@ -334,13 +477,21 @@
       if (saved.music) box.setTicked('changeMusic', true);
       if (saved.spoiler === true) box.setTicked('writeSpoiler', true);
       box.setFlagsText(saved.flags);
+      if (Number.isInteger(saved.colour) && saved.colour >= 0 && saved.colour < texts.colours.length) {
+        $('startTunic').selectedIndex = saved.colour;
+      }
     }
+    readLink();  // a link's settings over the remembered ones
     render();
     $('loading').hidden = true;
     $('form').hidden = false;
     $('app').setAttribute('aria-busy', 'false');
     status.readyMs = performance.now();  // since the page was asked for
     document.documentElement.dataset.ready = 'true';
+    // Kept for the next visit, with or without the server.
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
   }
 
   start().catch((e) => {

@@ -15,14 +15,25 @@
 //                                the refusal of a file the page cannot read
 //   largeFileReason(fileName, size)
 //                                why a file is too large to be read, if it is
-//   proposeSeed(secondsSince1970) the window's seed proposal
+//   proposeSeed(secondsSince1970, shownSeedText)
+//                                the window's seed proposal, never the seed shown
+//   shareLink(pageAddress, seedText, flagsText, music, colour)
+//                                the link that opens the page with these settings
+//   readShareQuery(query)        what a link asks for: {seed, flags, music,
+//                                colour} (each null when not given or not
+//                                usable) and notes on the values ignored
+//   readAsNote(typed, read)      the note on a typed code read as another
+//   applyPatch(image, imageName, patch, patchName)
+//                                a received BPS patch applied to the player's
+//                                image and checked against a generation
 //
 // A generation result is a plain object: ok, pathAccepted (the page keeps
 // its settings from then on, as the window does), caption, message and
-// reason (the window's message box); on success outputName and bytes, the
+// reason (the window's message box); on success outputName, seed and flags
+// (as the output's name gives them) and bytes, the
 // six hashSymbols ({name, picture, side}), notes on the image, and the BPS
 // patch with its patchName, and the spoiler log as text when its box is
-// ticked (null otherwise).
+// ticked (null otherwise), as text and as JSON (spoilerJson).
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -32,6 +43,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,9 +57,12 @@
 #include "steps/patches/hash_symbols.h"
 #include "ui/colour_list.h"
 #include "ui/flags_code.h"
+#include "ui/flags_notes.h"
 #include "ui/input_checks.h"
 #include "ui/messages.h"
 #include "ui/qt/seed_proposal.h"
+#include "ui/received_patch.h"
+#include "ui/share_link.h"
 #include "ui/window_texts.h"
 
 namespace brimvale::web {
@@ -72,34 +87,39 @@ val result(bool ok, std::string_view message, const std::string& reason = {}) {
     r.set("patch", val::null());
     r.set("patchName", std::string());
     r.set("spoiler", val::null());
+    r.set("spoilerJson", val::null());
     return r;
 }
 
-val bytesOf(const std::vector<std::uint8_t>& bytes) {
+// A copy in JavaScript's memory: the view into the module's memory would
+// change under the page with the next allocation.
+val bytesOf(std::span<const std::uint8_t> bytes) {
     return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
+}
+
+// The bytes of a Uint8Array (or any array of bytes), copied in one go: the
+// element by element conversion costs more than the whole generation.
+std::vector<std::uint8_t> bytesFrom(const val& array) {
+    std::vector<std::uint8_t> bytes(array["length"].as<std::size_t>());
+    if (array.instanceof (val::global("Uint8Array"))) {
+        val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
+        return bytes;
+    }
+    return emscripten::convertJSArrayToNumberVector<std::uint8_t>(array);
 }
 
 // The six hash symbols, top row first: each with its name and, for an image
 // the known table names, its picture as 16 x 16 RGBA pixels drawn from the
-// player's own image (null otherwise).
-val hashSymbolsOf(const std::vector<std::uint8_t>& input, std::int64_t seed, const std::string& flags) {
-    std::optional<std::array<patches::SymbolPicture, 6>> pictures;
-    try {
-        std::vector<std::uint8_t> image = input;
-        completeHeader(image);
-        pictures = patches::hashSymbolPictures(RomImage(std::move(image)), seed, flags);
-    } catch (const GenerationError&) {
-        pictures.reset();  // the names are enough
-    }
+// player's own image (null otherwise). The generation drew the pictures
+// already; drawing them again would cost a copy and a checksum of the image.
+val hashSymbolsOf(const std::optional<std::array<patches::SymbolPicture, 6>>& pictures, std::int64_t seed,
+                  const std::string& flags) {
     const auto names = patches::hashSymbolNames(seed, flags);
     val symbols = val::array();
     for (std::size_t i = 0; i < names.size(); ++i) {
         val symbol = val::object();
         symbol.set("name", text(names[i]));
-        symbol.set("picture", pictures ? val::global("Uint8Array")
-                                             .new_(emscripten::typed_memory_view((*pictures)[i].rgba.size(),
-                                                                                 (*pictures)[i].rgba.data()))
-                                       : val::null());
+        symbol.set("picture", pictures ? bytesOf((*pictures)[i].rgba) : val::null());
         symbol.set("side", patches::SymbolPicture::kSide);
         symbols.call<void>("push", symbol);
     }
@@ -153,7 +173,7 @@ val runGeneration(const val& image, const std::string& fileName, const std::stri
     if (auto refused = refuseNameOrSeed(fileName, flags, seedText, seed)) {
         return *refused;
     }
-    const std::vector<std::uint8_t> input = emscripten::convertJSArrayToNumberVector<std::uint8_t>(image);
+    const std::vector<std::uint8_t> input = bytesFrom(image);
     BrimvaleGenerator generator;
     // The record costs copies of the image around every step: it is kept
     // only when the spoiler log is wanted.
@@ -161,7 +181,8 @@ val runGeneration(const val& image, const std::string& fileName, const std::stri
     if (writeSpoiler) {
         generator.setRecord(&record);
     }
-    auto output = generator.randomizeImage(input, seed, flags, code.options(colour));
+    const GameOptions options = code.options(colour);
+    auto output = generator.randomizeImage(input, seed, flags, options);
     if (!output) {
         val r = result(false, messages::kUnexpectedError, generator.lastError());
         r.set("pathAccepted", true);
@@ -171,14 +192,19 @@ val runGeneration(const val& image, const std::string& fileName, const std::stri
     val r = result(true, messages::success(outputName));
     r.set("pathAccepted", true);
     r.set("outputName", outputName);
+    r.set("seed", std::to_string(seed));
+    r.set("flags", flags);
     r.set("bytes", bytesOf(*output));
-    r.set("hashSymbols", hashSymbolsOf(input, seed, flags));
+    r.set("hashSymbols", hashSymbolsOf(generator.hashPictures(), seed, flags));
     r.set("notes", notesOn(generator.inputIdentity()));
-    // The patch turns the player's file, as it was chosen, into the output.
-    r.set("patch", bytesOf(makeBpsPatch(input, *output, bpsPatchMetadata(seed, flags))));
+    // The patch turns the player's file, as it was chosen, into the output:
+    // the same bytes as the command line's.
+    r.set("patch", bytesOf(makeGenerationPatch(input, *output, generator.inputIdentity(), seed, flags, options)));
     r.set("patchName", outputName.substr(0, outputName.size() - 4) + ".bps");
+    r.set("noOptionNote", noOptionNote(code));
     if (writeSpoiler) {
         r.set("spoiler", spoilerText(record));
+        r.set("spoilerJson", spoilerJson(record));
     }
     return r;
 }
@@ -231,6 +257,7 @@ public:
         boxes.set(std::string(window::kSpoilerBox), spoiler);
         val s = val::object();
         s.set("flags", code_.flagsText());
+        s.set("noOptionNote", noOptionNote(code_));
         s.set("music", code_.music());
         s.set("spoiler", spoiler_);
         s.set("boxes", boxes);
@@ -266,10 +293,55 @@ std::string largeFileReason(const std::string& fileName, double size) {
     return size > static_cast<double>(kLargestImageFile) ? tooLargeReason(fileName) : std::string();
 }
 
-std::string proposeSeedText(double secondsSince1970) {
+std::string proposeSeedText(double secondsSince1970, const std::string& shownSeed) {
     const double seconds = std::isfinite(secondsSince1970) ? std::floor(secondsSince1970) : 0.0;
     // Only the low 32 bits count; keep the value inside the 64-bit range.
-    return std::to_string(proposeSeed(static_cast<std::int64_t>(std::fmod(seconds, 4294967296.0))));
+    return std::to_string(
+        proposeSeed(static_cast<std::int64_t>(std::fmod(seconds, 4294967296.0)), parseSeed(shownSeed).value));
+}
+
+std::string shareLinkOf(const std::string& address, const std::string& seed, const std::string& flags, bool music,
+                        int colour) {
+    return shareLink(address, {seed, flags, music, colour});
+}
+
+val readShareQueryOf(const std::string& query) {
+    const ReadLink read = readShareQuery(query);
+    val r = val::object();
+    r.set("seed", read.seed ? val(*read.seed) : val::null());
+    r.set("flags", read.flags ? val(*read.flags) : val::null());
+    r.set("music", read.music ? val(*read.music) : val::null());
+    r.set("colour", read.colour ? val(*read.colour) : val::null());
+    val notes = val::array();
+    for (const std::string& note : read.notes) {
+        notes.call<void>("push", note);
+    }
+    r.set("notes", notes);
+    return r;
+}
+
+// A received patch on the player's image: ok, verdict ("refused",
+// "unchecked", "verified", "differs"), message, check, outputName, bytes,
+// seed and flags (null when the metadata does not name them) and
+// hashSymbols (names only).
+val applyPatch(const val& image, const std::string& imageName, const val& patch, const std::string& patchName) {
+    const ReceivedPatch received = applyReceivedPatch(bytesFrom(image), imageName, bytesFrom(patch), patchName);
+    constexpr std::array<const char*, 4> kVerdicts{"refused", "unchecked", "verified", "differs"};
+    val r = val::object();
+    r.set("ok", received.verdict != ReceivedPatch::Verdict::refused);
+    r.set("verdict", std::string(kVerdicts[static_cast<std::size_t>(received.verdict)]));
+    r.set("message", received.message);
+    r.set("check", received.check);
+    r.set("outputName", received.outputName);
+    r.set("bytes", received.verdict == ReceivedPatch::Verdict::refused ? val::null() : bytesOf(received.bytes));
+    r.set("seed", received.settings.seed ? val(std::to_string(*received.settings.seed)) : val::null());
+    r.set("flags", received.settings.flags ? val(*received.settings.flags) : val::null());
+    val symbols = val::array();
+    for (const std::string& name : received.hashSymbols) {
+        symbols.call<void>("push", name);
+    }
+    r.set("hashSymbols", symbols);
+    return r;
 }
 
 val texts() {
@@ -345,6 +417,7 @@ val texts() {
     t.set("largestImageFile", static_cast<double>(kLargestImageFile));
     t.set("badFlags", text(messages::kBadFlags));
     t.set("version", text(BRIMVALE_VERSION));
+    t.set("pageAddress", text(pageAddress()));
     return t;
 }
 
@@ -363,6 +436,10 @@ EMSCRIPTEN_BINDINGS(brimvale) {
     emscripten::function("generate", &generate);
     emscripten::function("largeFileReason", &largeFileReason);
     emscripten::function("proposeSeed", &proposeSeedText);
+    emscripten::function("shareLink", &shareLinkOf);
+    emscripten::function("readShareQuery", &readShareQueryOf);
+    emscripten::function("readAsNote", &readAsNote);
+    emscripten::function("applyPatch", &applyPatch);
     emscripten::function("texts", &texts);
 }
 

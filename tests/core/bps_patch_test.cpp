@@ -6,6 +6,7 @@
 #include "core/bps_patch.h"
 #include "core/brimvale_generator.h"
 #include "core/crc32.h"
+#include "core/image_identity.h"
 #include "core/random_source.h"
 #include "support/bps_apply.h"
 #include "support/synthetic_image.h"
@@ -49,6 +50,37 @@ TEST(Crc32, TableAgreesWithTheKnownValueAndWithZlib) {
                   static_cast<std::uint32_t>(::crc32(0L, data.data(), static_cast<uInt>(data.size()))));
     }
 #endif
+}
+
+TEST(Crc32, CombinesTheChecksumsOfTwoParts) {
+    const Bytes image = test_support::buildSyntheticImage(1);
+    for (const std::size_t split : {std::size_t{0}, std::size_t{1}, std::size_t{16}, std::size_t{1000}, image.size()}) {
+        const std::span<const std::uint8_t> all(image);
+        EXPECT_EQ(
+            crc32Combine(crc32FromTable(all.first(split)), crc32FromTable(all.subspan(split)), image.size() - split),
+            crc32FromTable(image))
+            << split;
+    }
+}
+
+// A generation's patch names the checksum of the player's file as it is,
+// headered or a headerless dump, though it takes it from the generation's own.
+TEST(BpsPatch, GenerationPatchNamesTheFilesOwnChecksum) {
+    const Bytes image = test_support::buildSyntheticImage(2);
+    const Bytes headerless(image.begin() + 16, image.end());
+    for (const Bytes& input : {image, headerless}) {
+        BrimvaleGenerator generator;
+        generator.setKnownImages({{crc32(headerless), "synthetic"}});
+        const auto output = generator.randomizeImage(input, 42, "JYHGV", allOptionsOn(3));
+        ASSERT_TRUE(output) << generator.lastError();
+        const Bytes patch =
+            makeGenerationPatch(input, *output, generator.inputIdentity(), 42, "JYHGV", allOptionsOn(3));
+        EXPECT_EQ(patch, makeBpsPatch(input, *output, bpsPatchMetadata(42, "JYHGV", true, 3),
+                                      input.size() == headerless.size() ? 16 : 0));
+        const BpsApplied applied = applyBpsPatch(input, patch);
+        ASSERT_TRUE(applied.target) << applied.error;
+        EXPECT_TRUE(*applied.target == *output);
+    }
 }
 
 TEST(BpsPatch, NumbersUseTheFormatsEncoding) {
@@ -146,7 +178,7 @@ TEST(BpsPatch, GenerationPatchIsSmallRoundTripsAndFitsOnlyItsSource) {
     const auto output = generator.randomizeImage(input, 42, code.flagsText(), code.options(10));
     ASSERT_TRUE(output) << generator.lastError();
 
-    const Bytes patch = makeBpsPatch(input, *output, bpsPatchMetadata(42, code.flagsText()));
+    const Bytes patch = makeBpsPatch(input, *output, bpsPatchMetadata(42, code.flagsText(), true, 10));
     RecordProperty("patch_bytes", static_cast<int>(patch.size()));
     EXPECT_LT(patch.size(), 12u * 1024u) << "a patch, not a copy of the image";
 
@@ -156,10 +188,17 @@ TEST(BpsPatch, GenerationPatchIsSmallRoundTripsAndFitsOnlyItsSource) {
     EXPECT_NE(applied.metadata.find("<seed>42</seed>"), std::string::npos) << applied.metadata;
     EXPECT_NE(applied.metadata.find("<flags>" + code.flagsText() + "</flags>"), std::string::npos);
 
-    EXPECT_EQ(test_support::applyBpsPatch(test_support::buildSyntheticImage(3), patch).error, "source checksum");
+    const Bytes other = test_support::buildSyntheticImage(3);
+    const BpsApplied wrong = applyBpsPatch(other, patch);
+    EXPECT_EQ(wrong.problem, BpsProblem::otherSource);
+    EXPECT_EQ(wrong.patchSourceCrc, crc32(input));
+    EXPECT_EQ(wrong.sourceCrc, crc32(other));
+    EXPECT_NE(wrong.error.find("this patch was made from another image (CRC-32 " + crcText(crc32(input)) + ")"),
+              std::string::npos)
+        << wrong.error;
     Bytes damaged = patch;
     damaged[damaged.size() / 2] ^= 1;
-    EXPECT_EQ(test_support::applyBpsPatch(input, damaged).error, "patch checksum");
+    EXPECT_EQ(applyBpsPatch(input, damaged).problem, BpsProblem::damaged);
 }
 
 // The player's file is the patch's source: a known dump without its header
@@ -187,10 +226,97 @@ TEST(BpsPatch, AGenerationWritesAPatchForThePlayersOwnFile) {
     }
 }
 
-TEST(BpsPatch, MetadataEscapesTheFlagsText) {
-    const std::string metadata = bpsPatchMetadata(-5, "a<&\"b");
+TEST(BpsPatch, MetadataNamesTheSettingsAndReadsBack) {
+    const std::string metadata = bpsPatchMetadata(-5, "a<&\"b", true, 10);
     EXPECT_NE(metadata.find("<seed>-5</seed>"), std::string::npos);
     EXPECT_NE(metadata.find("<flags>a&lt;&amp;&quot;b</flags>"), std::string::npos);
+    const BpsPatchSettings read = readBpsPatchMetadata(metadata);
+    EXPECT_EQ(read.program, "Brimvale Randomizer");
+    EXPECT_EQ(read.version, BRIMVALE_VERSION);
+    EXPECT_EQ(read.seed, -5);
+    EXPECT_EQ(read.flags, "a<&\"b");
+    EXPECT_EQ(read.music, true);
+    EXPECT_EQ(read.colour, 10);
+    EXPECT_TRUE(read.repeatable());
+
+    // Another version's, another program's, an older one without music and
+    // colour, and garbage: read as far as they go, never repeatable.
+    const std::vector<std::string> others{
+        "<patch program=\"Brimvale Randomizer\" version=\"0.0.1\"><seed>1</seed><flags>0</flags>"
+        "<music>0</music><colour>0</colour></patch>",
+        "<patch program=\"Other\" version=\"" BRIMVALE_VERSION
+        "\"><seed>1</seed><flags>0</flags>"
+        "<music>0</music><colour>0</colour></patch>",
+        "<patch program=\"Brimvale Randomizer\" version=\"" BRIMVALE_VERSION
+        "\"><seed>1</seed><flags>0</flags></patch>",
+        "<patch program=\"Brimvale Randomizer\" version=\"" BRIMVALE_VERSION
+        "\"><seed>x1</seed><flags>0</flags>"
+        "<music>2</music><colour>0</colour></patch>",
+        "",
+        "<patch program=\"Brimvale",
+        "<seed>99999999999999999999</seed><flags>",
+    };
+    for (const std::string& text : others) {
+        EXPECT_FALSE(readBpsPatchMetadata(text).repeatable()) << text;
+    }
+    EXPECT_EQ(readBpsPatchMetadata(others[0]).seed, 1);
+    EXPECT_FALSE(readBpsPatchMetadata(others[3]).seed);
+    EXPECT_FALSE(readBpsPatchMetadata(others[3]).music);
+}
+
+// Every way a patch can be wrong is refused with its kind; none reads past
+// the patch, the image or the target (the sanitizers build watches).
+TEST(BpsPatch, ApplierRefusesMalformedPatches) {
+    const Bytes source = bytesOf("ABCDEFGH");
+    const Bytes target = bytesOf("ABCxyyyyGHAB");
+    // A patch of the given sizes and actions, its checksums made to match.
+    const auto made = [&](std::uint64_t sourceSize, std::uint64_t targetSize, const Bytes& actions,
+                          std::uint64_t metadataSize = 0) {
+        Bytes patch{'B', 'P', 'S', '1'};
+        appendBpsNumber(patch, sourceSize);
+        appendBpsNumber(patch, targetSize);
+        appendBpsNumber(patch, metadataSize);
+        patch.insert(patch.end(), actions.begin(), actions.end());
+        for (const std::uint32_t crc : {crc32(source), crc32(target)}) {
+            for (int shift = 0; shift < 32; shift += 8) patch.push_back(static_cast<std::uint8_t>(crc >> shift));
+        }
+        const std::uint32_t own = crc32(patch);
+        for (int shift = 0; shift < 32; shift += 8) patch.push_back(static_cast<std::uint8_t>(own >> shift));
+        return patch;
+    };
+    struct Case {
+        const char* what;
+        Bytes patch;
+        BpsProblem problem;
+    };
+    const Bytes good = handMadePatch(source, target, {0x88, 0x85, 'x', 'y', 0x8B, 0x88, 0x86, 0x8C, 0x86, 0x91});
+    const Bytes cut(good.begin(), good.end() - 5);
+    const std::vector<Case> cases{
+        {"empty", {}, BpsProblem::notBps},
+        {"another format", bytesOf("PATCH0000000000000000000"), BpsProblem::notBps},
+        {"cut short", cut, BpsProblem::damaged},
+        {"metadata past the end", made(8, 12, {0x88}, 100), BpsProblem::malformed},
+        {"number without an end", made(8, 12, Bytes(12, 0x00)), BpsProblem::malformed},
+        {"source read past the image", made(8, 12, {0xAC}), BpsProblem::malformed},
+        {"action past the target", made(8, 12, {0xBC}), BpsProblem::malformed},
+        {"literal past the patch", made(8, 12, {0x85, 'x'}), BpsProblem::malformed},
+        {"source copy before the image", made(8, 12, {0x86, 0x83}), BpsProblem::malformed},
+        {"source copy past the image", made(8, 12, {0x86, 0x90}), BpsProblem::malformed},
+        {"target copy of nothing yet", made(8, 12, {0x87, 0x80}), BpsProblem::malformed},
+        {"target copy ahead of itself", made(8, 12, {0x80, 0x87, 0x82}), BpsProblem::malformed},
+        {"too few bytes made", made(8, 12, {0x88}), BpsProblem::malformed},
+        {"a huge target", made(8, 1ull << 40, {0x88}), BpsProblem::tooLarge},
+        {"another source size", made(9, 12, {0x88}), BpsProblem::otherSource},
+    };
+    for (const Case& c : cases) {
+        const BpsApplied applied = applyBpsPatch(source, c.patch);
+        EXPECT_FALSE(applied.target) << c.what;
+        EXPECT_EQ(applied.problem, c.problem) << c.what << ": " << applied.error;
+        EXPECT_FALSE(applied.error.empty()) << c.what;
+    }
+    // Whole and well formed, but not the target it names.
+    const Bytes wrongBytes = made(8, 12, {0x88, 0xA1, 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'});
+    EXPECT_EQ(applyBpsPatch(source, wrongBytes).problem, BpsProblem::targetChecksum);
 }
 
 }  // namespace

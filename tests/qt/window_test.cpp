@@ -1023,8 +1023,17 @@ void WindowTest::selectRomAndNewSeed() {
     seed->setText(QStringLiteral("1"));
     newSeed->click();
     const QString first = seed->text();
+    QCOMPARE(first, QString::number(expectedProposal(*services.now)));
+    // Within the same second: still another seed than the one shown, back
+    // and forth between the second's first two draws.
+    std::mt19937_64 engine(static_cast<std::uint32_t>(*services.now));
+    engine();
+    const QString second = QString::number(static_cast<std::int64_t>(engine() % 1000000000000ULL));
     newSeed->click();
-    QCOMPARE(seed->text(), first);  // the same second: the same proposal
+    QCOMPARE(seed->text(), second);
+    QVERIFY(second != first);
+    newSeed->click();
+    QCOMPARE(seed->text(), first);
     *services.now += 1;
     newSeed->click();
     QCOMPARE(seed->text(), QString::number(expectedProposal(*services.now)));

@@ -295,7 +295,7 @@ bool MyForm::eventFilter(QObject* watched, QEvent* event) {
 
 void MyForm::proposeNewSeed() {
     const std::int64_t now = services_.clockSeconds ? services_.clockSeconds() : 0;
-    seed->setText(QString::number(proposeSeed(now)));
+    seed->setText(QString::number(proposeSeed(now, parseSeed(seed->text().toStdString()).value)));
 }
 
 void MyForm::loadSettings() {

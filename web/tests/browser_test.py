@@ -4,14 +4,18 @@
 Serves the built page on 127.0.0.1, loads synthetic images through the file
 input, sets flags, seed, music and colour as a player would, presses Generate
 and compares the SHA-256 of the downloaded file with the command-line
-program's output for the same case. Also: a refused image shows the window's
-message with its reason, the options survive a reload, the page works with
-the network cut once loaded, and no request leaves 127.0.0.1.
+program's output for the same case, patch included. Also: a refused image
+shows the window's message with its reason, the options survive a reload, a
+link fills the form, a received patch is applied and verified, the page
+reloads and generates with the server stopped, the notes and keyboard paths,
+axe-core finds nothing at desktop and phone widths, and no request leaves
+127.0.0.1.
 
     browser_test.py SITE_FOLDER FIXTURE_FOLDER CLI_PROGRAM
 
 Prints the page's figures (ready after load, one generation) at the end.
 """
+import base64
 import functools
 import hashlib
 import http.server
@@ -35,6 +39,7 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 SITE, FIXTURES, CLI = (os.path.abspath(a) for a in sys.argv[1:4]) if len(sys.argv) >= 4 else (None,) * 3
 
 UNEXPECTED = "An unexpected error occurred.  Please try again later."
+AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "axe-core", "axe.min.js")
 FIGURES = {"ready": [], "generation": []}
 
 
@@ -63,15 +68,20 @@ def sha256(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
+def serve(folder):
+    """A server of the folder on a free port of 127.0.0.1, and its address."""
+    QuietHandler.extensions_map = dict(QuietHandler.extensions_map, **{".wasm": "application/wasm",
+                                                                       ".webmanifest": "application/manifest+json"})
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d" % server.server_address[1]
+
+
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="brimvale-browser-")
-        QuietHandler.extensions_map = dict(QuietHandler.extensions_map, **{".wasm": "application/wasm"})
-        handler = functools.partial(QuietHandler, directory=SITE)
-        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        cls.origin = "http://127.0.0.1:%d" % cls.server.server_address[1]
-        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.server, cls.origin = serve(SITE)
         profile = os.path.join(cls.work, "profile")
         options = chromium_options()
         options.add_argument("--user-data-dir=" + profile)
@@ -97,9 +107,13 @@ class PageTest(unittest.TestCase):
 
     # --- the player's actions ----------------------------------------------
 
-    def open_page(self):
+    def open_page(self, query="", origin=None, keep_settings=False):
+        """Opens the page as a first visit would, or with what earlier visits remembered."""
         d = self.driver
-        d.get(self.origin + "/index.html")
+        if not keep_settings:
+            d.get((origin or self.origin) + "/index.html")
+            d.execute_script("window.localStorage.clear()")
+        d.get((origin or self.origin) + "/index.html" + query)
         WebDriverWait(d, 30).until(lambda d: d.find_element(By.TAG_NAME, "html").get_attribute("data-ready"))
         self.assertEqual(d.find_element(By.TAG_NAME, "html").get_attribute("data-ready"), "true")
         FIGURES["ready"].append(d.execute_script("return window.brimvalePage.readyMs"))
@@ -152,18 +166,31 @@ class PageTest(unittest.TestCase):
             time.sleep(0.05)
         self.fail("no download of %s; the folder holds %s" % (name, os.listdir(folder)))
 
+    def choose_files(self, *paths):
+        """Chooses several files at once, as a multiple choice in the file dialog."""
+        self.driver.find_element(By.ID, "fileInput").send_keys("\n".join(paths))
+
+    def link_bytes(self, element_id, folder):
+        """Downloads what a link of the page offers, as the player would, and gives its bytes."""
+        link = self.driver.find_element(By.ID, element_id)
+        link.click()
+        with open(self.wait_for_download(folder, link.get_attribute("download")), "rb") as f:
+            return f.read()
+
     def cli_output(self, fixture, seed, flags, music, colour):
+        """The command line's output for the case; its patch beside it (self.cli_patch)."""
         folder = tempfile.mkdtemp(dir=self.work)
         rom = os.path.join(folder, "game.nes")
         shutil.copyfile(os.path.join(FIXTURES, fixture), rom)
-        args = [CLI, "--rom", rom, "--seed", seed, "--flags", flags, "--color", str(colour)]
+        args = [CLI, "--rom", rom, "--seed", seed, "--flags", flags, "--color", str(colour), "--patch"]
         if music:
             args.append("--music")
         run = subprocess.run(args, capture_output=True, text=True, check=False)
         self.assertEqual(run.returncode, 0, run.stderr)
         self.cli_hash = next((line[len("Hash: "):] for line in run.stderr.splitlines()
                               if line.startswith("Hash: ")), None)
-        return run.stdout.strip()
+        output, self.cli_patch = run.stdout.split()
+        return output
 
     # --- the cases ----------------------------------------------------------
 
@@ -212,11 +239,22 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(", ".join(shown), self.cli_hash)
                 self.assertEqual(d.find_element(By.ID, "patchLink").get_attribute("download"),
                                  result["outputName"][:-4] + ".bps")
+                with open(self.cli_patch, "rb") as f:
+                    self.assertEqual(self.link_bytes("patchLink", folder), f.read())
+                # Seed, flags and hash beside the result, the hash as one numbered column.
+                self.assertEqual(d.find_element(By.ID, "resultSeed").text, str(int(seed)))
+                self.assertEqual(d.find_element(By.ID, "resultFlags").text, code)
+                tops = [li.location["y"] for li in d.find_elements(By.CSS_SELECTOR, "#hashSymbols li")]
+                self.assertEqual(tops, sorted(set(tops)), "one symbol a line, top to bottom")
                 spoiler = d.find_element(By.ID, "spoilerLink")
                 if index == 0:
                     self.assertEqual(spoiler.get_attribute("download"), result["outputName"][:-4] + ".spoiler.txt")
+                    self.assertEqual(d.find_element(By.ID, "spoilerJsonLink").get_attribute("download"),
+                                     result["outputName"][:-4] + ".spoiler.json")
+                    json.loads(self.link_bytes("spoilerJsonLink", folder))
                 else:
                     self.assertFalse(spoiler.is_displayed())
+                    self.assertFalse(d.find_element(By.ID, "spoilerJsonLink").is_displayed())
 
     def test_refused_image_shows_the_message_and_reason(self):
         self.open_page()
@@ -243,7 +281,7 @@ class PageTest(unittest.TestCase):
         self.type_into("flagNumber", "JYHGV")
         self.tick("changeMusic")
         self.assertTrue(self.generate()["ok"])
-        self.open_page()
+        self.open_page(keep_settings=True)
         self.assertEqual(d.find_element(By.ID, "flagNumber").get_attribute("value"), "JYHGV")
         self.assertTrue(d.find_element(By.ID, "shuffleRegularStages").is_selected())
         self.assertTrue(d.execute_script("return document.getElementById('changeMusic').checked"))
@@ -296,6 +334,206 @@ class PageTest(unittest.TestCase):
             d.execute_cdp_cmd("Network.emulateNetworkConditions",
                               {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
 
+    def test_a_link_fills_the_form_and_gives_the_command_lines_game(self):
+        d = self.driver
+        self.open_page("?seed=007&flags=jyhgv&music=1&colour=3")
+        self.assertEqual(d.find_element(By.ID, "seed").get_attribute("value"), "7")
+        self.assertEqual(d.find_element(By.ID, "flagNumber").get_attribute("value"), "CX0UN")
+        self.assertEqual(d.find_element(By.ID, "flagsNote").text, "jyhgv was read as CX0UN: codes are upper case.")
+        self.assertTrue(d.execute_script("return document.getElementById('changeMusic').checked"))
+        self.assertEqual(Select(d.find_element(By.ID, "startTunic")).first_selected_option.text, "Pink")
+        self.assertFalse(d.find_element(By.ID, "linkNotes").is_displayed())
+        # Copy link gives the link of the settings shown.
+        d.find_element(By.ID, "copyLink").click()
+        link = self.origin + "/index.html?seed=7&flags=CX0UN&music=1&colour=3"
+        WebDriverWait(d, 5).until(lambda d: d.execute_script("return window.brimvalePage.copiedLink"))
+        self.assertEqual(d.execute_script("return window.brimvalePage.copiedLink"), link)
+        self.assertEqual(d.find_element(By.ID, "shareLink").get_attribute("value"), link)
+
+        folder = self.downloads_into("link")
+        self.choose_image("fixture-2.nes")
+        result = self.generate()
+        self.assertTrue(result["ok"], result)
+        downloaded = self.wait_for_download(folder, result["outputName"])
+        self.assertEqual(sha256(downloaded), sha256(self.cli_output("fixture-2.nes", "7", "CX0UN", True, 3)))
+
+        # Bad values: a visible note, the rest of the link still used, no error page.
+        self.open_page("?seed=-4&flags=JYHGV&music=maybe&colour=99")
+        notes = d.find_element(By.ID, "linkNotes")
+        self.assertTrue(notes.is_displayed())
+        for key in ("seed", "music", "colour"):
+            self.assertIn("The link's %s" % key, notes.text)
+        self.assertEqual(d.find_element(By.ID, "flagNumber").get_attribute("value"), "JYHGV")
+
+    def test_a_received_patch_is_applied_and_verified(self):
+        d = self.driver
+        self.open_page()
+        folder = tempfile.mkdtemp(dir=self.work)
+        expected = self.cli_output("fixture-3.nes", "99", "JYHGV", True, 10)
+        patch = os.path.join(folder, "race.bps")
+        shutil.copyfile(self.cli_patch, patch)
+        mine = os.path.join(folder, "mine.nes")
+        shutil.copyfile(os.path.join(FIXTURES, "fixture-3.nes"), mine)
+
+        downloads = self.downloads_into("patched")
+        self.choose_files(mine, patch)
+        self.assertEqual(d.find_element(By.ID, "patchName").text, "race.bps")
+        d.execute_script("window.brimvalePage.lastPatch = null")
+        d.find_element(By.ID, "applyButton").click()
+        WebDriverWait(d, 30).until(lambda d: d.execute_script("return window.brimvalePage.lastPatch"))
+        self.assertEqual(d.execute_script("return window.brimvalePage.lastPatch.verdict"), "verified")
+        self.assertEqual(d.find_element(By.ID, "outcomeReason").text, "verified: this is seed 99 with flags JYHGV")
+        self.assertEqual(d.find_element(By.ID, "resultSeed").text, "99")
+        self.assertEqual(d.find_element(By.ID, "resultFlags").text, "JYHGV")
+        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#hashSymbols li")), 6)
+        downloaded = self.wait_for_download(downloads, "mine_99_JYHGV.nes")
+        self.assertEqual(sha256(downloaded), sha256(expected))
+
+        # Another image: refused with both checksums named, nothing written.
+        refused = self.downloads_into("patch-refused")
+        other = os.path.join(folder, "other.nes")
+        shutil.copyfile(os.path.join(FIXTURES, "fixture-1.nes"), other)
+        self.choose_files(other)
+        d.execute_script("window.brimvalePage.lastPatch = null")
+        d.find_element(By.ID, "applyButton").click()
+        WebDriverWait(d, 30).until(lambda d: d.execute_script("return window.brimvalePage.lastPatch"))
+        self.assertIn("this patch was made from another image (CRC-32 ",
+                      d.find_element(By.ID, "outcomeMessage").text)
+        self.assertEqual(d.find_element(By.ID, "outcome").get_attribute("role"), "alert")
+        time.sleep(0.5)
+        self.assertEqual(os.listdir(refused), [])
+
+    def test_notes_keyboard_and_drop(self):
+        d = self.driver
+        self.open_page()
+        self.assertIn("the game will be nearly unchanged: try Tournament", d.find_element(By.ID, "flagsNote").text)
+        self.assertFalse(d.find_element(By.ID, "applyButton").is_displayed(), "no patch chosen, nothing to apply")
+        d.find_element(By.ID, "tourneyButton").click()
+        self.assertEqual(d.find_element(By.ID, "flagsNote").text, "")
+        # New Seed never proposes the seed shown, however fast it is pressed.
+        seeds = []
+        for _ in range(4):
+            d.find_element(By.ID, "button2").click()
+            seeds.append(d.find_element(By.ID, "seed").get_attribute("value"))
+        self.assertTrue(all(a != b for a, b in zip(seeds, seeds[1:])), seeds)
+
+        # A file dropped below the form is taken, not opened by the browser.
+        with open(os.path.join(FIXTURES, "fixture-1.nes"), "rb") as f:
+            data = base64.b64encode(f.read()).decode()
+        d.execute_script("""
+            const bytes = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([bytes], 'dropped.nes'));
+            const target = document.documentElement;
+            for (const type of ['dragenter', 'dragover', 'drop']) {
+              target.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+            }""", data)
+        self.assertEqual(d.find_element(By.ID, "fileName").text, "dropped.nes")
+
+        # Enter in the seed box, then in the flags box, generates; the focus
+        # is back on Generate afterwards.
+        self.downloads_into("keyboard")
+        for box, text in (("seed", "5"), ("flagNumber", "jyhgv")):
+            d.execute_script("window.brimvalePage.lastResult = null")
+            element = d.find_element(By.ID, box)
+            element.click()
+            element.send_keys(Keys.CONTROL, "a")
+            element.send_keys(text + Keys.ENTER)
+            WebDriverWait(d, 30).until(lambda d: d.execute_script("return window.brimvalePage.lastResult"))
+            result = d.execute_script("return window.brimvalePage.lastResult")
+            self.assertTrue(result["ok"], result)
+            self.assertEqual(d.switch_to.active_element.get_attribute("id"), "button3")
+        self.assertEqual(result["outputName"], "dropped_5_CX0UN.nes")
+        self.assertEqual(d.find_element(By.ID, "flagsNote").text, "jyhgv was read as CX0UN: codes are upper case.")
+
+        # The colour is remembered with the other settings.
+        Select(d.find_element(By.ID, "startTunic")).select_by_index(8)
+        self.generate()
+        self.open_page(keep_settings=True)
+        self.assertEqual(d.find_element(By.ID, "startTunic").get_attribute("value"), "8")
+
+    def test_axe_finds_nothing_and_phone_targets_are_large(self):
+        d = self.driver
+        with open(AXE, encoding="utf-8") as f:
+            axe = f.read()
+        self.open_page()
+        self.downloads_into("axe")
+        self.choose_image("fixture-1.nes")
+        self.tick("writeSpoiler")
+        self.generate()  # the outcome and its downloads shown too
+        try:
+            for width, height in ((1280, 720), (390, 844)):
+                d.set_window_size(width, height)
+                d.execute_script(axe)
+                violations = d.execute_async_script("""
+                    const done = arguments[arguments.length - 1];
+                    axe.run(document).then((r) => done(r.violations.map((v) =>
+                        v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))));""")
+                self.assertEqual(violations, [], "at %d px" % width)
+            small = d.execute_script("""
+                return Array.from(document.querySelectorAll(
+                    'button, input[type=text], select, .check, #outcome a, [role=tab]'))
+                  .filter((e) => e.offsetParent !== null && e.getBoundingClientRect().height < 44)
+                  .map((e) => (e.id || e.textContent.trim()) + ' ' + e.getBoundingClientRect().height);""")
+            self.assertEqual(small, [], "tap targets under 44 px on a phone")
+        finally:
+            d.set_window_size(1280, 720)
+
+    def cache_names(self):
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            caches.keys().then(done);""")
+
+    def test_installs_and_reloads_with_the_server_stopped(self):
+        d = self.driver
+        # A copy of the site on its own address: the test makes a new version of it.
+        site = os.path.join(self.work, "site-copy")
+        shutil.copytree(SITE, site)
+        server, origin = serve(site)
+        try:
+            self.open_page(origin=origin)
+            manifest = d.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                fetch(document.querySelector('link[rel=manifest]').href).then((r) => r.json()).then(done);""")
+            self.assertEqual(manifest["name"], "Brimvale Randomizer")
+            self.assertEqual({i["sizes"] for i in manifest["icons"]}, {"any", "192x192", "512x512"})
+            # The worker has taken the page and kept its files in this build's cache.
+            WebDriverWait(d, 30).until(lambda d: d.execute_script(
+                "return navigator.serviceWorker.controller !== null") or d.refresh())
+            caches = self.cache_names()
+            self.assertEqual(len(caches), 1, caches)
+            self.assertRegex(caches[0], r"^brimvale-[0-9a-f]{16}$")
+            errors = d.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
+            self.assertEqual(errors, [], "the browser can offer to install the page")
+
+            # A new version: another page script and the worker a build makes
+            # for it. Its cache replaces the old one, which is deleted.
+            with open(os.path.join(site, "page.js"), "a") as f:
+                f.write("\nwindow.brimvaleNewVersion = true;\n")
+            with open(os.path.join(site, "sw.js")) as f:
+                worker = f.read()
+            with open(os.path.join(site, "sw.js"), "w") as f:
+                f.write(worker.replace(caches[0], "brimvale-0123456789abcdef"))
+            d.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => done());""")
+            WebDriverWait(d, 30).until(lambda d: self.cache_names() == ["brimvale-0123456789abcdef"])
+            self.open_page(origin=origin)
+            self.assertTrue(d.execute_script("return window.brimvaleNewVersion === true"))
+        finally:
+            server.shutdown()
+            server.server_close()
+        # The server is gone: the page loads from the worker's cache and generates.
+        self.open_page(origin=origin)
+        folder = self.downloads_into("server-stopped")
+        self.choose_image("fixture-2.nes")
+        self.type_into("seed", "11")
+        self.type_into("flagNumber", "JYHGV")
+        result = self.generate()
+        self.assertTrue(result["ok"], result)
+        downloaded = self.wait_for_download(folder, result["outputName"])
+        self.assertEqual(sha256(downloaded), sha256(self.cli_output("fixture-2.nes", "11", "JYHGV", False, 0)))
+
     def test_zz_no_request_left_the_machine(self):
         # Runs last (by name): every request of every case so far.
         self.collect_requests()
@@ -303,7 +541,8 @@ class PageTest(unittest.TestCase):
         # The browser's own pages (chrome://, about:) are no network requests;
         # anything else must be the page's own files or its own data.
         internal = ("chrome://", "chrome-extension://", "about:", "blob:", "data:")
-        outside = [u for u in self.requests if not (u.startswith(self.origin + "/") or u.startswith(internal))]
+        local = "http://127.0.0.1:"
+        outside = [u for u in self.requests if not (u.startswith(local) or u.startswith(internal))]
         self.assertEqual(outside, [])
 
 

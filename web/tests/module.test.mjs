@@ -55,6 +55,46 @@ test('a generation comes with its record: hash symbols, notes on the image, the 
   assert.ok(r.patch.length < r.bytes.length / 10, `a patch of ${r.patch.length} bytes`);
   assert.match(r.spoiler, new RegExp(`Seed +${c.seed}\\b`));
   assert.ok(r.spoiler.includes(c.hash), 'the spoiler names the hash symbols');
+  assert.ok(JSON.parse(r.spoilerJson), 'the spoiler as JSON too');
+  assert.deepEqual([r.seed, r.flags], [String(c.seed), c.flags]);
+});
+
+test('a patch applies to its own image only, and is verified against a generation', () => {
+  const c = cases.golden.find((g) => g.music) || cases.golden[0];
+  const made = module.generate(image(c.file), 'game.nes', c.seed, c.flags, c.music, c.colour);
+  assert.equal(made.ok, true, made.reason);
+  assert.match(Buffer.from(made.patch).toString('latin1'),
+               new RegExp(`<music>${c.music ? 1 : 0}</music>\\s*<colour>${c.colour}</colour>`));
+
+  const applied = module.applyPatch(image(c.file), 'mine.nes', made.patch, 'sent.bps');
+  assert.equal(applied.verdict, 'verified', applied.message + ' ' + applied.check);
+  assert.equal(applied.check, `verified: this is seed ${c.seed} with flags ${c.flags}`);
+  assert.equal(applied.outputName, `mine_${c.seed}_${c.flags}.nes`);
+  assert.equal(sha256(applied.bytes), c.digest);
+  assert.equal(applied.hashSymbols.join(', '), c.hash);
+  assert.deepEqual([applied.seed, applied.flags], [String(c.seed), c.flags]);
+
+  const other = cases.golden.find((g) => g.file !== c.file);
+  const wrong = module.applyPatch(image(other.file), 'mine.nes', made.patch, 'sent.bps');
+  assert.equal(wrong.ok, false);
+  assert.equal(wrong.bytes, null);
+  assert.match(wrong.message, /this patch was made from another image \(CRC-32 [0-9A-F]{8}\)/);
+
+  const damaged = made.patch.slice();
+  damaged[10] ^= 1;
+  assert.equal(module.applyPatch(image(c.file), 'mine.nes', damaged, 'sent.bps').ok, false);
+  assert.equal(module.applyPatch(image(c.file), 'mine.nes', new Uint8Array(3), 'sent.bps').ok, false);
+});
+
+test('a link carries the settings and reads back; bad values are noted and left out', () => {
+  const link = module.shareLink('http://127.0.0.1:8080/', '42', 'JYHGV', true, 9);
+  assert.equal(link, 'http://127.0.0.1:8080/?seed=42&flags=JYHGV&music=1&colour=9');
+  const read = module.readShareQuery(new URL(link).search);
+  assert.deepEqual([read.seed, read.flags, read.music, read.colour, read.notes], ['42', 'JYHGV', true, 9, []]);
+  const bad = module.readShareQuery('?seed=x&flags=JYHGV&music=maybe&colour=99');
+  assert.deepEqual([bad.seed, bad.flags, bad.music, bad.colour], [null, 'JYHGV', null, null]);
+  assert.equal(bad.notes.length, 3);
+  assert.equal(module.readAsNote('jyhgv', 'CX0UN'), 'jyhgv was read as CX0UN: codes are upper case.');
 });
 
 test('a second generation in the same module gives the same bytes', () => {
@@ -171,6 +211,7 @@ test('the flags box decodes, re-encodes and enables as the window does', () => {
   const box = new module.FlagsBox();
   let s = box.state();
   assert.equal(s.flags, '0');
+  assert.match(s.noOptionNote, /the game will be nearly unchanged: try Tournament/);
   assert.equal(s.boxes.lostLevels.enabled, false);
   assert.equal(s.boxes.shuffleWorld8Ships.enabled, false);
   box.setTicked('shuffleRegularStages', true);
@@ -252,7 +293,12 @@ test('the presets come with the module, each code ticking what the window\'s lis
 
 test('the seed proposal is the window\'s', () => {
   // The first draw of MT19937-64 seeded with 5489 is 14514284786278117030.
-  assert.equal(module.proposeSeed(5489), '786278117030');
-  assert.equal(module.proposeSeed(1700000000.9), module.proposeSeed(1700000000));
-  assert.match(module.proposeSeed(Date.now() / 1000), /^[0-9]{1,12}$/);
+  assert.equal(module.proposeSeed(5489, ''), '786278117030');
+  assert.equal(module.proposeSeed(1700000000.9, ''), module.proposeSeed(1700000000, ''));
+  assert.match(module.proposeSeed(Date.now() / 1000, ''), /^[0-9]{1,12}$/);
+  // Never the seed shown: pressed again within the same second, another one.
+  const first = module.proposeSeed(5489, '');
+  const second = module.proposeSeed(5489, first);
+  assert.notEqual(second, first);
+  assert.equal(module.proposeSeed(5489, second), first);
 });

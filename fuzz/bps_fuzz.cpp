@@ -1,0 +1,39 @@
+// The patch applier: any bytes given as a patch are applied or refused with
+// a kind, never read past. The input is the patch without its last four
+// bytes: the patch's own CRC-32 is put on here, so that the fuzzer reaches
+// the actions behind that check. The same input, taken as a target, also
+// makes a patch that gives it back.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/bps_patch.h"
+#include "core/crc32.h"
+#include "fuzz_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::vector<std::uint8_t> source = [] {
+        std::vector<std::uint8_t> bytes(96);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<std::uint8_t>(i * 7 / 3);
+        }
+        return bytes;
+    }();
+    const std::span<const std::uint8_t> input(data, size);
+
+    std::vector<std::uint8_t> patch(input.begin(), input.end());
+    const std::uint32_t own = brimvale::crc32(patch);
+    for (int shift = 0; shift < 32; shift += 8) {
+        patch.push_back(static_cast<std::uint8_t>(own >> shift));
+    }
+    const brimvale::BpsApplied applied = brimvale::applyBpsPatch(source, patch, 1u << 20);
+    FUZZ_CHECK(applied.target.has_value() == (applied.problem == brimvale::BpsProblem::none));
+    FUZZ_CHECK(applied.target.has_value() == applied.error.empty());
+    (void)brimvale::readBpsPatchMetadata(applied.metadata);
+
+    const std::vector<std::uint8_t> made = brimvale::makeBpsPatch(source, input, "m", size % 3);
+    const brimvale::BpsApplied back = brimvale::applyBpsPatch(source, made);
+    FUZZ_CHECK(back.target && *back.target == std::vector<std::uint8_t>(input.begin(), input.end()));
+    return 0;
+}

@@ -1,0 +1,114 @@
+#include "ui/share_link.h"
+
+#include "ui/colour_list.h"
+#include "ui/input_checks.h"
+
+#ifndef BRIMVALE_PAGE_URL
+#define BRIMVALE_PAGE_URL ""
+#endif
+
+namespace brimvale {
+
+namespace {
+
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+
+std::string percentEncoded(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHexDigits[u >> 4];
+            out += kHexDigits[u & 0xF];
+        }
+    }
+    return out;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// A query value as the browser sends it: "+" a blank, "%XX" a byte; a
+// broken escape stays as it is.
+std::string percentDecoded(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string ignored(std::string_view key, const std::string& value, std::string_view why) {
+    return "The link's " + std::string(key) + " \"" + value + "\" was ignored: " + std::string(why) + ".";
+}
+
+}  // namespace
+
+std::string_view pageAddress() { return BRIMVALE_PAGE_URL; }
+
+std::string shareLink(std::string_view address, const SharedSettings& settings) {
+    return std::string(address) + "?seed=" + percentEncoded(settings.seed) +
+           "&flags=" + percentEncoded(settings.flags) + "&music=" + (settings.music ? "1" : "0") +
+           "&colour=" + std::to_string(settings.colour);
+}
+
+ReadLink readShareQuery(std::string_view query) {
+    ReadLink read;
+    if (!query.empty() && query.front() == '?') {
+        query.remove_prefix(1);
+    }
+    while (!query.empty()) {
+        const std::size_t end = query.find('&');
+        const std::string_view pair = query.substr(0, end);
+        query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+        const std::size_t equals = pair.find('=');
+        const std::string key = percentDecoded(pair.substr(0, equals));
+        const std::string value =
+            equals == std::string_view::npos ? std::string() : percentDecoded(pair.substr(equals + 1));
+        if (key == "seed") {
+            if (const ParsedSeed parsed = parseSeed(value); parsed.value) {
+                read.seed = std::to_string(*parsed.value);
+            } else {
+                read.notes.push_back(ignored(key, value, "a seed is a whole number from 0 to 9223372036854775807"));
+            }
+        } else if (key == "flags") {
+            if (!value.empty() && isUsableFlagsText(value)) {
+                read.flags = value;
+            } else {
+                read.notes.push_back(ignored(key, value, "it cannot be a flags code"));
+            }
+        } else if (key == "music") {
+            if (value == "1" || value == "true") {
+                read.music = true;
+            } else if (value == "0" || value == "false") {
+                read.music = false;
+            } else {
+                read.notes.push_back(ignored(key, value, "music is 1 (on) or 0 (off)"));
+            }
+        } else if (key == "colour" || key == "color") {
+            if (const auto index = colourIndex(value)) {
+                read.colour = *index;
+            } else {
+                read.notes.push_back(ignored(key, value, "a colour is a number from 0 to 10 or its name"));
+            }
+        }
+    }
+    return read;
+}
+
+}  // namespace brimvale
