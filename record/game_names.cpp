@@ -1,10 +1,9 @@
 #include "record/game_names.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
-#include "core/generation_error.h"
-#include "core/world_tables.h"
 #include "record/game_names_data.h"
 
 namespace brimvale {
@@ -24,28 +23,17 @@ constexpr bool entriesInTableOrder() {
         }
         ++entry;
     }
-    return world == 8 && entry == kWorld8EntryCount;
+    return world == 8;
 }
 static_assert(entriesInTableOrder(), "one row per entry of Worlds 1 to 8, in table order");
 
-constexpr std::size_t firstRowOf(int world) {
-    std::size_t row = 0;
-    for (int w = 1; w < world; ++w) {
-        row += static_cast<std::size_t>(kWorldEntryCounts[static_cast<std::size_t>(w - 1)]);
-    }
-    return row;
-}
-static_assert(firstRowOf(8) + kWorld8EntryCount == kLevelSpotNames.size());
-
 const LevelSpotName* documentedSpot(int world, int entry) {
-    if (world < 1 || world > 8 || entry < 0) {
-        return nullptr;
+    for (const LevelSpotName& spot : kLevelSpotNames) {
+        if (spot.world == world && spot.entry == entry) {
+            return &spot;
+        }
     }
-    const int count = world == 8 ? kWorld8EntryCount : kWorldEntryCounts[static_cast<std::size_t>(world - 1)];
-    if (entry >= count) {
-        return nullptr;
-    }
-    return &kLevelSpotNames[firstRowOf(world) + static_cast<std::size_t>(entry)];
+    return nullptr;
 }
 
 std::string hex4(std::uint16_t value) {
@@ -56,19 +44,6 @@ std::string hex4(std::uint16_t value) {
 
 }  // namespace
 
-LevelPointers levelPointersAt(const RomImage& image, int world, int entry) {
-    if (world < 1 || world > 8) {
-        throw GenerationError("There is no World " + std::to_string(world) + ".");
-    }
-    const WorldTable table = worldTable(image, world);
-    if (entry < 0 || entry >= table.count) {
-        throw GenerationError("World " + std::to_string(world) + " has no level table entry " + std::to_string(entry) +
-                              ".");
-    }
-    return {image.lowNibble(table.rowTilesetAt(entry)), image.word(table.enemyPointerAt(entry)),
-            image.word(table.layoutPointerAt(entry))};
-}
-
 std::string levelName(int world, int entry, const LevelPointers& level) {
     if (const LevelSpotName* spot = documentedSpot(world, entry);
         spot != nullptr && level == LevelPointers{spot->tileset, spot->enemyPointer, spot->layoutPointer}) {
@@ -76,10 +51,6 @@ std::string levelName(int world, int entry, const LevelPointers& level) {
     }
     return "World " + std::to_string(world) + ", entry " + std::to_string(entry) + ", layout " +
            hex4(level.layoutPointer);
-}
-
-std::string levelName(const RomImage& input, int world, int entry) {
-    return levelName(world, entry, levelPointersAt(input, world, entry));
 }
 
 std::string lostLevelName(int number, const LevelPointers& level) {
@@ -92,6 +63,15 @@ std::string lostLevelName(int number, const LevelPointers& level) {
     return "Lost level " + std::to_string(number) + ", layout " + hex4(level.layoutPointer);
 }
 
+std::optional<LevelPointers> lostLevelPointers(int number) {
+    for (const LostLevelName& lost : kLostLevelNames) {
+        if (lost.number == number) {
+            return LevelPointers{lost.tileset, lost.enemyPointer, lost.layoutPointer};
+        }
+    }
+    return std::nullopt;
+}
+
 std::string itemName(int code) {
     for (const ItemName& item : kItemNames) {
         if (item.code == code) {
@@ -99,6 +79,60 @@ std::string itemName(int code) {
         }
     }
     return "Item " + std::to_string(code);
+}
+
+std::optional<std::string_view> enemyName(int code) {
+    for (const EnemyName& enemy : kEnemyNames) {
+        if (enemy.code == code) {
+            return enemy.name;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> musicName(int code) {
+    for (const MusicName& music : kMusicNames) {
+        if (music.code == code) {
+            return music.name;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> mapObjectKindName(int kind) {
+    for (const MapObjectKindName& object : kMapObjectKindNames) {
+        if (object.kind == kind) {
+            return object.name;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> brosInBattle(std::uint16_t enemyPointer) {
+    for (const BrosBattleFact& battle : kBrosBattles) {
+        if (battle.enemyPointer == enemyPointer) {
+            return battle.broSlots;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> layoutFileOffset(int tileset, std::uint16_t layoutPointer) {
+    // The bank each tileset's layouts lie in; -1 for none. The bank is
+    // mapped at CPU $A000.
+    constexpr std::array<int, 16> kLayoutBanks{-1, 15, 21, 16, 17, 19, 18, 18, 18, 20, 23, 19, 17, 19, 13, -1};
+    constexpr std::int64_t kBankSize = 0x2000;
+    constexpr std::int64_t kWindow = 0xA000;
+    constexpr std::int64_t kHeaderSize = 0x10;
+    if (tileset < 0 || tileset >= static_cast<int>(kLayoutBanks.size()) || layoutPointer < kWindow ||
+        layoutPointer >= kWindow + kBankSize) {
+        return std::nullopt;
+    }
+    const int bank = kLayoutBanks[static_cast<std::size_t>(tileset)];
+    if (bank < 0) {
+        return std::nullopt;
+    }
+    return kHeaderSize + bank * kBankSize + (layoutPointer - kWindow);
 }
 
 }  // namespace brimvale

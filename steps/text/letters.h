@@ -9,6 +9,7 @@
 
 #include "core/game_address.h"
 #include "core/rom_image.h"
+#include "steps/text/text_decisions.h"
 #include "steps/text/text_pools.h"
 
 namespace brimvale {
@@ -94,7 +95,8 @@ std::optional<std::string> findTextPoolProblem(const TextPools& pools);
 // king step drew for as long as the speeches do not fit. Returns every round
 // in order. Throws GenerationError for pools findTextPoolProblem refuses and
 // when kLetterRoundLimit rounds pass without a fit.
-std::vector<TextAttempt> writeLettersAndSpeeches(RomImage& rom, std::int64_t seed, const TextPools& pools);
+std::vector<TextAttempt> writeLettersAndSpeeches(RomImage& rom, std::int64_t seed, const TextPools& pools,
+                                                 text::LetterDecisions* decisions = nullptr);
 
 // A king speech filled up to six rows, as it is encoded.
 std::string fillKingSpeech(std::string_view speech);
@@ -114,7 +116,7 @@ inline constexpr int kKingSpeechCount = 7;
 namespace brimvale::text {
 
 // The letters step with the game's own pools.
-void randomizePrincessLetters(RomImage& image, std::int64_t seed);
+LetterDecisions randomizePrincessLetters(RomImage& image, std::int64_t seed);
 
 // The king step alone, writing from the text offset base (game address
 // mbase) on; when the speeches do not fit it goes on with a fresh letters

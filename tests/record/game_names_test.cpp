@@ -49,11 +49,11 @@ TEST(GameNames, NamesALevelOnlyWhereTheImageHasTheDocumentedPointers) {
     image.setLowNibble(table.rowTilesetAt(3), 1);
     image.setWord(table.enemyPointerAt(3), 0xC2EE);
     image.setWord(table.layoutPointerAt(3), 0xAE09);
-    EXPECT_EQ(levelName(image, 1, 3), "1-3");
+    EXPECT_EQ(levelName(1, 3, levelPointersAt(image, 1, 3)), "1-3");
 
     // Entry 0 (1-1 in the game) keeps the synthetic pointers.
     image.setWord(table.layoutPointerAt(0), 0x1234);
-    EXPECT_EQ(levelName(image, 1, 0), "World 1, entry 0, layout 0x1234");
+    EXPECT_EQ(levelName(1, 0, levelPointersAt(image, 1, 0)), "World 1, entry 0, layout 0x1234");
 
     // Every field counts: one that differs takes the name away.
     const LevelPointers game{1, 0xC2EE, 0xAE09};
