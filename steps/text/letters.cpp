@@ -19,6 +19,18 @@ constexpr std::size_t kWorldsWithKings = 7;
 
 static_assert(kKingRoutine + static_cast<std::int64_t>(kKingTextRoutine.size()) <= kKingLowTable);
 
+// A letter as it is stored: stream-layout text, then the end code.
+std::vector<std::uint8_t> encodeLetter(std::string_view text) {
+    std::vector<std::uint8_t> bytes = stringToGameText(std::string(text), kStreamLayoutWidth);
+    bytes.push_back(kLetterEnd);
+    return bytes;
+}
+
+// A king speech as it is stored: six rows of the king's row length.
+std::vector<std::uint8_t> encodeKingSpeech(std::string_view text) {
+    return stringToGameText(fillKingSpeech(text), kKingRowLength);
+}
+
 // The write position in the text area and the game address of the same
 // byte; both move on together with every byte written.
 struct TextCursor {
@@ -210,16 +222,6 @@ std::optional<std::string> findTextPoolProblem(const TextPools& pools) {
         return "The letter and king texts are too long: no choice of them fits in the text area.";
     }
     return std::nullopt;
-}
-
-std::vector<std::uint8_t> encodeLetter(std::string_view text) {
-    std::vector<std::uint8_t> bytes = stringToGameText(std::string(text), kStreamLayoutWidth);
-    bytes.push_back(kLetterEnd);
-    return bytes;
-}
-
-std::vector<std::uint8_t> encodeKingSpeech(std::string_view text) {
-    return stringToGameText(fillKingSpeech(text), kKingRowLength);
 }
 
 std::vector<TextAttempt> writeLettersAndSpeeches(RomImage& rom, std::int64_t seed, const TextPools& pools,

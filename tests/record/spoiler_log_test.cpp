@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <array>
 #include <numeric>
 #include <string>
@@ -125,14 +126,19 @@ TEST(GenerationRecord, HoldsTheDecisionsTheOutputShows) {
     }
     EXPECT_EQ(rec.music->stages.back().music, out.lowNibble(kStageHeaders.back().offset + looks::kMusicByteInHeader));
 
-    // Every enemy record the record names holds its new code in the output
-    // (a later list may not touch an earlier list's records).
+    // Every enemy record the record names holds, in the output, the code the
+    // last list run over it gave it.
     ASSERT_TRUE(rec.enemies);
     ASSERT_FALSE(rec.enemies->lists.empty());
+    std::map<std::int64_t, std::uint8_t> lastCodes;
     for (const auto& list : rec.enemies->lists) {
         for (const auto& change : list.records) {
             EXPECT_NE(change.was, change.now);
+            lastCodes[change.at] = change.now;
         }
+    }
+    for (const auto& [at, code] : lastCodes) {
+        EXPECT_EQ(out.byte(at), code) << at;
     }
 
     // Every step that ran is listed, in the order it ran.
