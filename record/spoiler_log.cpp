@@ -35,6 +35,33 @@ void line(std::string& out, std::string_view label, std::string_view value, std:
     out += '\n';
 }
 
+// A titled section of label and value rows, the labels padded to the longest
+// one (a row without a value heads the rows without a label below it);
+// nothing when there are no rows. Takes the rows, leaving none.
+using Rows = std::vector<std::pair<std::string, std::string>>;
+void section(std::string& out, std::string_view title, Rows& rows) {
+    if (rows.empty()) {
+        return;
+    }
+    std::size_t width = 0;
+    for (const auto& [label, value] : rows) {
+        width = std::max(width, label.size() + 2);
+    }
+    out += "\n";
+    out += title;
+    out += "\n";
+    for (const auto& [label, value] : rows) {
+        if (value.empty()) {
+            out += "  " + label + "\n";  // a heading for the rows below it
+        } else if (label.empty()) {
+            out += "    " + value + "\n";
+        } else {
+            line(out, label, value, width);
+        }
+    }
+    rows.clear();
+}
+
 // The label column of a world's section.
 constexpr std::size_t kWorldColumn = 14;
 
@@ -337,67 +364,65 @@ std::string spoilerText(const GenerationRecord& r) {
     }
     out += "\nWhole game\n" + game;
 
-    const std::vector<LockRecord> locks = lockRecords(r);
-    if (!locks.empty()) {
-        out += "\nFortress locks\n";
-        for (const LockRecord& lock : locks) {
-            line(out, lock.owner ? spotName(r, *lock.owner) : "lock byte at " + fileOffset(lock.lockByte),
-                 "opens lock " + std::to_string(lock.lockNumber), 24);
-        }
+    Rows rows;
+    for (const LockRecord& lock : lockRecords(r)) {
+        rows.push_back({lock.owner ? spotName(r, *lock.owner) : "lock byte at " + fileOffset(lock.lockByte),
+                        "opens lock " + std::to_string(lock.lockNumber)});
     }
+    section(out, "Fortress locks", rows);
     if (r.chests) {
-        out += "\nChest items\n";
         for (const auto& place : r.chests->places) {
-            line(out, placeText(place), itemName(place.item), 40);
+            rows.push_back({placeText(place), itemName(place.item)});
         }
     }
-    if (r.warpless && !r.warpless->replaced.empty()) {
-        out += "\nWhistles replaced\n";
+    section(out, "Chest items", rows);
+    if (r.warpless) {
         for (const auto& place : r.warpless->replaced) {
-            line(out, placeText(place), itemName(place.item), 40);
+            rows.push_back({placeText(place), itemName(place.item)});
         }
     }
-    if (r.enemies && !r.enemies->lists.empty()) {
-        out += "\nEnemies\n";
+    section(out, "Whistles replaced", rows);
+    // One line per changed record under the level that owns the list.
+    if (r.enemies) {
         for (const auto& list : r.enemies->lists) {
-            std::string changes;
+            rows.push_back({enemyListName(r, list), ""});
             for (const auto& record : list.records) {
-                changes += (changes.empty() ? "" : ", ") + objectName(record.was) + " > " + objectName(record.now);
+                rows.push_back({"", objectName(record.was) + " > " + objectName(record.now)});
             }
-            line(out, enemyListName(r, list), changes, 28);
         }
     }
-    if (r.itemBlocks && !r.itemBlocks->stages.empty()) {
-        out += "\nItem blocks (changed, by block group 0 to 3)\n";
+    section(out, "Enemies (was > now)", rows);
+    if (r.itemBlocks) {
         for (const auto& stage : r.itemBlocks->stages) {
-            line(out, stageName(r, stage.header),
-                 std::to_string(stage.changed) + " changed: " + joinInts(stage.byGroup, " "), 28);
+            rows.push_back({stageName(r, stage.header),
+                            std::to_string(stage.changed) + " changed: " + joinInts(stage.byGroup, " ")});
         }
     }
+    section(out, "Item blocks (changed, by block group 0 to 3)", rows);
     if (r.letters) {
-        out += "\nLetters and king speeches\n";
+        auto pooled = [](const text::PooledText& t) {
+            return "#" + std::to_string(t.pool + 1) + " \"" + textPreview(t.text) + "\"";
+        };
         for (std::size_t k = 0; k < r.letters->letters.size(); ++k) {
-            const auto& t = r.letters->letters[k];
-            line(out, "letter " + std::to_string(k + 1),
-                 "#" + std::to_string(t.pool + 1) + " \"" + textPreview(t.text) + "\"", 18);
+            rows.push_back({"letter " + std::to_string(k + 1), pooled(r.letters->letters[k])});
         }
-        const auto& b = r.letters->bowserLetter;
-        line(out, "Bowser's letter", "#" + std::to_string(b.pool + 1) + " \"" + textPreview(b.text) + "\"", 18);
+        rows.push_back({"Bowser's letter", pooled(r.letters->bowserLetter)});
         for (std::size_t k = 0; k < r.letters->kingSpeeches.size(); ++k) {
-            const auto& t = r.letters->kingSpeeches[k];
-            line(out, "king, World " + std::to_string(k + 1),
-                 "#" + std::to_string(t.pool + 1) + " \"" + textPreview(t.text) + "\"", 18);
+            rows.push_back({"king, World " + std::to_string(k + 1), pooled(r.letters->kingSpeeches[k])});
         }
     }
+    section(out, "Letters and king speeches", rows);
     if (r.music) {
-        out += "\nMusic\n";
         for (const auto& stage : r.music->stages) {
-            line(out, stageName(r, stage.header), musicText(stage.music), 28);
+            rows.push_back({stageName(r, stage.header), musicText(stage.music)});
         }
     }
+    section(out, "Music", rows);
     out += "\nSteps\n";
     for (const Step step : r.steps) {
-        line(out, stepName(step), "", 0);
+        out += "  ";
+        out += stepName(step);
+        out += '\n';
     }
     return out;
 }
