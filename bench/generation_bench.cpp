@@ -53,6 +53,29 @@ void BM_GenerateWithSpoiler(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateWithSpoiler)->Unit(benchmark::kMicrosecond);
 
+// The spoiler's two renderings of one record on their own.
+GenerationRecord recordOfOneGeneration() {
+    BrimvaleGenerator generator;
+    GenerationRecord record;
+    generator.setRecord(&record);
+    generator.randomizeImage(test_support::buildSyntheticImage(1), 42, "JYHHB", allOptionsOn());
+    return record;
+}
+void BM_SpoilerText(benchmark::State& state) {
+    const GenerationRecord record = recordOfOneGeneration();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(spoilerText(record));
+    }
+}
+BENCHMARK(BM_SpoilerText)->Unit(benchmark::kMicrosecond);
+void BM_SpoilerJson(benchmark::State& state) {
+    const GenerationRecord record = recordOfOneGeneration();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(spoilerJson(record));
+    }
+}
+BENCHMARK(BM_SpoilerJson)->Unit(benchmark::kMicrosecond);
+
 // The same with the input read from and the output written to files.
 void BM_GenerateWithFiles(benchmark::State& state) {
     test_support::TempFolder folder;

@@ -27,14 +27,39 @@ constexpr bool entriesInTableOrder() {
 }
 static_assert(entriesInTableOrder(), "one row per entry of Worlds 1 to 8, in table order");
 
-const LevelSpotName* documentedSpot(int world, int entry) {
-    for (const LevelSpotName& spot : kLevelSpotNames) {
-        if (spot.world == world && spot.entry == entry) {
-            return &spot;
+// The row of kLevelSpotNames where each world's entries begin, and one past
+// World 8's.
+constexpr std::array<std::size_t, 9> firstRows() {
+    std::array<std::size_t, 9> rows{};
+    for (std::size_t i = 0; i < kLevelSpotNames.size(); ++i) {
+        const auto world = static_cast<std::size_t>(kLevelSpotNames[i].world);
+        if (kLevelSpotNames[i].entry == 0) {
+            rows[world - 1] = i;
         }
     }
-    return nullptr;
+    rows[8] = kLevelSpotNames.size();
+    return rows;
 }
+constexpr std::array<std::size_t, 9> kFirstRows = firstRows();
+
+const LevelSpotName* documentedSpot(int world, int entry) {
+    if (world < 1 || world > 8 || entry < 0) {
+        return nullptr;
+    }
+    const std::size_t row = kFirstRows[static_cast<std::size_t>(world - 1)] + static_cast<std::size_t>(entry);
+    return row < kFirstRows[static_cast<std::size_t>(world)] ? &kLevelSpotNames[row] : nullptr;
+}
+
+// The codes of the enemy table run from 0 without a gap, so a code is its row.
+constexpr bool enemyCodesAreRows() {
+    for (std::size_t i = 0; i < kEnemyNames.size(); ++i) {
+        if (kEnemyNames[i].code != static_cast<int>(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(enemyCodesAreRows(), "one row per object code, from 0x00 up");
 
 std::string hex4(std::uint16_t value) {
     char text[8];
@@ -82,12 +107,10 @@ std::string itemName(int code) {
 }
 
 std::optional<std::string_view> enemyName(int code) {
-    for (const EnemyName& enemy : kEnemyNames) {
-        if (enemy.code == code) {
-            return enemy.name;
-        }
+    if (code < 0 || static_cast<std::size_t>(code) >= kEnemyNames.size()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return kEnemyNames[static_cast<std::size_t>(code)].name;
 }
 
 std::optional<std::string_view> musicName(int code) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <unordered_map>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -75,25 +76,8 @@ std::string joinInts(const auto& values, std::string_view separator) {
 
 // --- names -------------------------------------------------------------------
 
-const LevelPointers* inputLevel(const GenerationRecord& r, const levels::SpotRef& spot) {
-    if (spot.world < 1 || spot.world > 8) {
-        return nullptr;
-    }
-    const auto& world = r.inputLevels[static_cast<std::size_t>(spot.world - 1)];
-    if (spot.entry < 0 || static_cast<std::size_t>(spot.entry) >= world.size()) {
-        return nullptr;
-    }
-    return &world[static_cast<std::size_t>(spot.entry)];
-}
-
 std::string spotText(const levels::SpotRef& spot) {
     return "World " + std::to_string(spot.world) + ", entry " + std::to_string(spot.entry);
-}
-
-// The input's level at a spot by name, or by world and entry.
-std::string spotName(const GenerationRecord& r, const levels::SpotRef& spot) {
-    const LevelPointers* level = inputLevel(r, spot);
-    return level != nullptr ? levelName(spot.world, spot.entry, *level) : spotText(spot);
 }
 
 std::string lostName(int number) {
@@ -101,47 +85,72 @@ std::string lostName(int number) {
     return pointers ? lostLevelName(number, *pointers) : "Lost level " + std::to_string(number);
 }
 
-std::string originName(const GenerationRecord& r, const LevelOrigin& origin) {
-    return origin.lostLevel != 0 ? lostName(origin.lostLevel) : spotName(r, origin.from);
-}
-
 std::string originText(const LevelOrigin& origin) {
     return origin.lostLevel != 0 ? "lost level " + std::to_string(origin.lostLevel) : spotText(origin.from);
 }
 
-// The level of the input that owns a stage header or an enemy list, found
-// by its pointers: its name (or world and entry), else the file offset.
-template <class Matches>
-std::optional<std::string> ownerName(const GenerationRecord& r, Matches&& matches) {
-    for (int w = 1; w <= 8; ++w) {
-        const auto& world = r.inputLevels[static_cast<std::size_t>(w - 1)];
-        for (std::size_t e = 0; e < world.size(); ++e) {
-            if (matches(world[e])) {
-                return levelName(w, static_cast<int>(e), world[e]);
+// The names of the input's levels, worked out once per spoiler: by spot, and
+// by the stage header and enemy list each level owns (the first level that
+// names one owns it; the lost levels come last).
+class LevelNames {
+public:
+    explicit LevelNames(const GenerationRecord& r) {
+        for (std::size_t w = 0; w < r.inputLevels.size(); ++w) {
+            const int world = static_cast<int>(w + 1);
+            for (std::size_t e = 0; e < r.inputLevels[w].size(); ++e) {
+                const LevelPointers& level = r.inputLevels[w][e];
+                spots_[w].push_back(levelName(world, static_cast<int>(e), level));
+                own(level, spots_[w].back());
+            }
+        }
+        for (int number = 1; number <= 9; ++number) {
+            if (const auto lost = lostLevelPointers(number)) {
+                own(*lost, lostLevelName(number, *lost));
             }
         }
     }
-    for (int number = 1; number <= 9; ++number) {
-        if (const auto lost = lostLevelPointers(number); lost && matches(*lost)) {
-            return lostLevelName(number, *lost);
+
+    // The input's level at a spot by name, or by world and entry.
+    std::string spot(const levels::SpotRef& spot) const {
+        if (spot.world >= 1 && spot.world <= 8) {
+            const auto& world = spots_[static_cast<std::size_t>(spot.world - 1)];
+            if (spot.entry >= 0 && static_cast<std::size_t>(spot.entry) < world.size()) {
+                return world[static_cast<std::size_t>(spot.entry)];
+            }
         }
+        return spotText(spot);
     }
-    return std::nullopt;
-}
 
-std::string stageName(const GenerationRecord& r, std::int64_t header) {
-    return ownerName(r,
-                     [header](const LevelPointers& level) {
-                         return level.layoutPointer != 0 &&
-                                layoutFileOffset(level.tileset, level.layoutPointer) == header;
-                     })
-        .value_or("stage header at " + fileOffset(header));
-}
+    std::string origin(const LevelOrigin& origin) const {
+        return origin.lostLevel != 0 ? lostName(origin.lostLevel) : spot(origin.from);
+    }
 
-std::string enemyListName(const GenerationRecord& r, const enemies::EnemyListChanges& list) {
-    return ownerName(r, [&list](const LevelPointers& level) { return level.enemyPointer == list.enemyPointer; })
-        .value_or("enemy list at " + fileOffset(list.listStart));
-}
+    // The level that owns a stage header, else the header's file offset.
+    std::string stage(std::int64_t header) const {
+        const auto owner = stages_.find(header);
+        return owner != stages_.end() ? owner->second : "stage header at " + fileOffset(header);
+    }
+
+    // The level that owns an enemy list, else the list's file offset.
+    std::string enemyList(const enemies::EnemyListChanges& list) const {
+        const auto owner = lists_.find(list.enemyPointer);
+        return owner != lists_.end() ? owner->second : "enemy list at " + fileOffset(list.listStart);
+    }
+
+private:
+    void own(const LevelPointers& level, const std::string& name) {
+        if (level.layoutPointer != 0) {
+            if (const auto header = layoutFileOffset(level.tileset, level.layoutPointer)) {
+                stages_.emplace(*header, name);
+            }
+        }
+        lists_.emplace(level.enemyPointer, name);
+    }
+
+    std::array<std::vector<std::string>, 8> spots_;
+    std::unordered_map<std::int64_t, std::string> stages_;
+    std::unordered_map<std::uint16_t, std::string> lists_;
+};
 
 std::string objectName(int code) {
     const auto name = enemyName(code);
@@ -207,6 +216,7 @@ std::string jsonString(std::string_view text) {
 }
 
 std::string spoilerText(const GenerationRecord& r) {
+    const LevelNames names(r);
     std::string out = "Brimvale Randomizer spoiler log\n\n";
     std::string hash;
     for (const int symbol : r.hashSymbols) {
@@ -250,7 +260,7 @@ std::string spoilerText(const GenerationRecord& r) {
         for (const LevelMove& m : moves) {
             if (m.spot.world == world) {
                 line(section, "entry " + std::to_string(m.spot.entry),
-                     originName(r, m.origin) + "  (was " + spotName(r, m.spot) + "; from " + originText(m.origin) + ")",
+                     names.origin(m.origin) + "  (was " + names.spot(m.spot) + "; from " + originText(m.origin) + ")",
                      kWorldColumn);
             }
         }
@@ -366,7 +376,7 @@ std::string spoilerText(const GenerationRecord& r) {
 
     Rows rows;
     for (const LockRecord& lock : lockRecords(r)) {
-        rows.push_back({lock.owner ? spotName(r, *lock.owner) : "lock byte at " + fileOffset(lock.lockByte),
+        rows.push_back({lock.owner ? names.spot(*lock.owner) : "lock byte at " + fileOffset(lock.lockByte),
                         "opens lock " + std::to_string(lock.lockNumber)});
     }
     section(out, "Fortress locks", rows);
@@ -385,7 +395,7 @@ std::string spoilerText(const GenerationRecord& r) {
     // One line per changed record under the level that owns the list.
     if (r.enemies) {
         for (const auto& list : r.enemies->lists) {
-            rows.push_back({enemyListName(r, list), ""});
+            rows.push_back({names.enemyList(list), ""});
             for (const auto& record : list.records) {
                 rows.push_back({"", objectName(record.was) + " > " + objectName(record.now)});
             }
@@ -394,7 +404,7 @@ std::string spoilerText(const GenerationRecord& r) {
     section(out, "Enemies (was > now)", rows);
     if (r.itemBlocks) {
         for (const auto& stage : r.itemBlocks->stages) {
-            rows.push_back({stageName(r, stage.header),
+            rows.push_back({names.stage(stage.header),
                             std::to_string(stage.changed) + " changed: " + joinInts(stage.byGroup, " ")});
         }
     }
@@ -414,7 +424,7 @@ std::string spoilerText(const GenerationRecord& r) {
     section(out, "Letters and king speeches", rows);
     if (r.music) {
         for (const auto& stage : r.music->stages) {
-            rows.push_back({stageName(r, stage.header), musicText(stage.music)});
+            rows.push_back({names.stage(stage.header), musicText(stage.music)});
         }
     }
     section(out, "Music", rows);
@@ -429,8 +439,8 @@ std::string spoilerText(const GenerationRecord& r) {
 
 namespace {
 
-json spotJson(const GenerationRecord& r, const levels::SpotRef& spot) {
-    return {{"world", spot.world}, {"entry", spot.entry}, {"name", spotName(r, spot)}};
+json spotJson(const LevelNames& names, const levels::SpotRef& spot) {
+    return {{"world", spot.world}, {"entry", spot.entry}, {"name", names.spot(spot)}};
 }
 
 json itemJson(const items::PlacedItem& p) {
@@ -452,6 +462,7 @@ json textJson(std::string_view place, const text::PooledText& t) {
 }  // namespace
 
 std::string spoilerJson(const GenerationRecord& r) {
+    const LevelNames names(r);
     json doc;
     doc["version"] = kSpoilerJsonVersion;
     doc["program"] = r.version;
@@ -487,8 +498,8 @@ std::string spoilerJson(const GenerationRecord& r) {
         moves.push_back({{"world", m.spot.world},
                          {"entry", m.spot.entry},
                          {"from", std::move(from)},
-                         {"was", spotName(r, m.spot)},
-                         {"now", originName(r, m.origin)}});
+                         {"was", names.spot(m.spot)},
+                         {"now", names.origin(m.origin)}});
         if (m.origin.lostLevel != 0) {
             lostJoined.push_back({{"lostLevel", m.origin.lostLevel},
                                   {"name", lostName(m.origin.lostLevel)},
@@ -502,7 +513,7 @@ std::string spoilerJson(const GenerationRecord& r) {
     for (const LockRecord& lock : lockRecords(r)) {
         locks.push_back({{"offset", lock.lockByte},
                          {"lockNumber", lock.lockNumber},
-                         {"fortress", lock.owner ? spotJson(r, *lock.owner) : json(nullptr)}});
+                         {"fortress", lock.owner ? spotJson(names, *lock.owner) : json(nullptr)}});
     }
     levels["fortressLocks"] = std::move(locks);
     json airships = json::array();
@@ -608,7 +619,7 @@ std::string spoilerJson(const GenerationRecord& r) {
     if (r.itemBlocks) {
         for (const auto& stage : r.itemBlocks->stages) {
             blocks.push_back({{"header", stage.header},
-                              {"stage", stageName(r, stage.header)},
+                              {"stage", names.stage(stage.header)},
                               {"changed", stage.changed},
                               {"byGroup", stage.byGroup}});
         }
@@ -629,7 +640,7 @@ std::string spoilerJson(const GenerationRecord& r) {
             }
             lists.push_back({{"offset", list.listStart},
                              {"enemyPointer", list.enemyPointer},
-                             {"stage", enemyListName(r, list)},
+                             {"stage", names.enemyList(list)},
                              {"records", std::move(records)}});
         }
     }
@@ -655,7 +666,7 @@ std::string spoilerJson(const GenerationRecord& r) {
     if (r.music) {
         for (const auto& stage : r.music->stages) {
             music.push_back({{"header", stage.header},
-                             {"stage", stageName(r, stage.header)},
+                             {"stage", names.stage(stage.header)},
                              {"music", stage.music},
                              {"name", musicText(stage.music)}});
         }
