@@ -270,30 +270,7 @@ void BrimvaleGenerator::runSteps(std::int64_t seed, const GameOptions& options) 
 // follows; its record keeps no levels.
 void BrimvaleGenerator::startRecord(std::int64_t seed, const std::string& flags, const GameOptions& options) {
     GenerationRecord& r = target();
-    r.inputLevels = {};
-    r.steps.clear();
-    r.palette.reset();
-    r.shipAutoscrollRemoved = false;
-    r.levelShuffle.reset();
-    r.hammerSpots.reset();
-    r.chests.reset();
-    r.cardLayout.reset();
-    r.warps.reset();
-    r.castleItems.reset();
-    r.mapBros.reset();
-    r.koopaKidHp.reset();
-    r.earthquakes.reset();
-    r.autoscrollRemoved = false;
-    r.enemies.reset();
-    r.cardPrizes.reset();
-    r.music.reset();
-    r.pipes.reset();
-    r.worldOrder.reset();
-    r.letters.reset();
-    r.anchor.reset();
-    r.hammerLocks = false;
-    r.warpless.reset();
-    r.itemBlocks.reset();
+    r = GenerationRecord{};
     r.seed = seed;
     r.flags = flags;
     r.options = options;
