@@ -20,7 +20,8 @@ std::string spoilerText(const GenerationRecord& record);
 std::string spoilerJson(const GenerationRecord& record);
 
 // A JSON string literal of text, quotes included: quote, backslash and every
-// control character escaped; bytes from 0x80 up pass as they are (UTF-8).
+// control character escaped; UTF-8 passes as it is, and a byte that is not
+// valid UTF-8 becomes U+FFFD, so the document always parses.
 std::string jsonString(std::string_view text);
 
 // The two file names beside an output image: its path without ".nes", then

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <array>
+#include <map>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -63,6 +63,10 @@ TEST(SpoilerJson, EscapesWhatJsonForbidsInAString) {
         EXPECT_EQ(jsonString(c.text), c.json);
         EXPECT_EQ(nlohmann::json::parse(jsonString(c.text)).get<std::string>(), c.text) << c.json;
     }
+    // A byte that is no UTF-8 still gives a document that parses.
+    const std::string notUtf8{'a', '\xFF', 'b'};
+    const std::string replaced{'"', 'a', '\xEF', '\xBF', '\xBD', 'b', '"'};  // U+FFFD in its place
+    EXPECT_EQ(jsonString(notUtf8), replaced);
 }
 
 TEST(SpoilerJson, TheCheckerRefusesBrokenDocuments) {
