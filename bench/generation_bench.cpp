@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/brimvale_generator.h"
+#include "record/spoiler_log.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
 
@@ -65,6 +66,55 @@ void BM_GenerateHashAndPatch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GenerateHashAndPatch)->Unit(benchmark::kMicrosecond);
+
+// The same keeping the record in the caller's hands and rendering the
+// spoiler's text and JSON from it: against BM_GenerateInMemory, what a front
+// end pays for the spoiler. (Every generation gathers its record as the
+// steps run; the difference is the rendering.)
+void BM_GenerateWithSpoiler(benchmark::State& state) {
+    const auto image = test_support::buildSyntheticImage(1);
+    const GameOptions options = allOptionsOn();
+    std::int64_t seed = 1;
+    for (auto _ : state) {
+        BrimvaleGenerator generator;
+        GenerationRecord record;
+        generator.setRecord(&record);
+        auto output = generator.randomizeImage(image, seed++, "JYHHB", options);
+        if (!output) {
+            state.SkipWithError(generator.lastError().c_str());
+            break;
+        }
+        std::string text = spoilerText(record);
+        std::string json = spoilerJson(record);
+        benchmark::DoNotOptimize(output);
+        benchmark::DoNotOptimize(text);
+        benchmark::DoNotOptimize(json);
+    }
+}
+BENCHMARK(BM_GenerateWithSpoiler)->Unit(benchmark::kMicrosecond);
+
+// The spoiler's two renderings of one record on their own.
+GenerationRecord recordOfOneGeneration() {
+    BrimvaleGenerator generator;
+    GenerationRecord record;
+    generator.setRecord(&record);
+    generator.randomizeImage(test_support::buildSyntheticImage(1), 42, "JYHHB", allOptionsOn());
+    return record;
+}
+void BM_SpoilerText(benchmark::State& state) {
+    const GenerationRecord record = recordOfOneGeneration();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(spoilerText(record));
+    }
+}
+BENCHMARK(BM_SpoilerText)->Unit(benchmark::kMicrosecond);
+void BM_SpoilerJson(benchmark::State& state) {
+    const GenerationRecord record = recordOfOneGeneration();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(spoilerJson(record));
+    }
+}
+BENCHMARK(BM_SpoilerJson)->Unit(benchmark::kMicrosecond);
 
 // The same with the input read from and the output written to files.
 void BM_GenerateWithFiles(benchmark::State& state) {

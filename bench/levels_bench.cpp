@@ -29,7 +29,8 @@ void BM_LevelShuffle(benchmark::State& state) {
         generator.setImage(patched);
         state.ResumeTiming();
         auto shuffleState = generator.levelShuffleState();
-        mostRestarts = std::max(mostRestarts, shuffleLevels(generator.romImage, seed++, kEverySet, shuffleState));
+        mostRestarts =
+            std::max(mostRestarts, restarts(shuffleLevels(generator.romImage, seed++, kEverySet, shuffleState)));
         benchmark::DoNotOptimize(generator.romImage.data().data());
     }
     state.counters["most_restarts"] = mostRestarts;

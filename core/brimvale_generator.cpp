@@ -8,6 +8,8 @@
 #include "core/generation_error.h"
 #include "core/image_check.h"
 #include "core/image_file.h"
+#include "core/version.h"
+#include "core/world_tables.h"
 #include "steps/enemies/koopa_kids.h"
 #include "steps/enemies/stage_enemies.h"
 #include "steps/items/anchor.h"
@@ -310,32 +312,16 @@ void BrimvaleGenerator::setImage(std::vector<std::uint8_t> bytes) {
 }
 
 void BrimvaleGenerator::runSteps(std::int64_t seed, const GameOptions& options) {
-    const auto plan = planSteps(seed, options);
-    if (record_ == nullptr) {
-        for (const auto& planned : plan) {
-            runStep(planned, options);
-        }
-        return;
-    }
-    // The record reads copies of the image around each step and nothing else.
-    const RomImage input = romImage;
-    for (const auto& planned : plan) {
-        const RomImage before = romImage;
+    for (const auto& planned : planSteps(seed, options)) {
         runStep(planned, options);
-        recordStep(*record_, planned.step, input, before, romImage);
-        if (planned.step == Step::randomizeOverworldPipes) {
-            for (WorldPipes& world : record_->pipes) {
-                world.attempts = lastPipeReport_.attempts[static_cast<std::size_t>(world.world - 1)];
-            }
-        }
     }
 }
 
+// The settings, and the input's level pointers for the names of levels. An
+// image whose tables cannot be read is refused by the image check that
+// follows; its record keeps no levels.
 void BrimvaleGenerator::startRecord(std::int64_t seed, const std::string& flags, const GameOptions& options) {
-    if (record_ == nullptr) {
-        return;
-    }
-    GenerationRecord& r = *record_;
+    GenerationRecord& r = target();
     r = GenerationRecord{};
     r.seed = seed;
     r.flags = flags;
@@ -345,37 +331,66 @@ void BrimvaleGenerator::startRecord(std::int64_t seed, const std::string& flags,
     r.imageCrc = inputIdentity_.crc;
     r.imageName = std::string(inputIdentity_.knownName);
     r.headerAdded = inputIdentity_.headerAdded;
+    try {
+        for (int world = 1; world <= 8; ++world) {
+            auto& levels = r.inputLevels[static_cast<std::size_t>(world - 1)];
+            const WorldTable table = worldTable(romImage, world);
+            levels.reserve(static_cast<std::size_t>(table.count));
+            for (int entry = 0; entry < table.count; ++entry) {
+                levels.push_back(levelPointersAt(romImage, world, entry));
+            }
+        }
+    } catch (const GenerationError&) {
+        r.inputLevels = {};
+    }
 }
 
+// Runs the step and keeps what it decided in the record.
 void BrimvaleGenerator::runStep(const PlannedStep& planned, const GameOptions& o) {
     const std::int64_t s = planned.seed;
+    GenerationRecord& r = target();
+    RomImage& image = romImage;
     switch (planned.step) {
-        case Step::changeMarioPalette: changeMarioPalette(s, o.tunicColor); break;
-        case Step::removeShipAutoscrollers: removeShipAutoscrollers(); break;
-        case Step::shuffleLevels:
-            shuffleLevels(s, o.shuffleStages, o.shuffleForts, o.shuffleCastles, o.shuffleToadItems, o.lostLevels,
-                          o.pipeSwap, o.shuffleShips);
+        case Step::changeMarioPalette: r.palette = looks::changeMarioPalette(image, s, o.tunicColor); break;
+        case Step::removeShipAutoscrollers:
+            levels::removeShipAutoscrollers(image);
+            r.shipAutoscrollRemoved = true;
             break;
-        case Step::randomizeHammerSpots: randomizeHammerSpots(s); break;
-        case Step::shuffleHammerBrosItems: shuffleHammerBrosItems(s); break;
-        case Step::shuffleNGame: shuffleNGame(s); break;
-        case Step::randomizeWhistleWorlds: randomizeWhistleWorlds(s); break;
-        case Step::randomizeCastleItems: randomizeCastleItems(s); break;
-        case Step::randomizeHammerBros: randomizeHammerBros(s); break;
-        case Step::randomizeKoopaKidHP: randomizeKoopaKidHP(s); break;
-        case Step::swapKoopaKidEarthquakes: swapKoopaKidEarthquakes(s); break;
-        case Step::removeAutoscrollers: removeAutoscrollers(); break;
-        case Step::randomizeEnemies: randomizeEnemies(s); break;
-        case Step::randomizeNGamePrizes: randomizeNGamePrizes(s); break;
-        case Step::randomizeMusic: randomizeMusic(s); break;
-        case Step::randomizeOverworldPipes: randomizeOverworldPipes(s); break;
-        case Step::shuffleWorldOrder: shuffleWorldOrder(s); break;
-        case Step::randomizePrincessLetters: randomizePrincessLetters(s); break;
-        case Step::reassignAnchor: reassignAnchor(s); break;
-        case Step::hammerTheLocks: hammerTheLocks(); break;
-        case Step::makeWarpless: makeWarpless(s); break;
-        case Step::randomizeItemBlocks: randomizeItemBlocks(s); break;
+        case Step::shuffleLevels: {
+            const DebugLogSession log(debugLog, debugLogPath_);
+            auto state = levelShuffleState();
+            r.levelShuffle = levels::shuffleLevels(image, s, levels::levelShuffleSwitches(o), state);
+            break;
+        }
+        case Step::randomizeHammerSpots: r.hammerSpots = levels::randomizeHammerSpots(image, s); break;
+        case Step::shuffleHammerBrosItems: r.chests = items::shuffleHammerBrosItems(image, s); break;
+        case Step::shuffleNGame: r.cardLayout = items::shuffleNGame(image, s); break;
+        case Step::randomizeWhistleWorlds: r.warps = overworld::randomizeWhistleWorlds(image, s); break;
+        case Step::randomizeCastleItems: r.castleItems = items::randomizeCastleItems(image, s); break;
+        case Step::randomizeHammerBros: r.mapBros = overworld::randomizeHammerBros(image, s); break;
+        case Step::randomizeKoopaKidHP: r.koopaKidHp = enemies::randomizeKoopaKidHP(image, s); break;
+        case Step::swapKoopaKidEarthquakes: r.earthquakes = enemies::swapKoopaKidEarthquakes(image, s); break;
+        case Step::removeAutoscrollers:
+            levels::removeAutoscrollers(image);
+            r.autoscrollRemoved = true;
+            break;
+        case Step::randomizeEnemies: r.enemies = enemies::randomizeEnemies(image, s); break;
+        case Step::randomizeNGamePrizes: r.cardPrizes = items::randomizeNGamePrizes(image, s); break;
+        case Step::randomizeMusic: r.music = looks::writeStageMusic(image, s); break;
+        case Step::randomizeOverworldPipes:
+            r.pipes = std::move(overworld::shuffleOverworldPipes(image, s).decisions);
+            break;
+        case Step::shuffleWorldOrder: r.worldOrder = levels::shuffleWorldOrder(image, s); break;
+        case Step::randomizePrincessLetters: r.letters = text::randomizePrincessLetters(image, s); break;
+        case Step::reassignAnchor: r.anchor = items::reassignAnchor(image, s); break;
+        case Step::hammerTheLocks:
+            overworld::hammerTheLocks(image);
+            r.hammerLocks = true;
+            break;
+        case Step::makeWarpless: r.warpless = items::makeWarpless(image, s); break;
+        case Step::randomizeItemBlocks: r.itemBlocks = items::randomizeItemBlocks(image, s); break;
     }
+    r.steps.push_back(planned.step);
 }
 
 // --- the steps ---------------------------------------------------------------
@@ -408,9 +423,7 @@ void BrimvaleGenerator::removeAutoscrollers() { levels::removeAutoscrollers(romI
 void BrimvaleGenerator::randomizeEnemies(std::int64_t seed) { enemies::randomizeEnemies(romImage, seed); }
 void BrimvaleGenerator::randomizeNGamePrizes(std::int64_t seed) { items::randomizeNGamePrizes(romImage, seed); }
 void BrimvaleGenerator::randomizeMusic(std::int64_t seed) { looks::writeStageMusic(romImage, seed); }
-void BrimvaleGenerator::randomizeOverworldPipes(std::int64_t seed) {
-    lastPipeReport_ = overworld::shuffleOverworldPipes(romImage, seed);
-}
+void BrimvaleGenerator::randomizeOverworldPipes(std::int64_t seed) { overworld::shuffleOverworldPipes(romImage, seed); }
 void BrimvaleGenerator::shuffleWorldOrder(std::int64_t seed) { levels::shuffleWorldOrder(romImage, seed); }
 void BrimvaleGenerator::randomizePrincessLetters(std::int64_t seed) { text::randomizePrincessLetters(romImage, seed); }
 void BrimvaleGenerator::reassignAnchor(std::int64_t seed) { items::reassignAnchor(romImage, seed); }

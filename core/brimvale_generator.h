@@ -111,9 +111,15 @@ public:
     // its input image; nothing for an image the known table does not name.
     const std::optional<std::array<patches::SymbolPicture, 6>>& hashPictures() const { return hashPictures_; }
 
-    // Where the next generations put what they decided (the spoiler log);
-    // none (the default) gathers nothing. Gathering never changes a draw or
-    // a byte of the output. The generator does not own it.
+    // What the last generation decided (the spoiler log's source). Every
+    // generation gathers it as its steps run; gathering never changes a draw
+    // or a byte of the output. A failed generation leaves what it gathered
+    // before it stopped.
+    const GenerationRecord& record() const { return record_ != nullptr ? *record_ : ownRecord_; }
+
+    // Where the next generations put their record instead of the
+    // generator's own (none, the default, keeps it in the generator). The
+    // generator does not own it.
     void setRecord(GenerationRecord* record) { record_ = record; }
 
     // Where the level shuffle writes its debug log; empty (the default) for none.
@@ -199,8 +205,9 @@ private:
     std::string lastError_;
     ErrorKind lastErrorKind_ = ErrorKind::internal;
     Diagnostics* diagnostics_ = nullptr;
+    GenerationRecord& target() { return record_ != nullptr ? *record_ : ownRecord_; }
+    GenerationRecord ownRecord_;
     GenerationRecord* record_ = nullptr;
-    overworld::PipeShuffleReport lastPipeReport_;
     std::filesystem::path debugLogPath_;
     std::vector<KnownImage> knownImages_{kKnownImages.begin(), kKnownImages.end()};
     ImageIdentity inputIdentity_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/level_pointers.h"
 #include "core/rom_image.h"
 
 namespace brimvale {
@@ -36,6 +37,10 @@ struct WorldTable {
 // Byte 3 of the table for worlds 1 to 7, 41 for world 8.
 int worldEntryCount(const RomImage& image, int world);
 WorldTable worldTable(const RomImage& image, int world);
+
+// The level behind an entry of the image's world level table. Throws
+// GenerationError for an entry the table does not hold.
+LevelPointers levelPointersAt(const RomImage& image, int world, int entry);
 
 // The map tile under an entry: layout base + (row + 9 * screen - 2) * 16 + column.
 std::int64_t spotTileOffset(int world, int row, int screen, int column);

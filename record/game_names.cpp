@@ -1,10 +1,9 @@
 #include "record/game_names.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
-#include "core/generation_error.h"
-#include "core/world_tables.h"
 #include "record/game_names_data.h"
 
 namespace brimvale {
@@ -24,29 +23,43 @@ constexpr bool entriesInTableOrder() {
         }
         ++entry;
     }
-    return world == 8 && entry == kWorld8EntryCount;
+    return world == 8;
 }
 static_assert(entriesInTableOrder(), "one row per entry of Worlds 1 to 8, in table order");
 
-constexpr std::size_t firstRowOf(int world) {
-    std::size_t row = 0;
-    for (int w = 1; w < world; ++w) {
-        row += static_cast<std::size_t>(kWorldEntryCounts[static_cast<std::size_t>(w - 1)]);
+// The row of kLevelSpotNames where each world's entries begin, and one past
+// World 8's.
+constexpr std::array<std::size_t, 9> firstRows() {
+    std::array<std::size_t, 9> rows{};
+    for (std::size_t i = 0; i < kLevelSpotNames.size(); ++i) {
+        const auto world = static_cast<std::size_t>(kLevelSpotNames[i].world);
+        if (kLevelSpotNames[i].entry == 0) {
+            rows[world - 1] = i;
+        }
     }
-    return row;
+    rows[8] = kLevelSpotNames.size();
+    return rows;
 }
-static_assert(firstRowOf(8) + kWorld8EntryCount == kLevelSpotNames.size());
+constexpr std::array<std::size_t, 9> kFirstRows = firstRows();
 
 const LevelSpotName* documentedSpot(int world, int entry) {
     if (world < 1 || world > 8 || entry < 0) {
         return nullptr;
     }
-    const int count = world == 8 ? kWorld8EntryCount : kWorldEntryCounts[static_cast<std::size_t>(world - 1)];
-    if (entry >= count) {
-        return nullptr;
-    }
-    return &kLevelSpotNames[firstRowOf(world) + static_cast<std::size_t>(entry)];
+    const std::size_t row = kFirstRows[static_cast<std::size_t>(world - 1)] + static_cast<std::size_t>(entry);
+    return row < kFirstRows[static_cast<std::size_t>(world)] ? &kLevelSpotNames[row] : nullptr;
 }
+
+// The codes of the enemy table run from 0 without a gap, so a code is its row.
+constexpr bool enemyCodesAreRows() {
+    for (std::size_t i = 0; i < kEnemyNames.size(); ++i) {
+        if (kEnemyNames[i].code != static_cast<int>(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(enemyCodesAreRows(), "one row per object code, from 0x00 up");
 
 std::string hex4(std::uint16_t value) {
     char text[8];
@@ -56,19 +69,6 @@ std::string hex4(std::uint16_t value) {
 
 }  // namespace
 
-LevelPointers levelPointersAt(const RomImage& image, int world, int entry) {
-    if (world < 1 || world > 8) {
-        throw GenerationError("There is no World " + std::to_string(world) + ".");
-    }
-    const WorldTable table = worldTable(image, world);
-    if (entry < 0 || entry >= table.count) {
-        throw GenerationError("World " + std::to_string(world) + " has no level table entry " + std::to_string(entry) +
-                              ".");
-    }
-    return {image.lowNibble(table.rowTilesetAt(entry)), image.word(table.enemyPointerAt(entry)),
-            image.word(table.layoutPointerAt(entry))};
-}
-
 std::string levelName(int world, int entry, const LevelPointers& level) {
     if (const LevelSpotName* spot = documentedSpot(world, entry);
         spot != nullptr && level == LevelPointers{spot->tileset, spot->enemyPointer, spot->layoutPointer}) {
@@ -76,10 +76,6 @@ std::string levelName(int world, int entry, const LevelPointers& level) {
     }
     return "World " + std::to_string(world) + ", entry " + std::to_string(entry) + ", layout " +
            hex4(level.layoutPointer);
-}
-
-std::string levelName(const RomImage& input, int world, int entry) {
-    return levelName(world, entry, levelPointersAt(input, world, entry));
 }
 
 std::string lostLevelName(int number, const LevelPointers& level) {
@@ -92,6 +88,15 @@ std::string lostLevelName(int number, const LevelPointers& level) {
     return "Lost level " + std::to_string(number) + ", layout " + hex4(level.layoutPointer);
 }
 
+std::optional<LevelPointers> lostLevelPointers(int number) {
+    for (const LostLevelName& lost : kLostLevelNames) {
+        if (lost.number == number) {
+            return LevelPointers{lost.tileset, lost.enemyPointer, lost.layoutPointer};
+        }
+    }
+    return std::nullopt;
+}
+
 std::string itemName(int code) {
     for (const ItemName& item : kItemNames) {
         if (item.code == code) {
@@ -99,6 +104,58 @@ std::string itemName(int code) {
         }
     }
     return "Item " + std::to_string(code);
+}
+
+std::optional<std::string_view> enemyName(int code) {
+    if (code < 0 || static_cast<std::size_t>(code) >= kEnemyNames.size()) {
+        return std::nullopt;
+    }
+    return kEnemyNames[static_cast<std::size_t>(code)].name;
+}
+
+std::optional<std::string_view> musicName(int code) {
+    for (const MusicName& music : kMusicNames) {
+        if (music.code == code) {
+            return music.name;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> mapObjectKindName(int kind) {
+    for (const MapObjectKindName& object : kMapObjectKindNames) {
+        if (object.kind == kind) {
+            return object.name;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> brosInBattle(std::uint16_t enemyPointer) {
+    for (const BrosBattleFact& battle : kBrosBattles) {
+        if (battle.enemyPointer == enemyPointer) {
+            return battle.broSlots;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> layoutFileOffset(int tileset, std::uint16_t layoutPointer) {
+    // The bank each tileset's layouts lie in; -1 for none. The bank is
+    // mapped at CPU $A000.
+    constexpr std::array<int, 16> kLayoutBanks{-1, 15, 21, 16, 17, 19, 18, 18, 18, 20, 23, 19, 17, 19, 13, -1};
+    constexpr std::int64_t kBankSize = 0x2000;
+    constexpr std::int64_t kWindow = 0xA000;
+    constexpr std::int64_t kHeaderSize = 0x10;
+    if (tileset < 0 || tileset >= static_cast<int>(kLayoutBanks.size()) || layoutPointer < kWindow ||
+        layoutPointer >= kWindow + kBankSize) {
+        return std::nullopt;
+    }
+    const int bank = kLayoutBanks[static_cast<std::size_t>(tileset)];
+    if (bank < 0) {
+        return std::nullopt;
+    }
+    return kHeaderSize + bank * kBankSize + (layoutPointer - kWindow);
 }
 
 }  // namespace brimvale

@@ -1,18 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "core/rom_image.h"
+#include "core/level_pointers.h"
 
 namespace brimvale {
 
-// The names players give the levels and items of the unmodified game, from
-// the public documentation of its layout (the tables are in
-// record/game_names_data.h). A name is only used where the image's own
-// pointers match the documented ones, so that a synthetic or modified image
-// still gets a truthful record.
+// The names players give the levels, items, objects and music of the
+// unmodified game, from the public documentation of its layout (the tables
+// are in record/game_names_data.h, generated from data/game-facts/). A level
+// name is only used where the image's own pointers match the documented ones,
+// so that a synthetic or modified image still gets a truthful record.
 
 // One entry of a world level table as the unmodified game has it.
 struct LevelSpotName {
@@ -22,8 +23,9 @@ struct LevelSpotName {
     int tileset;
     std::uint16_t enemyPointer;
     std::uint16_t layoutPointer;
-    std::string_view name;  // "1-3", "2-Fortress", "8-Tank 1", "Hammer Bros", ...
-    std::string_view kind;  // stage, fortress, castle, tower, toad_house, spade_panel, ...
+    std::int64_t layoutFileOffset;  // the stage header; 0 for none
+    std::string_view name;          // "1-3", "2-Fortress", "8-Tank 1", "Hammer Bros", ...
+    std::string_view kind;          // stage, fortress, castle, tower, toad_house, spade_panel, ...
 };
 
 // One of the levels that stand on no map spot.
@@ -32,6 +34,7 @@ struct LostLevelName {
     int tileset;
     std::uint16_t enemyPointer;
     std::uint16_t layoutPointer;
+    std::int64_t layoutFileOffset;
     std::string_view name;
 };
 
@@ -41,29 +44,59 @@ struct ItemName {
     std::string_view fullName;  // as players say it
 };
 
-// What moves with a level from spot to spot.
-struct LevelPointers {
-    int tileset = 0;
-    std::uint16_t enemyPointer = 0;
-    std::uint16_t layoutPointer = 0;
-    bool operator==(const LevelPointers&) const = default;
+// An object code of the enemy lists.
+struct EnemyName {
+    int code;
+    std::string_view name;  // "Goomba", "Boom Boom"
+    std::string_view kind;  // enemy, boss, platform, generator, special/event, power-up, other
 };
 
-// The level behind an entry of the image's world level table. Throws
-// GenerationError for an entry the table does not hold.
-LevelPointers levelPointersAt(const RomImage& image, int world, int entry);
+// A stage music code (0 to 15) and what it plays.
+struct MusicName {
+    int code;
+    std::string_view name;
+};
+
+// A kind of map object.
+struct MapObjectKindName {
+    int kind;
+    std::string_view name;  // "Hammer Bro", "Boomerang Bro", ...
+};
+
+// The enemy data behind a world's map battles and how many Bros it holds;
+// each takes the kind of the map object the player touched.
+struct BrosBattleFact {
+    int world;
+    std::uint16_t enemyPointer;
+    int broSlots;
+};
 
 // The name of a level that stood at the given entry of the input image: the
 // player's name when its pointers and tileset are the documented ones for
 // that entry, otherwise "World w, entry e, layout 0xXXXX".
 std::string levelName(int world, int entry, const LevelPointers& level);
-std::string levelName(const RomImage& input, int world, int entry);
 
 // The same for a lost level: its documented name when the pointers are the
 // documented ones, otherwise "Lost level n, layout 0xXXXX".
 std::string lostLevelName(int number, const LevelPointers& level);
+// The pointers a lost level has in the game (nothing for another number).
+std::optional<LevelPointers> lostLevelPointers(int number);
 
 // The full name of an item code, or "Item n" for a code the game does not know.
 std::string itemName(int code);
+
+// The name of an object code; nothing for a code the listing does not name.
+std::optional<std::string_view> enemyName(int code);
+// The name of a stage music code; nothing for a code outside 0 to 15.
+std::optional<std::string_view> musicName(int code);
+// The name of a map object kind; nothing for a kind the facts do not name.
+std::optional<std::string_view> mapObjectKindName(int kind);
+// The number of Bros a map battle's enemy data holds; nothing when the
+// facts do not list it.
+std::optional<int> brosInBattle(std::uint16_t enemyPointer);
+
+// The file offset of the stage header a layout pointer names, through the
+// game's tileset-to-bank table; nothing for a tileset without a layout bank.
+std::optional<std::int64_t> layoutFileOffset(int tileset, std::uint16_t layoutPointer);
 
 }  // namespace brimvale

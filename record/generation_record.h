@@ -2,64 +2,26 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/game_options.h"
-#include "core/rom_image.h"
+#include "core/level_pointers.h"
 #include "core/step_plan.h"
+#include "steps/enemies/enemy_decisions.h"
+#include "steps/items/item_decisions.h"
+#include "steps/levels/level_decisions.h"
+#include "steps/looks/looks_decisions.h"
+#include "steps/overworld/overworld_decisions.h"
+#include "steps/text/text_decisions.h"
 
 namespace brimvale {
 
-// What one generation decided, gathered step by step when a front end asks
-// for it (the spoiler log). Gathering only reads the image before and after
-// each step: it never takes a draw and never writes a byte.
-
-// A map spot whose level changed: where it is, what stood there in the input
-// image and what stands there now (named as players name them, see
-// record/game_names.h), and where the new level came from.
-struct LevelMove {
-    int world = 0;  // 1 to 8
-    int entry = 0;  // index in the world's level table
-    std::string was;
-    std::string now;
-    std::string cameFrom;  // "World w, entry e", "lost level n" or "unknown"
-};
-
-// One decision that is a place and what it holds now.
-struct NamedValue {
-    std::string name;
-    std::string value;
-};
-
-// A world's pipe pairs: both ends of each pair as map screen, column, row.
-struct PipeEnd {
-    int screen = 0;
-    int column = 0;
-    int row = 0;
-};
-struct WorldPipes {
-    int world = 0;
-    int attempts = 0;
-    std::vector<std::array<PipeEnd, 2>> pairs;
-};
-
-// An enemy list whose enemies changed: how many, and into which kinds.
-struct KindCount {
-    int kind = 0;  // the enemy or item code
-    int count = 0;
-};
-struct ListChange {
-    std::string where;  // "enemy list 0xC537", "stage 0x1FB92"
-    int changed = 0;
-    std::vector<KindCount> into;  // for item blocks: counts by group
-};
-
-struct StepDecisions {
-    std::string step;      // the step's name in the step table
-    int bytesChanged = 0;  // image bytes the step left different
-};
-
+// What one generation decided: the settings, the level pointers of the input
+// image (for the names of levels), and what each step that ran returned, in
+// step order. The generator fills it as the steps run; nothing in it is read
+// back from the image, and it holds no image.
 struct GenerationRecord {
     // The settings.
     std::int64_t seed = 0;
@@ -71,48 +33,64 @@ struct GenerationRecord {
     std::string imageName;  // empty for an image the program does not know
     bool headerAdded = false;
 
-    std::vector<StepDecisions> steps;
+    // The level behind every entry of the input's world level tables, World
+    // 1 to 8, looked up once as the generation starts.
+    std::array<std::vector<LevelPointers>, 8> inputLevels;
 
-    // levels
-    std::vector<LevelMove> levels;
-    std::vector<std::string> lostLevelsJoined;
-    std::vector<NamedValue> fortressLocks;   // lock byte and its number
-    std::vector<NamedValue> castleAirships;  // per world's castle: whose airship it leads to
-    std::vector<NamedValue> bonusAreas;      // per world: the bonus area's layout
-    std::vector<NamedValue> hammerBattles;   // per battle's enemy data: the terrain now
-    std::vector<int> worldOrder;             // worlds 1 to 8 in the order they are played
-    bool autoscrollRemoved = false;
+    // The steps that ran, in order.
+    std::vector<Step> steps;
+
+    // What each step decided; a step that did not run left its value empty.
+    std::optional<looks::PaletteDecisions> palette;
     bool shipAutoscrollRemoved = false;
-
-    // overworld
-    std::vector<WorldPipes> pipes;
-    std::vector<int> warpDestinations;      // the world each warp zone pipe leads to
-    std::vector<NamedValue> mapHammerBros;  // kind and item per map Hammer Bros
+    std::optional<levels::LevelShuffleDecisions> levelShuffle;
+    std::optional<levels::HammerSpotDecisions> hammerSpots;
+    std::optional<items::ChestDecisions> chests;
+    std::optional<items::CardLayoutDecisions> cardLayout;
+    std::optional<overworld::WarpDecisions> warps;
+    std::optional<items::CastleItemDecisions> castleItems;
+    std::optional<overworld::MapBrosDecisions> mapBros;
+    std::optional<enemies::KoopaKidHpDecisions> koopaKidHp;
+    std::optional<enemies::EarthquakeDecisions> earthquakes;
+    bool autoscrollRemoved = false;
+    std::optional<enemies::EnemyDecisions> enemies;
+    std::optional<items::CardPrizeDecisions> cardPrizes;
+    std::optional<looks::MusicDecisions> music;
+    std::optional<overworld::PipeDecisions> pipes;
+    std::optional<levels::WorldOrderDecisions> worldOrder;
+    std::optional<text::LetterDecisions> letters;
+    std::optional<items::AnchorDecisions> anchor;
     bool hammerLocks = false;
-    std::vector<NamedValue> whistles;  // where a whistle was and what replaced it
-
-    // items
-    std::vector<NamedValue> chestItems;
-    std::vector<NamedValue> princessGifts;  // per world
-    std::vector<int> cardLayout;            // the 18 faces, row by row
-    std::vector<std::string> cardPrizes;    // the prize of each of the six faces
-    std::string anchorEffect;
-    std::vector<ListChange> itemBlocks;  // per stage, counts by block group (0 to 3)
-
-    // enemies and bosses
-    std::vector<ListChange> enemies;
-    std::vector<int> koopaKidHitPoints;  // Worlds 1 to 7
-    std::vector<int> earthquakeWorlds;   // the two worlds whose Koopa Kid shakes the ground
-
-    // text and looks
-    std::vector<NamedValue> letters;  // each letter and king speech: the pool entry it holds
-    std::vector<NamedValue> music;    // stage header and its music number
-    std::string marioColour;          // the NES colour Mario wears: "0x16"
+    std::optional<items::WarplessDecisions> warpless;
+    std::optional<items::ItemBlockDecisions> itemBlocks;
 };
 
-// Adds what step decided, reading the image before and after it (input is
-// the image as the generation received it, for the names of levels).
-void recordStep(GenerationRecord& record, Step step, const RomImage& input, const RomImage& before,
-                const RomImage& after);
+// Where the level a map spot holds after the level shuffle came from: the
+// input spot whose level it is, or a lost level.
+struct LevelOrigin {
+    levels::SpotRef from;
+    int lostLevel = 0;  // 1 to 9 (no 5), or 0 for a level from a spot
+    bool operator==(const LevelOrigin&) const = default;
+};
+
+// A spot whose level came from elsewhere (even when its pointers equal the
+// ones it had).
+struct LevelMove {
+    levels::SpotRef spot;
+    LevelOrigin origin;
+};
+
+// The true origin of every spot the level shuffle moved a level into, in
+// table order, all sets of the shuffle taken together.
+std::vector<LevelMove> levelMoves(const GenerationRecord& record);
+
+// Each fortress lock byte the shuffle wrote, with the input spot of the
+// fortress that owns it (when the record knows it).
+struct LockRecord {
+    std::int64_t lockByte = 0;
+    int lockNumber = 0;
+    std::optional<levels::SpotRef> owner;
+};
+std::vector<LockRecord> lockRecords(const GenerationRecord& record);
 
 }  // namespace brimvale

@@ -1,22 +1,31 @@
 #include "record/spoiler_log.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <unordered_map>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "core/image_file.h"
 #include "core/image_identity.h"
-#include "steps/patches/hash_symbols.h"
+#include "record/game_names.h"
+#include "steps/patches/hash_symbol_names.h"
 
 namespace brimvale {
 
 namespace {
+
+using nlohmann::json;
 
 std::string hex(std::uint64_t value, int digits) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
     return text;
 }
+
+std::string fileOffset(std::int64_t offset) { return "file offset " + hex(static_cast<std::uint64_t>(offset), 5); }
 
 // "  label      value": labels padded to one column.
 void line(std::string& out, std::string_view label, std::string_view value, std::size_t width = 14) {
@@ -27,214 +36,187 @@ void line(std::string& out, std::string_view label, std::string_view value, std:
     out += '\n';
 }
 
-// The label column of a world's section.
-constexpr std::size_t kWorldColumn = 14;
-
-std::string joinInts(const std::vector<int>& values, std::string_view separator) {
-    std::string text;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        text += (i == 0 ? "" : std::string(separator)) + std::to_string(values[i]);
-    }
-    return text;
-}
-
-std::string pipeEndText(const PipeEnd& end) {
-    return "screen " + std::to_string(end.screen) + " column " + std::to_string(end.column) + " row " +
-           std::to_string(end.row);
-}
-
-std::string kindsText(const std::vector<KindCount>& kinds) {
-    std::string text;
-    for (const KindCount& k : kinds) {
-        text +=
-            (text.empty() ? "" : ", ") + std::to_string(k.count) + " x " + hex(static_cast<std::uint64_t>(k.kind), 2);
-    }
-    return text;
-}
-
-void namedSection(std::string& out, std::string_view title, const std::vector<NamedValue>& values) {
-    if (values.empty()) {
+// A titled section of label and value rows, the labels padded to the longest
+// one (a row without a value heads the rows without a label below it);
+// nothing when there are no rows. Takes the rows, leaving none.
+using Rows = std::vector<std::pair<std::string, std::string>>;
+void section(std::string& out, std::string_view title, Rows& rows) {
+    if (rows.empty()) {
         return;
+    }
+    std::size_t width = 0;
+    for (const auto& [label, value] : rows) {
+        width = std::max(width, label.size() + 2);
     }
     out += "\n";
     out += title;
     out += "\n";
-    std::size_t width = 0;
-    for (const NamedValue& v : values) {
-        width = std::max(width, v.name.size() + 2);
+    for (const auto& [label, value] : rows) {
+        if (value.empty()) {
+            out += "  " + label + "\n";  // a heading for the rows below it
+        } else if (label.empty()) {
+            out += "    " + value + "\n";
+        } else {
+            line(out, label, value, width);
+        }
     }
-    for (const NamedValue& v : values) {
-        line(out, v.name, v.value, width);
-    }
+    rows.clear();
 }
 
-// --- JSON -------------------------------------------------------------------
+// The label column of a world's section.
+constexpr std::size_t kWorldColumn = 14;
 
-// A small writer of one JSON document: objects and arrays are opened and
-// closed in order, commas placed between members.
-class JsonWriter {
+std::string joinInts(const auto& values, std::string_view separator) {
+    std::string text;
+    for (const auto v : values) {
+        text += (text.empty() ? "" : std::string(separator)) + std::to_string(v);
+    }
+    return text;
+}
+
+// --- names -------------------------------------------------------------------
+
+std::string spotText(const levels::SpotRef& spot) {
+    return "World " + std::to_string(spot.world) + ", entry " + std::to_string(spot.entry);
+}
+
+std::string lostName(int number) {
+    const auto pointers = lostLevelPointers(number);
+    return pointers ? lostLevelName(number, *pointers) : "Lost level " + std::to_string(number);
+}
+
+std::string originText(const LevelOrigin& origin) {
+    return origin.lostLevel != 0 ? "lost level " + std::to_string(origin.lostLevel) : spotText(origin.from);
+}
+
+// The names of the input's levels, worked out once per spoiler: by spot, and
+// by the stage header and enemy list each level owns (the first level that
+// names one owns it; the lost levels come last).
+class LevelNames {
 public:
-    std::string take() { return std::move(out_); }
-    void openObject() {
-        value();
-        out_ += '{';
-        first_.push_back(true);
-    }
-    void closeObject() {
-        out_ += '}';
-        first_.pop_back();
-    }
-    void openArray() {
-        value();
-        out_ += '[';
-        first_.push_back(true);
-    }
-    void closeArray() {
-        out_ += ']';
-        first_.pop_back();
-    }
-    void key(std::string_view name) {
-        separate();
-        out_ += jsonString(name);
-        out_ += ':';
-        afterKey_ = true;
-    }
-    void string(std::string_view text) {
-        value();
-        out_ += jsonString(text);
-    }
-    void number(std::int64_t n) {
-        value();
-        out_ += std::to_string(n);
-    }
-    void boolean(bool b) {
-        value();
-        out_ += b ? "true" : "false";
-    }
-    void null() {
-        value();
-        out_ += "null";
+    explicit LevelNames(const GenerationRecord& r) {
+        for (std::size_t w = 0; w < r.inputLevels.size(); ++w) {
+            const int world = static_cast<int>(w + 1);
+            for (std::size_t e = 0; e < r.inputLevels[w].size(); ++e) {
+                const LevelPointers& level = r.inputLevels[w][e];
+                spots_[w].push_back(levelName(world, static_cast<int>(e), level));
+                own(level, spots_[w].back());
+            }
+        }
+        for (int number = 1; number <= 9; ++number) {
+            if (const auto lost = lostLevelPointers(number)) {
+                own(*lost, lostLevelName(number, *lost));
+            }
+        }
     }
 
-    void member(std::string_view name, std::string_view text) {
-        key(name);
-        string(text);
-    }
-    void member(std::string_view name, const char* text) {
-        key(name);
-        string(text);
-    }
-    void member(std::string_view name, std::int64_t n) {
-        key(name);
-        number(n);
-    }
-    void member(std::string_view name, int n) {
-        key(name);
-        number(n);
-    }
-    void member(std::string_view name, bool b) {
-        key(name);
-        boolean(b);
-    }
-    void intArray(std::string_view name, const std::vector<int>& values) {
-        key(name);
-        openArray();
-        for (const int v : values) {
-            number(v);
+    // The input's level at a spot by name, or by world and entry.
+    std::string spot(const levels::SpotRef& spot) const {
+        if (spot.world >= 1 && spot.world <= 8) {
+            const auto& world = spots_[static_cast<std::size_t>(spot.world - 1)];
+            if (spot.entry >= 0 && static_cast<std::size_t>(spot.entry) < world.size()) {
+                return world[static_cast<std::size_t>(spot.entry)];
+            }
         }
-        closeArray();
+        return spotText(spot);
     }
-    void stringArray(std::string_view name, const std::vector<std::string>& values) {
-        key(name);
-        openArray();
-        for (const std::string& v : values) {
-            string(v);
-        }
-        closeArray();
+
+    std::string origin(const LevelOrigin& origin) const {
+        return origin.lostLevel != 0 ? lostName(origin.lostLevel) : spot(origin.from);
     }
-    void namedArray(std::string_view name, std::string_view keyName, std::string_view valueName,
-                    const std::vector<NamedValue>& values) {
-        key(name);
-        openArray();
-        for (const NamedValue& v : values) {
-            openObject();
-            member(keyName, v.name);
-            member(valueName, v.value);
-            closeObject();
-        }
-        closeArray();
+
+    // The level that owns a stage header, else the header's file offset.
+    std::string stage(std::int64_t header) const {
+        const auto owner = stages_.find(header);
+        return owner != stages_.end() ? owner->second : "stage header at " + fileOffset(header);
+    }
+
+    // The level that owns an enemy list, else the list's file offset.
+    std::string enemyList(const enemies::EnemyListChanges& list) const {
+        const auto owner = lists_.find(list.enemyPointer);
+        return owner != lists_.end() ? owner->second : "enemy list at " + fileOffset(list.listStart);
     }
 
 private:
-    void separate() {
-        if (!first_.empty()) {
-            if (!first_.back()) {
-                out_ += ',';
+    void own(const LevelPointers& level, const std::string& name) {
+        if (level.layoutPointer != 0) {
+            if (const auto header = layoutFileOffset(level.tileset, level.layoutPointer)) {
+                stages_.emplace(*header, name);
             }
-            first_.back() = false;
         }
-    }
-    void value() {
-        if (afterKey_) {
-            afterKey_ = false;
-        } else {
-            separate();
-        }
+        lists_.emplace(level.enemyPointer, name);
     }
 
-    std::string out_;
-    std::vector<bool> first_;
-    bool afterKey_ = false;
+    std::array<std::vector<std::string>, 8> spots_;
+    std::unordered_map<std::int64_t, std::string> stages_;
+    std::unordered_map<std::uint16_t, std::string> lists_;
 };
 
-void listChanges(JsonWriter& json, std::string_view name, const std::vector<ListChange>& changes) {
-    json.key(name);
-    json.openArray();
-    for (const ListChange& change : changes) {
-        json.openObject();
-        json.member("where", change.where);
-        json.member("changed", change.changed);
-        json.key("into");
-        json.openArray();
-        for (const KindCount& k : change.into) {
-            json.openObject();
-            json.member("kind", k.kind);
-            json.member("count", k.count);
-            json.closeObject();
-        }
-        json.closeArray();
-        json.closeObject();
+std::string objectName(int code) {
+    const auto name = enemyName(code);
+    return name ? std::string(*name) : "object " + hex(static_cast<std::uint64_t>(code), 2);
+}
+
+std::string musicText(int code) {
+    const auto name = musicName(code);
+    return name ? std::string(*name) : "music " + std::to_string(code);
+}
+
+std::string mapKindText(int kind) {
+    const auto name = mapObjectKindName(kind);
+    return name ? std::string(*name) : "map object kind " + hex(static_cast<std::uint64_t>(kind), 2);
+}
+
+std::string_view placeName(items::ItemPlace place) {
+    switch (place) {
+        case items::ItemPlace::hammerBros: return "map object";
+        case items::ItemPlace::stageChest: return "stage chest";
+        case items::ItemPlace::castleGift: return "Princess's gift";
+        case items::ItemPlace::whistleSpot: return "whistle place";
     }
-    json.closeArray();
+    return "place";
+}
+
+std::string placeText(const items::PlacedItem& p) {
+    if (p.place == items::ItemPlace::castleGift) {
+        return "World " + std::to_string(p.index + 1) + " gift";
+    }
+    return std::string(placeName(p.place)) + " " + std::to_string(p.index + 1) + " (" + fileOffset(p.offset) + ")";
+}
+
+// Row breaks read as blanks; the first words are enough to tell a text.
+std::string textPreview(std::string_view pooled) {
+    constexpr std::size_t kShown = 40;
+    std::string text;
+    for (const char c : pooled) {
+        if (c != '#') {
+            text += c;
+        } else if (!text.empty() && text.back() != ' ') {
+            text += ' ';
+        }
+    }
+    if (text.size() > kShown) {
+        text = text.substr(0, kShown) + "...";
+    }
+    return text;
+}
+
+std::string brosText(const levels::BattleSetupChoice& battle) {
+    const auto bros = brosInBattle(battle.enemyPointer);
+    if (!bros) {
+        return "Bros of the touched object's kind";
+    }
+    return std::to_string(*bros) + (*bros == 1 ? " Bro" : " Bros") + " of the touched object's kind";
 }
 
 }  // namespace
 
 std::string jsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (u < 0x20 || u == 0x7F) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(u));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-    return out;
+    return json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string spoilerText(const GenerationRecord& r) {
+    const LevelNames names(r);
     std::string out = "Brimvale Randomizer spoiler log\n\n";
     std::string hash;
     for (const int symbol : r.hashSymbols) {
@@ -271,84 +253,111 @@ std::string spoilerText(const GenerationRecord& r) {
         line(out, i == 0 ? "Switches" : "", names);
     }
 
+    const std::vector<LevelMove> moves = levelMoves(r);
     for (int world = 1; world <= 8; ++world) {
         std::string section;
-        const std::string w = std::to_string(world);
-        for (const LevelMove& m : r.levels) {
-            if (m.world == world) {
-                line(section, "entry " + std::to_string(m.entry),
-                     m.now + "  (was " + m.was + "; from " + m.cameFrom + ")", kWorldColumn);
+        const auto w = static_cast<std::size_t>(world - 1);
+        for (const LevelMove& m : moves) {
+            if (m.spot.world == world) {
+                line(section, "entry " + std::to_string(m.spot.entry),
+                     names.origin(m.origin) + "  (was " + names.spot(m.spot) + "; from " + originText(m.origin) + ")",
+                     kWorldColumn);
             }
         }
-        const std::string worldKey = "World " + w;
-        for (const NamedValue& v : r.hammerBattles) {
-            if (v.name.rfind(worldKey + ",", 0) == 0) {
-                line(section, "battle", v.name.substr(worldKey.size() + 2) + ": " + v.value, kWorldColumn);
+        if (r.hammerSpots) {
+            for (const auto& battle : r.hammerSpots->battles) {
+                if (battle.spot.world == world) {
+                    line(section, "battle",
+                         "entry " + std::to_string(battle.spot.entry) + ": " + brosText(battle) + ", tileset " +
+                             std::to_string(battle.tileset) + ", layout " + hex(battle.layoutPointer, 4),
+                         kWorldColumn);
+                }
             }
         }
-        for (const NamedValue& v : r.bonusAreas) {
-            if (v.name == worldKey) {
-                line(section, "bonus area", v.value, kWorldColumn);
+        if (r.levelShuffle && w < r.levelShuffle->bonusWorlds.size()) {
+            line(section, "bonus area", "World " + std::to_string(r.levelShuffle->bonusWorlds[w]) + "'s", kWorldColumn);
+        }
+        if (r.levelShuffle) {
+            for (const auto& set : r.levelShuffle->sets) {
+                if (w < set.castleOrder.size()) {
+                    line(section, "castle ship", "the airship of World " + std::to_string(set.castleOrder[w] + 1),
+                         kWorldColumn);
+                }
             }
         }
-        for (const NamedValue& v : r.castleAirships) {
-            if (v.name == worldKey) {
-                line(section, "castle ship", v.value, kWorldColumn);
+        if (r.castleItems && w < r.castleItems->gifts.size()) {
+            line(section, "gift", itemName(r.castleItems->gifts[w]), kWorldColumn);
+        }
+        if (r.koopaKidHp && w < r.koopaKidHp->stomps.size()) {
+            line(section, "Koopa Kid", std::to_string(r.koopaKidHp->stomps[w]) + " stomps", kWorldColumn);
+        }
+        if (r.earthquakes) {
+            for (const int quake : r.earthquakes->worlds) {
+                if (quake == world) {
+                    line(section, "earthquake", "the Koopa Kid shakes the ground", kWorldColumn);
+                }
             }
         }
-        for (const NamedValue& v : r.princessGifts) {
-            if (v.name == worldKey) {
-                line(section, "gift", v.value, kWorldColumn);
-            }
-        }
-        if (world <= static_cast<int>(r.koopaKidHitPoints.size())) {
-            line(section, "Koopa Kid HP", std::to_string(r.koopaKidHitPoints[static_cast<std::size_t>(world - 1)]),
-                 kWorldColumn);
-        }
-        for (const int quake : r.earthquakeWorlds) {
-            if (quake == world) {
-                line(section, "earthquake", "the Koopa Kid shakes the ground", kWorldColumn);
-            }
-        }
-        for (const WorldPipes& p : r.pipes) {
-            if (p.world == world) {
+        if (r.pipes) {
+            for (const auto& p : r.pipes->worlds) {
+                if (p.world != world) {
+                    continue;
+                }
                 line(section, "pipes",
                      std::to_string(p.pairs.size()) + " pairs, " + std::to_string(p.attempts) + " attempts",
                      kWorldColumn);
                 for (const auto& pair : p.pairs) {
-                    line(section, "", pipeEndText(pair[0]) + "  <->  " + pipeEndText(pair[1]), kWorldColumn);
+                    auto end = [](const overworld::PipeEndSpot& e) {
+                        return "screen " + std::to_string(e.screen) + " column " + std::to_string(e.column) + " row " +
+                               std::to_string(e.row);
+                    };
+                    line(section, "", end(pair[0]) + "  <->  " + end(pair[1]), kWorldColumn);
+                }
+            }
+        }
+        if (r.mapBros) {
+            for (const auto& object : r.mapBros->objects) {
+                if (object.world == world) {
+                    line(section, "map object",
+                         "slot " + std::to_string(object.slot) + ": " + mapKindText(object.now) + " (was " +
+                             mapKindText(object.was) + ")",
+                         kWorldColumn);
                 }
             }
         }
         if (!section.empty()) {
-            out += "\nWorld " + w + "\n" + section;
+            out += "\nWorld " + std::to_string(world) + "\n" + section;
         }
     }
 
     std::string game;
-    if (!r.worldOrder.empty()) {
-        line(game, "World order", joinInts(r.worldOrder, " > "), 16);
+    if (r.worldOrder) {
+        line(game, "World order", joinInts(r.worldOrder->order, " > "), 16);
     }
-    if (!r.warpDestinations.empty()) {
-        line(game, "Warp zone", "to worlds " + joinInts(r.warpDestinations, ", "), 16);
+    if (r.warps) {
+        line(game, "Warp zone", "to worlds " + joinInts(r.warps->destinations, ", "), 16);
     }
-    if (!r.cardLayout.empty()) {
+    if (r.cardLayout) {
         for (std::size_t row = 0; row < 3; ++row) {
-            const std::vector<int> faces(r.cardLayout.begin() + static_cast<std::ptrdiff_t>(6 * row),
-                                         r.cardLayout.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
-                                                                    6 * row + 6, r.cardLayout.size())));
+            const std::vector<int> faces(r.cardLayout->faces.begin() + static_cast<std::ptrdiff_t>(6 * row),
+                                         r.cardLayout->faces.begin() + static_cast<std::ptrdiff_t>(6 * row + 6));
             line(game, row == 0 ? "Card game" : "", joinInts(faces, " "), 16);
         }
     }
-    for (std::size_t face = 0; face < r.cardPrizes.size(); ++face) {
-        line(game, face == 0 ? "Card prizes" : "", "face " + std::to_string(face) + ": " + r.cardPrizes[face], 16);
+    if (r.cardPrizes) {
+        for (std::size_t face = 0; face < r.cardPrizes->prizes.size(); ++face) {
+            line(game, face == 0 ? "Card prizes" : "",
+                 "face " + std::to_string(face) + ": " + itemName(r.cardPrizes->prizes[face]), 16);
+        }
     }
-    if (!r.anchorEffect.empty()) {
-        line(game, "Anchor", "works as " + r.anchorEffect, 16);
+    if (r.anchor) {
+        line(game, "Anchor", "works as " + itemName(r.anchor->item), 16);
     }
-    if (!r.lostLevelsJoined.empty()) {
-        for (std::size_t i = 0; i < r.lostLevelsJoined.size(); ++i) {
-            line(game, i == 0 ? "Lost levels" : "", r.lostLevelsJoined[i], 16);
+    bool firstLost = true;
+    for (const LevelMove& m : moves) {
+        if (m.origin.lostLevel != 0) {
+            line(game, firstLost ? "Lost levels" : "", lostName(m.origin.lostLevel) + " on " + spotText(m.spot), 16);
+            firstLost = false;
         }
     }
     if (r.hammerLocks) {
@@ -360,171 +369,313 @@ std::string spoilerText(const GenerationRecord& r) {
     if (r.shipAutoscrollRemoved) {
         line(game, r.autoscrollRemoved ? "" : "Autoscroll", "removed from the Koopa ships", 16);
     }
-    if (!r.marioColour.empty()) {
-        line(game, "Mario", "colour " + r.marioColour, 16);
+    if (r.palette) {
+        line(game, "Mario", "colour " + hex(r.palette->colour, 2), 16);
     }
     out += "\nWhole game\n" + game;
 
-    namedSection(out, "Fortress locks", r.fortressLocks);
-    namedSection(out, "Map Hammer Bros", r.mapHammerBros);
-    namedSection(out, "Chest items", r.chestItems);
-    namedSection(out, "Whistles replaced", r.whistles);
-    if (!r.enemies.empty()) {
-        out += "\nEnemies\n";
-        for (const ListChange& c : r.enemies) {
-            line(out, c.where, std::to_string(c.changed) + " changed: " + kindsText(c.into), 20);
+    Rows rows;
+    for (const LockRecord& lock : lockRecords(r)) {
+        rows.push_back({lock.owner ? names.spot(*lock.owner) : "lock byte at " + fileOffset(lock.lockByte),
+                        "opens lock " + std::to_string(lock.lockNumber)});
+    }
+    section(out, "Fortress locks", rows);
+    if (r.chests) {
+        for (const auto& place : r.chests->places) {
+            rows.push_back({placeText(place), itemName(place.item)});
         }
     }
-    if (!r.itemBlocks.empty()) {
-        out += "\nItem blocks (changed: count x group)\n";
-        for (const ListChange& c : r.itemBlocks) {
-            line(out, c.where, std::to_string(c.changed) + " changed: " + kindsText(c.into), 20);
+    section(out, "Chest items", rows);
+    if (r.warpless) {
+        for (const auto& place : r.warpless->replaced) {
+            rows.push_back({placeText(place), itemName(place.item)});
         }
     }
-    namedSection(out, "Letters and king speeches", r.letters);
-    namedSection(out, "Music", r.music);
-    out += "\nSteps (image bytes changed)\n";
-    for (const StepDecisions& s : r.steps) {
-        line(out, s.step, std::to_string(s.bytesChanged), 26);
+    section(out, "Whistles replaced", rows);
+    // One line per changed record under the level that owns the list.
+    if (r.enemies) {
+        for (const auto& list : r.enemies->lists) {
+            rows.push_back({names.enemyList(list), ""});
+            for (const auto& record : list.records) {
+                rows.push_back({"", objectName(record.was) + " > " + objectName(record.now)});
+            }
+        }
+    }
+    section(out, "Enemies (was > now)", rows);
+    if (r.itemBlocks) {
+        for (const auto& stage : r.itemBlocks->stages) {
+            rows.push_back({names.stage(stage.header),
+                            std::to_string(stage.changed) + " changed: " + joinInts(stage.byGroup, " ")});
+        }
+    }
+    section(out, "Item blocks (changed, by block group 0 to 3)", rows);
+    if (r.letters) {
+        auto pooled = [](const text::PooledText& t) {
+            return "#" + std::to_string(t.pool + 1) + " \"" + textPreview(t.text) + "\"";
+        };
+        for (std::size_t k = 0; k < r.letters->letters.size(); ++k) {
+            rows.push_back({"letter " + std::to_string(k + 1), pooled(r.letters->letters[k])});
+        }
+        rows.push_back({"Bowser's letter", pooled(r.letters->bowserLetter)});
+        for (std::size_t k = 0; k < r.letters->kingSpeeches.size(); ++k) {
+            rows.push_back({"king, World " + std::to_string(k + 1), pooled(r.letters->kingSpeeches[k])});
+        }
+    }
+    section(out, "Letters and king speeches", rows);
+    if (r.music) {
+        for (const auto& stage : r.music->stages) {
+            rows.push_back({names.stage(stage.header), musicText(stage.music)});
+        }
+    }
+    section(out, "Music", rows);
+    out += "\nSteps\n";
+    for (const Step step : r.steps) {
+        out += "  ";
+        out += stepName(step);
+        out += '\n';
     }
     return out;
 }
 
+namespace {
+
+json spotJson(const LevelNames& names, const levels::SpotRef& spot) {
+    return {{"world", spot.world}, {"entry", spot.entry}, {"name", names.spot(spot)}};
+}
+
+json itemJson(const items::PlacedItem& p) {
+    return {{"offset", p.offset},
+            {"place", placeName(p.place)},
+            {"index", p.index},
+            {"item", p.item},
+            {"name", itemName(p.item)}};
+}
+
+json codeJson(int code, std::optional<std::string_view> name) {
+    return {{"code", code}, {"name", name ? json(std::string(*name)) : json(nullptr)}};
+}
+
+json textJson(std::string_view place, const text::PooledText& t) {
+    return {{"place", place}, {"pool", t.pool}, {"text", textPreview(t.text)}};
+}
+
+}  // namespace
+
 std::string spoilerJson(const GenerationRecord& r) {
-    JsonWriter json;
-    json.openObject();
-    json.member("version", kSpoilerJsonVersion);
-    json.member("program", r.version);
-    json.member("seed", std::to_string(r.seed));
-    json.member("flags", r.flags);
-    json.member("colour", r.options.tunicColor);
-    json.key("hash");
-    json.openArray();
+    const LevelNames names(r);
+    json doc;
+    doc["version"] = kSpoilerJsonVersion;
+    doc["program"] = r.version;
+    doc["seed"] = std::to_string(r.seed);
+    doc["flags"] = r.flags;
+    doc["colour"] = r.options.tunicColor;
+    json hash = json::array();
     for (const int symbol : r.hashSymbols) {
-        json.openObject();
-        json.member("symbol", symbol);
-        json.member("name", patches::kHashSymbolNames[static_cast<std::size_t>(symbol)]);
-        json.closeObject();
+        hash.push_back({{"symbol", symbol}, {"name", patches::kHashSymbolNames[static_cast<std::size_t>(symbol)]}});
     }
-    json.closeArray();
-    json.key("image");
-    json.openObject();
-    json.member("crc32", crcText(r.imageCrc));
-    json.key("name");
-    if (r.imageName.empty()) {
-        json.null();
-    } else {
-        json.string(r.imageName);
-    }
-    json.member("headerAdded", r.headerAdded);
-    json.closeObject();
-    json.key("switches");
-    json.openObject();
+    doc["hash"] = std::move(hash);
+    doc["image"] = {{"crc32", crcText(r.imageCrc)},
+                    {"name", r.imageName.empty() ? json(nullptr) : json(r.imageName)},
+                    {"headerAdded", r.headerAdded}};
+    json switches = json::object();
     for (const OptionSwitch& s : kOptionSwitches) {
-        json.member(s.name, r.options.*(s.member));
+        switches[std::string(s.name)] = r.options.*(s.member);
     }
-    json.closeObject();
-
-    json.key("levels");
-    json.openObject();
-    json.key("moves");
-    json.openArray();
-    for (const LevelMove& m : r.levels) {
-        json.openObject();
-        json.member("world", m.world);
-        json.member("entry", m.entry);
-        json.member("was", m.was);
-        json.member("now", m.now);
-        json.member("from", m.cameFrom);
-        json.closeObject();
+    doc["switches"] = std::move(switches);
+    json steps = json::array();
+    for (const Step step : r.steps) {
+        steps.push_back(stepName(step));
     }
-    json.closeArray();
-    json.stringArray("lostLevelsJoined", r.lostLevelsJoined);
-    json.namedArray("fortressLocks", "lock", "number", r.fortressLocks);
-    json.namedArray("castleAirships", "world", "airship", r.castleAirships);
-    json.namedArray("bonusAreas", "world", "area", r.bonusAreas);
-    json.namedArray("hammerBattles", "spot", "terrain", r.hammerBattles);
-    json.intArray("worldOrder", r.worldOrder);
-    json.member("autoscrollRemoved", r.autoscrollRemoved);
-    json.member("shipAutoscrollRemoved", r.shipAutoscrollRemoved);
-    json.closeObject();
+    doc["steps"] = std::move(steps);
 
-    json.key("overworld");
-    json.openObject();
-    json.key("pipes");
-    json.openArray();
-    for (const WorldPipes& p : r.pipes) {
-        json.openObject();
-        json.member("world", p.world);
-        json.member("attempts", p.attempts);
-        json.key("pairs");
-        json.openArray();
-        for (const auto& pair : p.pairs) {
-            json.openArray();
-            for (const PipeEnd& end : pair) {
-                json.openObject();
-                json.member("screen", end.screen);
-                json.member("column", end.column);
-                json.member("row", end.row);
-                json.closeObject();
-            }
-            json.closeArray();
+    // levels
+    json levels = json::object();
+    json moves = json::array();
+    json lostJoined = json::array();
+    for (const LevelMove& m : levelMoves(r)) {
+        json from = m.origin.lostLevel != 0 ? json{{"lostLevel", m.origin.lostLevel}}
+                                            : json{{"world", m.origin.from.world}, {"entry", m.origin.from.entry}};
+        moves.push_back({{"world", m.spot.world},
+                         {"entry", m.spot.entry},
+                         {"from", std::move(from)},
+                         {"was", names.spot(m.spot)},
+                         {"now", names.origin(m.origin)}});
+        if (m.origin.lostLevel != 0) {
+            lostJoined.push_back({{"lostLevel", m.origin.lostLevel},
+                                  {"name", lostName(m.origin.lostLevel)},
+                                  {"world", m.spot.world},
+                                  {"entry", m.spot.entry}});
         }
-        json.closeArray();
-        json.closeObject();
     }
-    json.closeArray();
-    json.intArray("warpDestinations", r.warpDestinations);
-    json.namedArray("mapHammerBros", "enemy", "kind", r.mapHammerBros);
-    json.member("hammerLocks", r.hammerLocks);
-    json.namedArray("whistlesReplaced", "spot", "item", r.whistles);
-    json.closeObject();
-
-    json.key("items");
-    json.openObject();
-    json.namedArray("chests", "spot", "item", r.chestItems);
-    json.namedArray("princessGifts", "world", "item", r.princessGifts);
-    json.intArray("cardLayout", r.cardLayout);
-    json.stringArray("cardPrizes", r.cardPrizes);
-    json.key("anchor");
-    if (r.anchorEffect.empty()) {
-        json.null();
-    } else {
-        json.string(r.anchorEffect);
+    levels["moves"] = std::move(moves);
+    levels["lostLevelsJoined"] = std::move(lostJoined);
+    json locks = json::array();
+    for (const LockRecord& lock : lockRecords(r)) {
+        locks.push_back({{"offset", lock.lockByte},
+                         {"lockNumber", lock.lockNumber},
+                         {"fortress", lock.owner ? spotJson(names, *lock.owner) : json(nullptr)}});
     }
-    listChanges(json, "itemBlocks", r.itemBlocks);
-    json.closeObject();
-
-    json.key("enemies");
-    json.openObject();
-    listChanges(json, "lists", r.enemies);
-    json.intArray("koopaKidHitPoints", r.koopaKidHitPoints);
-    json.intArray("earthquakeWorlds", r.earthquakeWorlds);
-    json.closeObject();
-
-    json.key("looks");
-    json.openObject();
-    json.namedArray("letters", "place", "text", r.letters);
-    json.namedArray("music", "stage", "music", r.music);
-    json.key("marioColour");
-    if (r.marioColour.empty()) {
-        json.null();
-    } else {
-        json.string(r.marioColour);
+    levels["fortressLocks"] = std::move(locks);
+    json airships = json::array();
+    json bonus = json::array();
+    if (r.levelShuffle) {
+        for (std::size_t w = 0; w < r.levelShuffle->bonusWorlds.size(); ++w) {
+            bonus.push_back({{"world", w + 1}, {"areaOfWorld", r.levelShuffle->bonusWorlds[w]}});
+        }
+        for (const auto& set : r.levelShuffle->sets) {
+            for (std::size_t w = 0; w < set.castleOrder.size(); ++w) {
+                airships.push_back({{"world", w + 1}, {"airshipOfWorld", set.castleOrder[w] + 1}});
+            }
+        }
     }
-    json.closeObject();
-
-    json.key("steps");
-    json.openArray();
-    for (const StepDecisions& s : r.steps) {
-        json.openObject();
-        json.member("step", s.step);
-        json.member("bytesChanged", s.bytesChanged);
-        json.closeObject();
+    levels["castleAirships"] = std::move(airships);
+    levels["bonusAreas"] = std::move(bonus);
+    json battles = json::array();
+    if (r.hammerSpots) {
+        for (const auto& battle : r.hammerSpots->battles) {
+            const auto bros = brosInBattle(battle.enemyPointer);
+            battles.push_back({{"world", battle.spot.world},
+                               {"entry", battle.spot.entry},
+                               {"tileset", battle.tileset},
+                               {"enemyPointer", battle.enemyPointer},
+                               {"layoutPointer", battle.layoutPointer},
+                               {"bros", bros ? json(*bros) : json(nullptr)},
+                               {"brosKind", "of the touched object's kind"}});
+        }
     }
-    json.closeArray();
-    json.closeObject();
-    return json.take() + "\n";
+    levels["hammerBattles"] = std::move(battles);
+    levels["worldOrder"] = r.worldOrder ? json(r.worldOrder->order) : json::array();
+    levels["autoscrollRemoved"] = r.autoscrollRemoved;
+    levels["shipAutoscrollRemoved"] = r.shipAutoscrollRemoved;
+    doc["levels"] = std::move(levels);
+
+    // overworld
+    json overworld = json::object();
+    json pipes = json::array();
+    if (r.pipes) {
+        for (const auto& p : r.pipes->worlds) {
+            json pairs = json::array();
+            for (const auto& pair : p.pairs) {
+                json ends = json::array();
+                for (const auto& end : pair) {
+                    ends.push_back({{"screen", end.screen}, {"column", end.column}, {"row", end.row}});
+                }
+                pairs.push_back(std::move(ends));
+            }
+            pipes.push_back({{"world", p.world}, {"attempts", p.attempts}, {"pairs", std::move(pairs)}});
+        }
+    }
+    overworld["pipes"] = std::move(pipes);
+    overworld["warpDestinations"] = r.warps ? json(r.warps->destinations) : json::array();
+    json objects = json::array();
+    if (r.mapBros) {
+        for (const auto& object : r.mapBros->objects) {
+            objects.push_back({{"world", object.world},
+                               {"slot", object.slot},
+                               {"offset", object.offset},
+                               {"was", codeJson(object.was, mapObjectKindName(object.was))},
+                               {"now", codeJson(object.now, mapObjectKindName(object.now))}});
+        }
+    }
+    overworld["mapObjects"] = std::move(objects);
+    overworld["hammerLocks"] = r.hammerLocks;
+    json whistles = json::array();
+    if (r.warpless) {
+        for (const auto& place : r.warpless->replaced) {
+            whistles.push_back(itemJson(place));
+        }
+    }
+    overworld["whistlesReplaced"] = std::move(whistles);
+    doc["overworld"] = std::move(overworld);
+
+    // items
+    json itemsDoc = json::object();
+    json chests = json::array();
+    if (r.chests) {
+        for (const auto& place : r.chests->places) {
+            chests.push_back(itemJson(place));
+        }
+    }
+    itemsDoc["chests"] = std::move(chests);
+    json gifts = json::array();
+    if (r.castleItems) {
+        for (std::size_t w = 0; w < r.castleItems->gifts.size(); ++w) {
+            const int item = r.castleItems->gifts[w];
+            gifts.push_back({{"world", w + 1}, {"item", item}, {"name", itemName(item)}});
+        }
+    }
+    itemsDoc["princessGifts"] = std::move(gifts);
+    itemsDoc["cardLayout"] = r.cardLayout ? json(r.cardLayout->faces) : json::array();
+    json prizes = json::array();
+    if (r.cardPrizes) {
+        for (std::size_t face = 0; face < r.cardPrizes->prizes.size(); ++face) {
+            const int item = r.cardPrizes->prizes[face];
+            prizes.push_back({{"face", face}, {"item", item}, {"name", itemName(item)}});
+        }
+    }
+    itemsDoc["cardPrizes"] = std::move(prizes);
+    itemsDoc["anchor"] = r.anchor ? json{{"item", r.anchor->item}, {"name", itemName(r.anchor->item)}} : json(nullptr);
+    json blocks = json::array();
+    if (r.itemBlocks) {
+        for (const auto& stage : r.itemBlocks->stages) {
+            blocks.push_back({{"header", stage.header},
+                              {"stage", names.stage(stage.header)},
+                              {"changed", stage.changed},
+                              {"byGroup", stage.byGroup}});
+        }
+    }
+    itemsDoc["itemBlocks"] = std::move(blocks);
+    doc["items"] = std::move(itemsDoc);
+
+    // enemies
+    json enemiesDoc = json::object();
+    json lists = json::array();
+    if (r.enemies) {
+        for (const auto& list : r.enemies->lists) {
+            json records = json::array();
+            for (const auto& record : list.records) {
+                records.push_back({{"offset", record.at},
+                                   {"was", codeJson(record.was, enemyName(record.was))},
+                                   {"now", codeJson(record.now, enemyName(record.now))}});
+            }
+            lists.push_back({{"offset", list.listStart},
+                             {"enemyPointer", list.enemyPointer},
+                             {"stage", names.enemyList(list)},
+                             {"records", std::move(records)}});
+        }
+    }
+    enemiesDoc["lists"] = std::move(lists);
+    enemiesDoc["koopaKidStomps"] = r.koopaKidHp ? json(r.koopaKidHp->stomps) : json::array();
+    enemiesDoc["earthquakeWorlds"] = r.earthquakes ? json(r.earthquakes->worlds) : json::array();
+    doc["enemies"] = std::move(enemiesDoc);
+
+    // text and looks
+    json looksDoc = json::object();
+    json letters = json::array();
+    if (r.letters) {
+        for (std::size_t k = 0; k < r.letters->letters.size(); ++k) {
+            letters.push_back(textJson("letter " + std::to_string(k + 1), r.letters->letters[k]));
+        }
+        letters.push_back(textJson("Bowser's letter", r.letters->bowserLetter));
+        for (std::size_t k = 0; k < r.letters->kingSpeeches.size(); ++k) {
+            letters.push_back(textJson("king, World " + std::to_string(k + 1), r.letters->kingSpeeches[k]));
+        }
+    }
+    looksDoc["letters"] = std::move(letters);
+    json music = json::array();
+    if (r.music) {
+        for (const auto& stage : r.music->stages) {
+            music.push_back({{"header", stage.header},
+                             {"stage", names.stage(stage.header)},
+                             {"music", stage.music},
+                             {"name", musicText(stage.music)}});
+        }
+    }
+    looksDoc["music"] = std::move(music);
+    looksDoc["marioColour"] =
+        r.palette ? json{{"choice", r.palette->choice}, {"colour", r.palette->colour}} : json(nullptr);
+    doc["looks"] = std::move(looksDoc);
+    return doc.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 std::string spoilerTextPathFor(const std::string& outputPath) {

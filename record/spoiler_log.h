@@ -10,7 +10,7 @@ namespace brimvale {
 
 // The version of the spoiler's JSON document; raised whenever a key changes
 // its meaning or goes away (new keys may be added without raising it).
-inline constexpr int kSpoilerJsonVersion = 1;
+inline constexpr int kSpoilerJsonVersion = 2;
 
 // The spoiler log for people: the hash and the settings at the top, then a
 // section per world and one for the whole game, in short aligned lines.
@@ -20,7 +20,8 @@ std::string spoilerText(const GenerationRecord& record);
 std::string spoilerJson(const GenerationRecord& record);
 
 // A JSON string literal of text, quotes included: quote, backslash and every
-// control character escaped; bytes from 0x80 up pass as they are (UTF-8).
+// control character escaped; UTF-8 passes as it is, and a byte that is not
+// valid UTF-8 becomes U+FFFD, so the document always parses.
 std::string jsonString(std::string_view text);
 
 // The two file names beside an output image: its path without ".nes", then

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Writes record/game_names_data.h from the documented layout of the game.
 
-The three CSV files (level-spots.csv, lost-levels.csv, items.csv) describe the
-unmodified game: which level stands behind every world level table entry and
-under which name players know it, the eight levels on no map spot, and the
-item names. The generated header carries those facts as constexpr tables;
+The CSV files of data/game-facts/ describe the unmodified game: which level
+stands behind every world level table entry and under which name players
+know it (level-spots.csv), the eight levels on no map spot
+(lost-levels.csv), the item names (items.csv), the object codes of the
+enemy lists (enemies.csv), the stage music codes (music.csv), the map
+objects' kinds (map-objects.csv) and the Bros each map battle brings
+(bros.csv). The generated header carries those facts as constexpr tables;
 the program never reads the CSV files. Run it again only when the facts
 change:
 
-    python3 scripts/make-game-names.py FACTS_FOLDER > record/game_names_data.h
+    python3 scripts/make-game-names.py data/game-facts > record/game_names_data.h
 """
 import csv
 import pathlib
@@ -23,50 +26,63 @@ def number(text):
     return int(text, 0) if text else 0
 
 
-def main():
-    folder = pathlib.Path(sys.argv[1])
-    with open(folder / 'level-spots.csv', newline='', encoding='utf-8') as f:
-        spots = list(csv.DictReader(f))
-    with open(folder / 'lost-levels.csv', newline='', encoding='utf-8') as f:
-        lost = list(csv.DictReader(f))
-    with open(folder / 'items.csv', newline='', encoding='utf-8') as f:
-        items = list(csv.DictReader(f))
+def rows(folder, name):
+    with open(folder / name, newline='', encoding='utf-8') as f:
+        return list(csv.DictReader(f))
 
-    out = []
-    out.append('#pragma once')
-    out.append('')
-    out.append('// Written by scripts/make-game-names.py; do not edit by hand.')
-    out.append('')
-    out.append('#include <array>')
-    out.append('')
-    out.append('#include "record/game_names.h"')
-    out.append('')
-    out.append('namespace brimvale {')
-    out.append('')
-    out.append('// world, entry, spot tile, tileset, enemy pointer, layout pointer, name, kind')
-    out.append(f'inline constexpr std::array<LevelSpotName, {len(spots)}> kLevelSpotNames{{{{')
-    for r in spots:
-        out.append('    {%d, %d, 0x%02X, %d, 0x%04X, 0x%04X, %s, %s},' % (
-            number(r['world']), number(r['entry']), number(r['spot_tile']),
-            number(r['tileset']), number(r['enemy_ptr']), number(r['layout_ptr']),
-            quoted(r['name']), quoted(r['kind'])))
+
+def table(out, comment, type_name, name, lines):
+    out.append('// ' + comment)
+    out.append(f'inline constexpr std::array<{type_name}, {len(lines)}> {name}{{{{')
+    out.extend('    ' + line + ',' for line in lines)
     out.append('}};')
     out.append('')
-    out.append('// number, tileset, enemy pointer, layout pointer, name')
-    out.append(f'inline constexpr std::array<LostLevelName, {len(lost)}> kLostLevelNames{{{{')
-    for r in lost:
-        out.append('    {%d, %d, 0x%04X, 0x%04X, %s},' % (
-            number(r['number']), number(r['tileset']), number(r['enemy_ptr']),
-            number(r['layout_ptr']), quoted(r['name'])))
-    out.append('}};')
-    out.append('')
-    out.append('// code, short name, full name')
-    out.append(f'inline constexpr std::array<ItemName, {len(items)}> kItemNames{{{{')
-    for r in items:
-        out.append('    {%d, %s, %s},' % (number(r['code']), quoted(r['name']),
-                                          quoted(r['full_name'])))
-    out.append('}};')
-    out.append('')
+
+
+def main():
+    folder = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else 'data/game-facts')
+    spots = rows(folder, 'level-spots.csv')
+    lost = rows(folder, 'lost-levels.csv')
+    items = rows(folder, 'items.csv')
+    enemies = rows(folder, 'enemies.csv')
+    music = rows(folder, 'music.csv')
+    objects = rows(folder, 'map-objects.csv')
+    bros = rows(folder, 'bros.csv')
+
+    kinds = {}
+    for r in objects:
+        kinds.setdefault(number(r['kind']), r['kind_name'])
+
+    out = ['#pragma once', '',
+           '// Written by scripts/make-game-names.py from data/game-facts/; do not edit by hand.',
+           '', '#include <array>', '', '#include "record/game_names.h"', '',
+           'namespace brimvale {', '']
+    table(out, 'world, entry, spot tile, tileset, enemy pointer, layout pointer, layout file offset, name, kind',
+          'LevelSpotName', 'kLevelSpotNames',
+          ['{%d, %d, 0x%02X, %d, 0x%04X, 0x%04X, 0x%05X, %s, %s}' % (
+              number(r['world']), number(r['entry']), number(r['spot_tile']),
+              number(r['tileset']), number(r['enemy_ptr']), number(r['layout_ptr']),
+              number(r['layout_file_offset']), quoted(r['name']), quoted(r['kind']))
+           for r in spots])
+    table(out, 'number, tileset, enemy pointer, layout pointer, layout file offset, name',
+          'LostLevelName', 'kLostLevelNames',
+          ['{%d, %d, 0x%04X, 0x%04X, 0x%05X, %s}' % (
+              number(r['number']), number(r['tileset']), number(r['enemy_ptr']),
+              number(r['layout_ptr']), number(r['layout_file_offset']), quoted(r['name']))
+           for r in lost])
+    table(out, 'code, short name, full name', 'ItemName', 'kItemNames',
+          ['{%d, %s, %s}' % (number(r['code']), quoted(r['name']), quoted(r['full_name']))
+           for r in items])
+    table(out, 'object code, name, kind', 'EnemyName', 'kEnemyNames',
+          ['{0x%02X, %s, %s}' % (number(r['code']), quoted(r['name']), quoted(r['kind']))
+           for r in enemies])
+    table(out, 'music code, name', 'MusicName', 'kMusicNames',
+          ['{%d, %s}' % (number(r['code']), quoted(r['name'])) for r in music])
+    table(out, 'map object kind, name', 'MapObjectKindName', 'kMapObjectKindNames',
+          ['{0x%02X, %s}' % (kind, quoted(name)) for kind, name in sorted(kinds.items())])
+    table(out, 'world, enemy pointer, Bro slots', 'BrosBattleFact', 'kBrosBattles',
+          ['{%d, 0x%04X, %d}' % (number(r['world']), number(r['enemy_ptr']), number(r['bro_slots']))
+           for r in bros])
     out.append('}  // namespace brimvale')
     print('\n'.join(out))
 

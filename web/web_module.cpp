@@ -175,12 +175,10 @@ val runGeneration(const val& image, const std::string& fileName, const std::stri
     }
     const std::vector<std::uint8_t> input = bytesFrom(image);
     BrimvaleGenerator generator;
-    // The record costs copies of the image around every step: it is kept
-    // only when the spoiler log is wanted.
+    // Every generation gathers its record as the steps run, at no cost worth
+    // a slower path; the spoiler is made from it only when it is wanted.
     GenerationRecord record;
-    if (writeSpoiler) {
-        generator.setRecord(&record);
-    }
+    generator.setRecord(&record);
     const GameOptions options = code.options(colour);
     auto output = generator.randomizeImage(input, seed, flags, options);
     if (!output) {

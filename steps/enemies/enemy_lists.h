@@ -54,6 +54,8 @@ inline constexpr std::array<std::int64_t, 241> kEnemyListStarts{{
 inline constexpr std::int64_t kRecordSize = 3;
 inline constexpr std::uint8_t kEnemyListEnd = 0xFF;
 
+// A list lies this far behind the enemy pointer that names it.
+inline constexpr std::int64_t kEnemyDataShift = 0x10;
 inline std::int64_t firstRecordOf(std::int64_t listStart) { return listStart + 1; }
 
 // Calls visit(recordOffset) for every record of the list at listStart, the ID

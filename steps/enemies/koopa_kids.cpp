@@ -2,20 +2,25 @@
 
 namespace brimvale::enemies {
 
-void randomizeKoopaKidHP(RomImage& image, std::int64_t seed) {
+KoopaKidHpDecisions randomizeKoopaKidHP(RomImage& image, std::int64_t seed) {
     RandomSource random(seed);
     random.discard(2);
     image.writeBytes(kClampCall, kClampCallBytes);
     image.writeBytes(kClampRoutine, kClampRoutineBytes);
     image.writeBytes(kStompCheckRoutine, kStompCheckBytes);
     image.setByte(kStompPatch, kStompPatchByte);
+    KoopaKidHpDecisions decisions;
+    static_assert(std::tuple_size_v<decltype(decisions.stomps)> == kKoopaKidCount);
     for (int world = 0; world < kKoopaKidCount; ++world) {
-        image.setByte(kHpTable + world, static_cast<std::uint8_t>(random.below(kMostStomps) + 1));
+        const auto stomps = static_cast<std::uint8_t>(random.below(kMostStomps) + 1);
+        image.setByte(kHpTable + world, stomps);
+        decisions.stomps[static_cast<std::size_t>(world)] = stomps;
     }
     image.writeBytes(kStompCheckJump, kStompCheckJumpBytes);
+    return decisions;
 }
 
-void swapKoopaKidEarthquakes(RomImage& image, std::int64_t seed) {
+EarthquakeDecisions swapKoopaKidEarthquakes(RomImage& image, std::int64_t seed) {
     RandomSource random(seed);
     random.discard(2);
     const auto first = random.below(kKoopaKidCount);
@@ -25,6 +30,7 @@ void swapKoopaKidEarthquakes(RomImage& image, std::int64_t seed) {
     }
     image.setByte(kFirstEarthquake, static_cast<std::uint8_t>(first));
     image.setByte(kSecondEarthquake, static_cast<std::uint8_t>(second));
+    return {{static_cast<int>(first) + 1, static_cast<int>(second) + 1}};
 }
 
 }  // namespace brimvale::enemies

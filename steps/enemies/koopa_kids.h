@@ -6,6 +6,7 @@
 #include "core/game_address.h"
 #include "core/random_source.h"
 #include "core/rom_image.h"
+#include "steps/enemies/enemy_decisions.h"
 
 namespace brimvale::enemies {
 
@@ -52,8 +53,8 @@ inline constexpr std::int64_t kFirstEarthquake = 0x3616;
 inline constexpr std::int64_t kSecondEarthquake = 0x361A;
 
 // Every Koopa Kid gets 1 to 5 stomps; the routines above make the game read them.
-void randomizeKoopaKidHP(RomImage& image, std::int64_t seed);
+KoopaKidHpDecisions randomizeKoopaKidHP(RomImage& image, std::int64_t seed);
 // Two different Koopa Kids shake the ground when they land.
-void swapKoopaKidEarthquakes(RomImage& image, std::int64_t seed);
+EarthquakeDecisions swapKoopaKidEarthquakes(RomImage& image, std::int64_t seed);
 
 }  // namespace brimvale::enemies

@@ -38,6 +38,20 @@ void forEachRecord(RomImage& image, const EnemyListState& list, Visit&& visit) {
     }
 }
 
+// Writes a record's code and notes the change: the code it had first and the
+// one it has now.
+void setCode(RomImage& image, EnemyListState& list, std::int64_t r, std::uint8_t code) {
+    const std::uint8_t was = image.byte(r);
+    image.setByte(r, code);
+    const auto known = std::find_if(list.changes.begin(), list.changes.end(),
+                                    [r](const RecordChange& change) { return change.at == r; });
+    if (known != list.changes.end()) {
+        known->now = code;
+    } else if (was != code) {
+        list.changes.push_back({r, was, code});
+    }
+}
+
 // --- scan pass ---------------------------------------------------------------
 
 // The first 0x7D or 0x7F of a list decides with one coin draw whether it and
@@ -50,10 +64,10 @@ void scanCoinRecord(RomImage& image, RandomSource& random, EnemyListState& list,
             list.coinKeep = true;
         } else {
             list.coinKeep = false;
-            image.setByte(r, 0xA0);
+            setCode(image, list, r, 0xA0);
         }
     } else if (!list.coinKeep) {
-        image.setByte(r, 0xA0);
+        setCode(image, list, r, 0xA0);
     }
 }
 
@@ -62,9 +76,9 @@ void scanRecord(RomImage& image, RandomSource& random, EnemyListState& list, std
     if (id == 0xAF) {
         // An inserted record left by an earlier pass over this list.
         image.setByte(r + 1, static_cast<std::uint8_t>(image.byte(r + 1) + 10));
-        image.setByte(r, 0x6C);
+        setCode(image, list, r, 0x6C);
     } else if (id == 0x2D) {
-        image.setByte(r, 0x6C);
+        setCode(image, list, r, 0x6C);
     } else if (contains(kGroup2, id)) {
         list.group2Flag = true;
     } else if (id == 0x7D || id == 0x7F) {
@@ -103,9 +117,10 @@ std::uint8_t pickFromListSource(RandomSource& random, const EnemyListState& list
     return pick;
 }
 
-void writeInsertedRecord(RomImage& image, const EnemyListState& list) {
+void writeInsertedRecord(RomImage& image, EnemyListState& list) {
     const std::int64_t r0 = firstRecordOf(list.start);
     const std::int64_t target = image.byte(r0) == 0xD3 ? r0 + kRecordSize : r0;
+    setCode(image, list, target, kInsertedRecord[0]);
     image.writeBytes(target, kInsertedRecord);
 }
 
@@ -135,7 +150,7 @@ void replaceInGroup(RomImage& image, RandomSource& random, EnemyListState& list,
     if (g == 1 && list.specialList) {
         pick = orig;
     }
-    image.setByte(r, pick);
+    setCode(image, list, r, pick);
     if (pick == 0x2D) {
         list.poolIndex = kGroupZeroOnlyPool;
         list.insertGuard = 10;
@@ -287,12 +302,20 @@ EnemyListState randomizeEnemyList(RomImage& image, RandomSource& random, std::in
     return list;
 }
 
-void randomizeEnemies(RomImage& image, std::int64_t seed) {
+EnemyDecisions randomizeEnemies(RomImage& image, std::int64_t seed) {
     RandomSource random(seed);
     random.discard(2);
+    EnemyDecisions decisions;
     for (const std::int64_t listStart : kEnemyListStarts) {
-        randomizeEnemyList(image, random, listStart);
+        EnemyListState list = randomizeEnemyList(image, random, listStart);
+        // A record given back the code it had did not change.
+        std::erase_if(list.changes, [](const RecordChange& change) { return change.was == change.now; });
+        if (!list.changes.empty()) {
+            decisions.lists.push_back(
+                {listStart, static_cast<std::uint16_t>(listStart - kEnemyDataShift), std::move(list.changes)});
+        }
     }
+    return decisions;
 }
 
 }  // namespace brimvale::enemies

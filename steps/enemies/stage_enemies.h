@@ -6,6 +6,7 @@
 
 #include "core/random_source.h"
 #include "core/rom_image.h"
+#include "steps/enemies/enemy_decisions.h"
 
 namespace brimvale::enemies {
 
@@ -73,6 +74,7 @@ struct EnemyListState {
     bool coinKeep = false;     // the 0x7D and 0x7F records stay
     bool specialList = false;
     int insertGuard = 0;
+    std::vector<RecordChange> changes;  // every record whose code the list's run changed
 
     bool seen(std::uint8_t id) const { return seenIds[id]; }
 };
@@ -89,6 +91,6 @@ EnemyListState randomizeEnemyList(RomImage& image, RandomSource& random, std::in
 
 // The stage-enemy step: every list of the list table in its order, all from
 // one engine.
-void randomizeEnemies(RomImage& image, std::int64_t seed);
+EnemyDecisions randomizeEnemies(RomImage& image, std::int64_t seed);
 
 }  // namespace brimvale::enemies

@@ -4,7 +4,7 @@
 
 namespace brimvale::items {
 
-void reassignAnchor(RomImage& image, std::int64_t seed) {
+AnchorDecisions reassignAnchor(RomImage& image, std::int64_t seed) {
     RandomSource random(seed);
     random.discard(2);
     auto item = static_cast<std::uint8_t>(random.below(10) + 1);
@@ -21,6 +21,7 @@ void reassignAnchor(RomImage& image, std::int64_t seed) {
     } else {
         image.setWord(kAnchorHandlerWord, kItem13Handler);
     }
+    return {item};
 }
 
 }  // namespace brimvale::items

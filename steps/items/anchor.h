@@ -5,6 +5,7 @@
 
 #include "core/game_address.h"
 #include "core/rom_image.h"
+#include "steps/items/item_decisions.h"
 
 namespace brimvale::items {
 
@@ -44,6 +45,6 @@ inline constexpr std::int64_t kSwapRoutineSize = 10;
 static_assert(swapRoutine(1)[4] == 0xA2, "the operand follows the LDX opcode");
 
 // Draws the item the anchor acts like and patches its handler.
-void reassignAnchor(RomImage& image, std::int64_t seed);
+AnchorDecisions reassignAnchor(RomImage& image, std::int64_t seed);
 
 }  // namespace brimvale::items

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/rom_image.h"
+#include "steps/items/item_decisions.h"
 
 namespace brimvale::items {
 
@@ -28,8 +29,8 @@ inline constexpr std::int64_t kSpecialPrizeD = 0x2DD79;  // 0xF0 with the specia
 inline constexpr std::int64_t kPrizePatchE = 0x2DD7E;    // 0xDE
 
 // Lays the cards out anew from the fixed face list.
-void shuffleNGame(RomImage& image, std::int64_t seed);
+CardLayoutDecisions shuffleNGame(RomImage& image, std::int64_t seed);
 // Gives the six faces six different prizes.
-void randomizeNGamePrizes(RomImage& image, std::int64_t seed);
+CardPrizeDecisions randomizeNGamePrizes(RomImage& image, std::int64_t seed);
 
 }  // namespace brimvale::items

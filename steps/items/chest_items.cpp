@@ -8,7 +8,7 @@
 
 namespace brimvale::items {
 
-void shuffleHammerBrosItems(RomImage& image, std::int64_t seed) {
+ChestDecisions shuffleHammerBrosItems(RomImage& image, std::int64_t seed) {
     RandomSource random(seed);
 
     std::vector<std::int64_t> places;
@@ -21,13 +21,19 @@ void shuffleHammerBrosItems(RomImage& image, std::int64_t seed) {
         }
     }
     random.forwardShuffle(itemCodes, 0, itemCodes.size());
+    ChestDecisions decisions;
+    decisions.places.reserve(places.size() + kStageChests.size());
     for (std::size_t k = 0; k < places.size(); ++k) {
         image.setByte(places[k], itemCodes[k]);
+        decisions.places.push_back(
+            {places[k], ItemPlace::hammerBros, static_cast<int>(places[k] - kHammerBrosItemTable), itemCodes[k]});
     }
-
-    for (const std::int64_t chest : kStageChests) {
-        image.setByte(chest, static_cast<std::uint8_t>(random.below(kItemCodeCount) + 1));
+    for (std::size_t k = 0; k < kStageChests.size(); ++k) {
+        const auto item = static_cast<std::uint8_t>(random.below(kItemCodeCount) + 1);
+        image.setByte(kStageChests[k], item);
+        decisions.places.push_back({kStageChests[k], ItemPlace::stageChest, static_cast<int>(k), item});
     }
+    return decisions;
 }
 
 }  // namespace brimvale::items

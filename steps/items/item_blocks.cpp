@@ -19,9 +19,10 @@ bool inGroup(std::span<const std::uint8_t> group, int kind) {
 
 }  // namespace
 
-void randomizeStageBlocks(RomImage& image, RandomSource& random, const StageHeader& stage) {
+StageBlockChanges randomizeStageBlocks(RomImage& image, RandomSource& random, const StageHeader& stage) {
+    StageBlockChanges changes{stage.offset, 0, {}};
     if (isSkippedStage(stage.offset)) {
-        return;
+        return changes;
     }
     const auto end = walkObjectList(image, stage, [&](const LevelObject& object) {
         // Four-byte objects and objects of a type other than 0 are no blocks.
@@ -29,13 +30,18 @@ void randomizeStageBlocks(RomImage& image, RandomSource& random, const StageHead
             return;
         }
         const int kind = object.kind();
-        for (const auto group : kBlockGroups) {
+        for (std::size_t g = 0; g < kBlockGroups.size(); ++g) {
+            const auto group = kBlockGroups[g];
             if (!inGroup(group, kind)) {
                 continue;
             }
             const std::uint8_t newKind = group[static_cast<std::size_t>(random.below(group.size()))];
-            if (!isProtectedBlock(object.at)) {
+            // All kinds of a group share their group bits: a block whose
+            // kind stays keeps its byte.
+            if (!isProtectedBlock(object.at) && newKind != kind) {
                 image.setLowNibble(object.at + 2, newKind & 0x0F);
+                ++changes.changed;
+                ++changes.byGroup[g];
             }
             return;  // the groups do not overlap
         }
@@ -43,14 +49,20 @@ void randomizeStageBlocks(RomImage& image, RandomSource& random, const StageHead
     if (!end) {
         throw GenerationError("While randomizing the item blocks: " + objectListEndProblem(stage));
     }
+    return changes;
 }
 
-void randomizeItemBlocks(RomImage& image, std::int64_t seed) {
+ItemBlockDecisions randomizeItemBlocks(RomImage& image, std::int64_t seed) {
     RandomSource random(seed);
     random.discard(2);
+    ItemBlockDecisions decisions;
     for (const StageHeader& stage : kStageHeaders) {
-        randomizeStageBlocks(image, random, stage);
+        const StageBlockChanges changes = randomizeStageBlocks(image, random, stage);
+        if (changes.changed > 0) {
+            decisions.stages.push_back(changes);
+        }
     }
+    return decisions;
 }
 
 }  // namespace brimvale::items

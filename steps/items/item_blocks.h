@@ -7,6 +7,7 @@
 #include "core/random_source.h"
 #include "core/rom_image.h"
 #include "core/stage_headers.h"
+#include "steps/items/item_decisions.h"
 
 namespace brimvale::items {
 
@@ -26,9 +27,9 @@ inline constexpr std::array<std::int64_t, 3> kProtectedBlocks{0x22D72, 0x2BB16, 
 // Gives every power-up block in the object list of one stage a kind of its
 // own group, one draw per block. A skipped stage costs nothing. Throws
 // GenerationError if the list runs past the end of the image.
-void randomizeStageBlocks(RomImage& image, RandomSource& random, const StageHeader& stage);
+StageBlockChanges randomizeStageBlocks(RomImage& image, RandomSource& random, const StageHeader& stage);
 
 // The item-block step: every stage of the stage header table in its order.
-void randomizeItemBlocks(RomImage& image, std::int64_t seed);
+ItemBlockDecisions randomizeItemBlocks(RomImage& image, std::int64_t seed);
 
 }  // namespace brimvale::items

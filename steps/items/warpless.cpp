@@ -16,30 +16,36 @@ std::uint8_t replacementItem(RandomSource& random) {
     return item;
 }
 
-void replaceWhistle(RomImage& image, RandomSource& random, std::int64_t offset) {
-    if (image.byte(offset) == kWarpWhistle) {
-        image.setByte(offset, replacementItem(random));
+void replaceWhistle(RomImage& image, RandomSource& random, PlacedItem place, WarplessDecisions& decisions) {
+    if (image.byte(place.offset) == kWarpWhistle) {
+        place.item = replacementItem(random);
+        image.setByte(place.offset, place.item);
+        decisions.replaced.push_back(place);
     }
 }
 
 }  // namespace
 
-void makeWarpless(RomImage& image, std::int64_t playersSeed) {
+WarplessDecisions makeWarpless(RomImage& image, std::int64_t playersSeed) {
     RandomSource random(playersSeed);
     random.discard(3);
+    WarplessDecisions decisions;
     for (int i = 0; i < kHammerBrosItemCount; ++i) {
-        replaceWhistle(image, random, kHammerBrosItemTable + i);
+        replaceWhistle(image, random, {kHammerBrosItemTable + i, ItemPlace::hammerBros, i, 0}, decisions);
     }
     for (int i = 0; i < kCastleItemCount; ++i) {
-        replaceWhistle(image, random, kCastleItemTable + i);
+        replaceWhistle(image, random, {kCastleItemTable + i, ItemPlace::castleGift, i, 0}, decisions);
     }
     // The game's own whistle places always get a new item.
-    for (const std::int64_t spot : kWhistleSpots) {
-        image.setByte(spot, replacementItem(random));
+    for (std::size_t k = 0; k < kWhistleSpots.size(); ++k) {
+        const std::uint8_t item = replacementItem(random);
+        image.setByte(kWhistleSpots[k], item);
+        decisions.replaced.push_back({kWhistleSpots[k], ItemPlace::whistleSpot, static_cast<int>(k), item});
     }
-    for (const std::int64_t chest : kStageChests) {
-        replaceWhistle(image, random, chest);
+    for (std::size_t k = 0; k < kStageChests.size(); ++k) {
+        replaceWhistle(image, random, {kStageChests[k], ItemPlace::stageChest, static_cast<int>(k), 0}, decisions);
     }
+    return decisions;
 }
 
 }  // namespace brimvale::items

@@ -17,6 +17,7 @@ using BattleSetup = std::tuple<int, std::uint16_t, std::uint16_t>;
 
 struct BattleEntry {
     WorldTable table;
+    int world;
     int index;
 };
 
@@ -37,7 +38,7 @@ bool isBattleEntry(const BattleSetup& setup) {
 
 }  // namespace
 
-void randomizeHammerSpots(RomImage& image, std::int64_t seed) {
+HammerSpotDecisions randomizeHammerSpots(RomImage& image, std::int64_t seed) {
     RandomSource random(seed);
 
     std::vector<BattleEntry> battles;
@@ -47,12 +48,14 @@ void randomizeHammerSpots(RomImage& image, std::int64_t seed) {
         for (int i = 0; i < table.count; ++i) {
             const BattleSetup setup = setupOf(image, table, i);
             if (isBattleEntry(setup)) {
-                battles.push_back({table, i});
+                battles.push_back({table, world, i});
                 setups.insert(setup);
             }
         }
     }
     const std::vector<BattleSetup> offered(setups.begin(), setups.end());
+    HammerSpotDecisions decisions;
+    decisions.battles.reserve(battles.size());
 
     for (const BattleEntry& battle : battles) {
         const auto r = static_cast<std::size_t>(random.below(offered.size()));
@@ -62,7 +65,9 @@ void randomizeHammerSpots(RomImage& image, std::int64_t seed) {
         image.setByte(rowTileset, static_cast<std::uint8_t>((row << 4) | tileset));
         image.setWord(battle.table.enemyPointerAt(battle.index), enemy);
         image.setWord(battle.table.layoutPointerAt(battle.index), layout);
+        decisions.battles.push_back({{battle.world, battle.index}, tileset, enemy, layout});
     }
+    return decisions;
 }
 
 }  // namespace brimvale::levels

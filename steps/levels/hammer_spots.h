@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/rom_image.h"
+#include "steps/levels/level_decisions.h"
 
 namespace brimvale::levels {
 
@@ -19,6 +20,6 @@ inline constexpr std::uint16_t kNotABattleLayout = 0xB3E7;
 
 // Every Hammer Bros battle gets a setup drawn, with replacement, from the
 // distinct setups the battles of all eight worlds have.
-void randomizeHammerSpots(RomImage& image, std::int64_t seed);
+HammerSpotDecisions randomizeHammerSpots(RomImage& image, std::int64_t seed);
 
 }  // namespace brimvale::levels

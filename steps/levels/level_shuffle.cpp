@@ -235,6 +235,41 @@ void writeLocks(RomImage& image, const std::vector<std::int64_t>& lockBytes, std
 
 std::string hex(std::uint8_t value) { return hexText(value, HexStyle::plainLower); }
 
+// Where every level of the set went, and which lock number each fortress's
+// lock byte took.
+LevelSetDecisions decisionsOf(const std::vector<Slot>& slots, const std::vector<std::int64_t>& lockBytes,
+                              std::span<const FortressLock> locks, const SetRules& rules) {
+    LevelSetDecisions decisions;
+    decisions.firstTile = rules.firstTile;
+    const auto homeOf = [&slots](const Level& level) {
+        const Spot& home = slots[static_cast<std::size_t>(level.catalogueIndex)].spot;
+        return SpotRef{home.world, home.entry};
+    };
+    for (const Slot& slot : slots) {
+        if (slot.spot.world == kLostWorld) {
+            break;
+        }
+        LevelPlacement placement{{slot.spot.world, slot.spot.entry}, {}, 0};
+        if (slot.level.homeWorld == kLostWorld) {
+            placement.lostLevel = slot.level.homeTile - 2;
+        } else {
+            placement.from = homeOf(slot.level);
+        }
+        decisions.placements.push_back(placement);
+    }
+    if (rules.fortressSet) {
+        for (std::size_t k = 0; k < locks.size(); ++k) {
+            LockWrite lock{lockBytes[k], locks[k].lockNumber, {}, false};
+            if (k < slots.size() && slots[k].level.homeWorld != kLostWorld) {
+                lock.owner = homeOf(slots[k].level);
+                lock.ownerKnown = true;
+            }
+            decisions.locks.push_back(lock);
+        }
+    }
+    return decisions;
+}
+
 // The summary, one line per slot, lost levels included.
 void writeSummary(std::ostream& log, const std::vector<Slot>& slots) {
     std::string text = "\nSUMMARY\n\n";
@@ -341,14 +376,26 @@ LevelSetOutcome shuffleLevelSetOn(RomImage& image, std::int64_t seed, const std:
     for (const Slot& slot : slots) {
         outcome.permutation.push_back(slot.level.catalogueIndex);
     }
+    outcome.decisions = decisionsOf(slots, lockBytes, locks, rules);
+    outcome.decisions.restarts = outcome.restarts();
     if (rules.castleSet) {
         writeAirshipPointers(image, outcome.permutation);  // the airships follow their castles
+        outcome.decisions.castleOrder = outcome.permutation;
     }
     writeSummary(log, slots);
     return outcome;
 }
 
-int shuffleLevels(RomImage& image, std::int64_t seed, const LevelShuffleSwitches& on, LevelShuffleState& state) {
+int restarts(const LevelShuffleDecisions& decisions) {
+    int total = 0;
+    for (const LevelSetDecisions& set : decisions.sets) {
+        total += set.restarts;
+    }
+    return total;
+}
+
+LevelShuffleDecisions shuffleLevels(RomImage& image, std::int64_t seed, const LevelShuffleSwitches& on,
+                                    LevelShuffleState& state) {
     const std::vector<int> regular(kRegularStageTiles.begin(), kRegularStageTiles.end());
     const std::vector<int> fortresses(kFortressTiles.begin(), kFortressTiles.end());
     const std::vector<int> castles(kCastleTiles.begin(), kCastleTiles.end());
@@ -356,13 +403,13 @@ int shuffleLevels(RomImage& image, std::int64_t seed, const LevelShuffleSwitches
 
     RandomSource random(seed);
     auto next = [&random] { return static_cast<std::int64_t>(random.draw()); };
+    LevelShuffleDecisions decisions;
     auto shuffle = [&](const std::vector<int>& tiles, bool lostLevels, bool shufflePipes, bool shuffleShips) {
-        return shuffleLevelSetOn(image, next(), tiles, lostLevels, shufflePipes, shuffleShips,
-                                 bonusWorldsOrStarting(state.bonusWorlds), state.debugLog)
-            .restarts();
+        decisions.sets.push_back(shuffleLevelSetOn(image, next(), tiles, lostLevels, shufflePipes, shuffleShips,
+                                                   bonusWorldsOrStarting(state.bonusWorlds), state.debugLog)
+                                     .decisions);
     };
 
-    int restarts = 0;
     if (on.shuffleLevels) {
         shuffleBonusWorlds(state, next());
         writeBonusWorldInfo(image, state);
@@ -370,18 +417,19 @@ int shuffleLevels(RomImage& image, std::int64_t seed, const LevelShuffleSwitches
             state.debugLog << "WORLD " + std::to_string(w + 1) + " remaps to Bonus World " +
                                   std::to_string(state.bonusWorlds[w]) + "\n";
         }
-        restarts += shuffle(regular, on.lostLevels, false, on.shuffleShips);
+        decisions.bonusWorlds.assign(state.bonusWorlds.begin(), state.bonusWorlds.end());
+        shuffle(regular, on.lostLevels, false, on.shuffleShips);
     }
     if (on.shuffleForts) {
-        restarts += shuffle(fortresses, false, on.shufflePipes, on.shuffleShips);
+        shuffle(fortresses, false, on.shufflePipes, on.shuffleShips);
     }
     if (on.shuffleCastles) {
-        restarts += shuffle(castles, false, false, false);
+        shuffle(castles, false, false, false);
     }
     if (on.shuffleToadItems) {
-        restarts += shuffle(toadHouses, false, false, false);
+        shuffle(toadHouses, false, false, false);
     }
-    return restarts;
+    return decisions;
 }
 
 }  // namespace brimvale::levels

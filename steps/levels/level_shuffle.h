@@ -9,6 +9,7 @@
 #include "core/game_options.h"
 #include "core/rom_image.h"
 #include "steps/levels/bonus_worlds.h"
+#include "steps/levels/level_decisions.h"
 
 namespace brimvale::levels {
 
@@ -151,6 +152,7 @@ struct LevelSetOutcome {
     std::vector<int> permutation;            // entry s: the slot whose level now stands in s
     std::vector<std::int64_t> attemptSeeds;  // the seed of every attempt, the given one first
     std::uint64_t draws = 0;                 // draws of all attempts together
+    LevelSetDecisions decisions;             // where every level of the set went
     int restarts() const { return static_cast<int>(attemptSeeds.size()) - 1; }
 };
 
@@ -181,8 +183,12 @@ constexpr LevelShuffleSwitches levelShuffleSwitches(const GameOptions& o) {
 // The level shuffle step: bonus areas, then regular stages, fortresses,
 // castles and Toad houses, each with its own draw, each seeing what the one
 // before left. Writes its summary into the state's debug log as it stands
-// (the caller opens and closes it). Returns the restarts all sets needed
-// together.
-int shuffleLevels(RomImage& image, std::int64_t seed, const LevelShuffleSwitches& switches, LevelShuffleState& state);
+// (the caller opens and closes it). Returns what every set decided; the
+// restarts all sets needed together are restarts(decisions).
+LevelShuffleDecisions shuffleLevels(RomImage& image, std::int64_t seed, const LevelShuffleSwitches& switches,
+                                    LevelShuffleState& state);
+
+// The fresh starts all sets of a level shuffle needed together.
+int restarts(const LevelShuffleDecisions& decisions);
 
 }  // namespace brimvale::levels

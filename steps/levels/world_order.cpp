@@ -6,7 +6,7 @@
 
 namespace brimvale::levels {
 
-void shuffleWorldOrder(RomImage& image, std::int64_t seed) {
+WorldOrderDecisions shuffleWorldOrder(RomImage& image, std::int64_t seed) {
     RandomSource random(seed);
     random.discard(kWorldOrderDiscards);
     std::array<int, 8> order{};
@@ -19,6 +19,11 @@ void shuffleWorldOrder(RomImage& image, std::int64_t seed) {
     }
     image.writeBytes(kNextWorldRoutineOffset, kNextWorldRoutine);
     image.writeBytes(kNextWorldCallOffset, kNextWorldCall);
+    WorldOrderDecisions decisions;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        decisions.order[k] = order[k] + 1;
+    }
+    return decisions;
 }
 
 }  // namespace brimvale::levels

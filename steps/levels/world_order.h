@@ -5,6 +5,7 @@
 
 #include "core/game_address.h"
 #include "core/rom_image.h"
+#include "steps/levels/level_decisions.h"
 
 namespace brimvale::levels {
 
@@ -41,6 +42,6 @@ inline constexpr std::array<std::uint8_t, 3> kNextWorldCall = jsr(kNextWorldRout
 // Worlds 1 to 7 come up in a drawn order, World 8 last: the start world byte
 // and a next-world table hold the order, and a small routine called where the
 // game advances its world number reads the table.
-void shuffleWorldOrder(RomImage& image, std::int64_t seed);
+WorldOrderDecisions shuffleWorldOrder(RomImage& image, std::int64_t seed);
 
 }  // namespace brimvale::levels

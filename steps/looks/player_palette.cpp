@@ -2,7 +2,7 @@
 
 namespace brimvale::looks {
 
-void changeMarioPalette(RomImage& image, std::int64_t draw, std::int32_t color) {
+PaletteDecisions changeMarioPalette(RomImage& image, std::int64_t draw, std::int32_t color) {
     const auto chosen = static_cast<std::uint32_t>(color);
     const std::size_t index = chosen < kMarioColours.size()
                                   ? chosen
@@ -10,6 +10,7 @@ void changeMarioPalette(RomImage& image, std::int64_t draw, std::int32_t color) 
     for (const auto offset : kMarioColourOffsets) {
         image.setByte(offset, kMarioColours[index]);
     }
+    return {static_cast<int>(index), kMarioColours[index]};
 }
 
 }  // namespace brimvale::looks

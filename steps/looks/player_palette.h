@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/rom_image.h"
+#include "steps/looks/looks_decisions.h"
 
 namespace brimvale::looks {
 
@@ -14,6 +15,6 @@ inline constexpr std::array<std::int64_t, 2> kMarioColourOffsets{0x3782C, 0x1053
 
 // Gives Mario colour `color` of the list; any other value picks one with the
 // master draw itself (no engine of its own).
-void changeMarioPalette(RomImage& image, std::int64_t draw, std::int32_t color);
+PaletteDecisions changeMarioPalette(RomImage& image, std::int64_t draw, std::int32_t color);
 
 }  // namespace brimvale::looks

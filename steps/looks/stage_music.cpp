@@ -24,16 +24,20 @@ std::uint8_t drawMusicNumber(RandomSource& random) {
 
 }  // namespace
 
-std::uint64_t writeStageMusic(RomImage& rom, std::int64_t playersSeed) {
+MusicDecisions writeStageMusic(RomImage& rom, std::int64_t playersSeed) {
     RandomSource random(playersSeed);
     random.discard(2);
     // A header listed more than once is given a number every time; the last
     // one stays.
+    MusicDecisions decisions;
+    decisions.stages.reserve(kStageHeaders.size());
     for (const StageHeader& header : kStageHeaders) {
         const std::uint8_t number = drawMusicNumber(random);
         rom.setLowNibble(header.offset + kMusicByteInHeader, number);
+        decisions.stages.push_back({header.offset, number});
     }
-    return random.drawCount();
+    decisions.draws = random.drawCount();
+    return decisions;
 }
 
 }  // namespace brimvale::looks

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/rom_image.h"
+#include "steps/looks/looks_decisions.h"
 
 namespace brimvale::looks {
 
@@ -17,7 +18,7 @@ constexpr bool isStageMusic(int number) {
 
 // Gives every stage header of the table a new music number from the
 // player's seed, keeping the high nibble of each music byte. Returns the
-// number of draws taken.
-std::uint64_t writeStageMusic(RomImage& rom, std::int64_t playersSeed);
+// code given to each header, and the draws taken in the decisions' `draws`.
+MusicDecisions writeStageMusic(RomImage& rom, std::int64_t playersSeed);
 
 }  // namespace brimvale::looks

@@ -4,20 +4,21 @@
 
 namespace brimvale::overworld {
 
-void randomizeHammerBros(RomImage& image, std::int64_t seed) {
+MapBrosDecisions randomizeHammerBros(RomImage& image, std::int64_t seed) {
     RandomSource random(seed);
     random.discard(1);
+    MapBrosDecisions decisions;
     for (std::int64_t offset = kMapEnemyKinds; offset <= kMapEnemyKindsEnd; ++offset) {
         const std::uint8_t kind = image.byte(offset);
         if (kind < 2 || kind > 7) {
             continue;
         }
-        if (random.below(9) == 8) {
-            image.setByte(offset, 0x0B);
-        } else {
-            image.setByte(offset, static_cast<std::uint8_t>(3 + (random.draw() & 3)));
-        }
+        const auto now = random.below(9) == 8 ? std::uint8_t{0x0B} : static_cast<std::uint8_t>(3 + (random.draw() & 3));
+        image.setByte(offset, now);
+        const auto place = static_cast<int>(offset - kMapEnemyKinds);
+        decisions.objects.push_back({place / kMapObjectSlots + 1, place % kMapObjectSlots, offset, kind, now});
     }
+    return decisions;
 }
 
 void hammerTheLocks(RomImage& image) {

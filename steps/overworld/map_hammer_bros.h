@@ -5,11 +5,14 @@
 
 #include "core/game_address.h"
 #include "core/rom_image.h"
+#include "steps/overworld/overworld_decisions.h"
 
 namespace brimvale::overworld {
 
 // The kind codes of the enemies standing on the world maps.
 inline constexpr std::int64_t kMapEnemyKinds = 0x16148;
+// Each world has this many map object slots, one kind byte each.
+inline constexpr int kMapObjectSlots = 9;
 inline constexpr std::int64_t kMapEnemyKindsEnd = 0x1617F;  // last byte
 
 // The routine that lets the hammer break a fortress lock, in the item bank,
@@ -42,7 +45,7 @@ static_assert(kLockRoutine + static_cast<std::int64_t>(kLockRoutineBytes.size())
 
 // Gives every map enemy of kind 2 to 7 a new kind: 0x0B with chance 1/9,
 // otherwise one of 3 to 6.
-void randomizeHammerBros(RomImage& image, std::int64_t seed);
+MapBrosDecisions randomizeHammerBros(RomImage& image, std::int64_t seed);
 
 // Lets the hammer break fortress locks.
 void hammerTheLocks(RomImage& image);

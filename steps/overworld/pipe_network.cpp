@@ -259,6 +259,12 @@ PipeShuffleReport shuffleOverworldPipes(RomImage& image, std::int64_t seed) {
             movePointers(image, table, spots, ends, 2 * p);
             movePointers(image, table, spots, ends, 2 * p + 1);
         }
+        WorldPipePairs pairs{world + 1, attempts, {}};
+        for (std::size_t p = 0; p + 1 < n; p += 2) {
+            pairs.pairs.push_back({PipeEndSpot{ends[p].screen, ends[p].x, ends[p].y},
+                                   PipeEndSpot{ends[p + 1].screen, ends[p + 1].x, ends[p + 1].y}});
+        }
+        report.decisions.worlds.push_back(std::move(pairs));
         pipes = ends;  // the program-wide list mirrors the world just finished
     }
     report.draws = random.drawCount();

@@ -7,6 +7,7 @@
 
 #include "core/random_source.h"
 #include "core/rom_image.h"
+#include "steps/overworld/overworld_decisions.h"
 
 namespace brimvale {
 
@@ -70,6 +71,7 @@ bool allPipesReachable(int world, std::span<const pipeInfo> order);
 struct PipeShuffleReport {
     std::array<int, 8> attempts{};
     std::uint64_t draws = 0;
+    PipeDecisions decisions;  // the pairs of every world with pipes
 };
 
 // The whole overworld pipe step on an image: re-pairs the pipes of Worlds 3,

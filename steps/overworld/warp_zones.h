@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/rom_image.h"
+#include "steps/overworld/overworld_decisions.h"
 
 namespace brimvale::overworld {
 
@@ -14,6 +15,6 @@ inline constexpr std::array<std::int64_t, 7> kWarpDestinations{0x19C51, 0x19C52,
 
 // Sends the seven warp-zone pipes to seven different worlds out of eight;
 // the world left in the last place of the list is the one no pipe reaches.
-void randomizeWhistleWorlds(RomImage& image, std::int64_t seed);
+WarpDecisions randomizeWhistleWorlds(RomImage& image, std::int64_t seed);
 
 }  // namespace brimvale::overworld

@@ -19,6 +19,18 @@ constexpr std::size_t kWorldsWithKings = 7;
 
 static_assert(kKingRoutine + static_cast<std::int64_t>(kKingTextRoutine.size()) <= kKingLowTable);
 
+// A letter as it is stored: stream-layout text, then the end code.
+std::vector<std::uint8_t> encodeLetter(std::string_view text) {
+    std::vector<std::uint8_t> bytes = stringToGameText(std::string(text), kStreamLayoutWidth);
+    bytes.push_back(kLetterEnd);
+    return bytes;
+}
+
+// A king speech as it is stored: six rows of the king's row length.
+std::vector<std::uint8_t> encodeKingSpeech(std::string_view text) {
+    return stringToGameText(fillKingSpeech(text), kKingRowLength);
+}
+
 // The write position in the text area and the game address of the same
 // byte; both move on together with every byte written.
 struct TextCursor {
@@ -37,12 +49,25 @@ void writePointer(RomImage& rom, std::int64_t lowAt, std::int64_t highAt, std::i
     rom.setByte(highAt, static_cast<std::uint8_t>((address >> 8) & 0xFF));
 }
 
-std::vector<std::string_view> poolCopy(std::span<const std::string_view> pool) { return {pool.begin(), pool.end()}; }
+// The numbers 0 to n - 1: a pool is shuffled as the numbers of its entries.
+std::vector<std::size_t> poolNumbers(std::size_t n) {
+    std::vector<std::size_t> numbers(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        numbers[i] = i;
+    }
+    return numbers;
+}
+
+text::PooledText pooled(std::span<const std::string_view> pool, std::size_t number) {
+    return {static_cast<int>(number), pool[number]};
+}
 
 struct LettersRound {
     std::int64_t kingSeed;
     TextCursor cursor;
     std::uint64_t draws;
+    std::array<text::PooledText, kPrincessLetterCount> letters{};
+    text::PooledText bowser;
 };
 
 // Shuffles the whole letter pool (only its first six entries are used),
@@ -51,12 +76,14 @@ struct LettersRound {
 LettersRound writeLetters(RomImage& rom, std::int64_t seed, const TextPools& pools) {
     RandomSource random(seed);
     random.discard(1);
-    std::vector<std::string_view> letters = poolCopy(pools.letters);
+    std::vector<std::size_t> letters = poolNumbers(pools.letters.size());
     random.forwardShuffle(letters, 0, letters.size());
 
+    LettersRound round{};
     TextCursor cursor{kTextArea, kTextAreaAddress};
     for (std::size_t k = 0; k < kPrincessLetterCount; ++k) {
-        const auto bytes = encodeLetter(letters[k]);
+        round.letters[k] = pooled(pools.letters, letters[k]);
+        const auto bytes = encodeLetter(pools.letters[letters[k]]);
         const auto entry = kLetterPointerTable + 2 * static_cast<std::int64_t>(k);
         writePointer(rom, entry, entry + 1, cursor.address);
         cursor.write(rom, bytes);
@@ -66,13 +93,17 @@ LettersRound writeLetters(RomImage& rom, std::int64_t seed, const TextPools& poo
     writePointer(rom, kBowserPointer, kBowserPointer + 1, cursor.address);
     cursor.write(rom, bytes);
 
-    const auto kingSeed = static_cast<std::int64_t>(random.draw());
-    return {kingSeed, cursor, random.drawCount()};
+    round.bowser = pooled(pools.bowserLetters, bowser);
+    round.kingSeed = static_cast<std::int64_t>(random.draw());
+    round.cursor = cursor;
+    round.draws = random.drawCount();
+    return round;
 }
 
 struct KingRound {
     std::optional<std::int64_t> retrySeed;  // set when the speeches did not fit
     std::uint64_t draws;
+    std::array<text::PooledText, kWorldsWithKings> speeches{};
 };
 
 // Installs the king text routine, picks seven speeches and writes them with
@@ -84,25 +115,29 @@ KingRound writeKingSpeeches(RomImage& rom, std::int64_t seed, TextCursor cursor,
     rom.writeBytes(kKingRoutine, kKingTextRoutine);
     rom.writeBytes(kKingRoutineCall, kKingRoutineCallBytes);
 
-    std::vector<std::string_view> speeches = poolCopy(pools.kingSpeeches);
+    std::vector<std::size_t> speeches = poolNumbers(pools.kingSpeeches.size());
     random.forwardShuffle(speeches, 0, speeches.size());
 
+    KingRound round{};
     std::vector<std::vector<std::uint8_t>> encoded;
     std::int64_t total = 0;
     for (std::size_t k = 0; k < kWorldsWithKings; ++k) {
-        encoded.push_back(encodeKingSpeech(speeches[k]));
+        round.speeches[k] = pooled(pools.kingSpeeches, speeches[k]);
+        encoded.push_back(encodeKingSpeech(pools.kingSpeeches[speeches[k]]));
         total += static_cast<std::int64_t>(encoded.back().size());
     }
     if (cursor.offset + total > kTextAreaEnd) {
-        const auto retrySeed = static_cast<std::int64_t>(random.draw());
-        return {retrySeed, random.drawCount()};
+        round.retrySeed = static_cast<std::int64_t>(random.draw());
+        round.draws = random.drawCount();
+        return round;
     }
     for (std::size_t k = 0; k < kWorldsWithKings; ++k) {
         const auto world = static_cast<std::int64_t>(k);
         writePointer(rom, kKingLowTable + world, kKingHighTable + world, cursor.address);
         cursor.write(rom, encoded[k]);
     }
-    return {std::nullopt, random.drawCount()};
+    round.draws = random.drawCount();
+    return round;
 }
 
 void requireUsablePools(const TextPools& pools) {
@@ -112,7 +147,8 @@ void requireUsablePools(const TextPools& pools) {
 }
 
 // Rounds of letters and speeches until the speeches fit behind the letters.
-std::vector<TextAttempt> runLetterRounds(RomImage& rom, std::int64_t seed, const TextPools& pools) {
+std::vector<TextAttempt> runLetterRounds(RomImage& rom, std::int64_t seed, const TextPools& pools,
+                                         text::LetterDecisions* decisions) {
     std::vector<TextAttempt> attempts;
     std::int64_t letterSeed = seed;
     for (;;) {
@@ -126,6 +162,14 @@ std::vector<TextAttempt> runLetterRounds(RomImage& rom, std::int64_t seed, const
         const KingRound kings = writeKingSpeeches(rom, letters.kingSeed, letters.cursor, pools);
         attempts.push_back({letters.draws, kings.draws, !kings.retrySeed});
         if (!kings.retrySeed) {
+            if (decisions != nullptr) {
+                static_assert(kPrincessLetterCount == std::tuple_size_v<decltype(decisions->letters)>);
+                static_assert(kWorldsWithKings == std::tuple_size_v<decltype(decisions->kingSpeeches)>);
+                std::copy(letters.letters.begin(), letters.letters.end(), decisions->letters.begin());
+                decisions->bowserLetter = letters.bowser;
+                std::copy(kings.speeches.begin(), kings.speeches.end(), decisions->kingSpeeches.begin());
+                decisions->rounds = static_cast<int>(attempts.size());
+            }
             return attempts;
         }
         letterSeed = *kings.retrySeed;
@@ -180,19 +224,10 @@ std::optional<std::string> findTextPoolProblem(const TextPools& pools) {
     return std::nullopt;
 }
 
-std::vector<std::uint8_t> encodeLetter(std::string_view text) {
-    std::vector<std::uint8_t> bytes = stringToGameText(std::string(text), kStreamLayoutWidth);
-    bytes.push_back(kLetterEnd);
-    return bytes;
-}
-
-std::vector<std::uint8_t> encodeKingSpeech(std::string_view text) {
-    return stringToGameText(fillKingSpeech(text), kKingRowLength);
-}
-
-std::vector<TextAttempt> writeLettersAndSpeeches(RomImage& rom, std::int64_t seed, const TextPools& pools) {
+std::vector<TextAttempt> writeLettersAndSpeeches(RomImage& rom, std::int64_t seed, const TextPools& pools,
+                                                 text::LetterDecisions* decisions) {
     requireUsablePools(pools);
-    return runLetterRounds(rom, seed, pools);
+    return runLetterRounds(rom, seed, pools, decisions);
 }
 
 namespace {
@@ -211,9 +246,11 @@ void requireUsableGamePools() {
 
 namespace brimvale::text {
 
-void randomizePrincessLetters(RomImage& image, std::int64_t seed) {
+LetterDecisions randomizePrincessLetters(RomImage& image, std::int64_t seed) {
     requireUsableGamePools();
-    runLetterRounds(image, seed, gameTextPools());
+    LetterDecisions decisions;
+    runLetterRounds(image, seed, gameTextPools(), &decisions);
+    return decisions;
 }
 
 void randomizeKingStrings(RomImage& image, std::int64_t seed, std::int32_t base, std::int32_t mbase) {
@@ -221,7 +258,7 @@ void randomizeKingStrings(RomImage& image, std::int64_t seed, std::int32_t base,
     const TextPools pools = gameTextPools();
     const KingRound kings = writeKingSpeeches(image, seed, TextCursor{base, mbase}, pools);
     if (kings.retrySeed) {
-        runLetterRounds(image, *kings.retrySeed, pools);
+        runLetterRounds(image, *kings.retrySeed, pools, nullptr);
     }
 }
 

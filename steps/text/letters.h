@@ -9,6 +9,7 @@
 
 #include "core/game_address.h"
 #include "core/rom_image.h"
+#include "steps/text/text_decisions.h"
 #include "steps/text/text_pools.h"
 
 namespace brimvale {
@@ -93,28 +94,20 @@ std::optional<std::string> findTextPoolProblem(const TextPools& pools);
 // letters, then the king step, and a fresh letters step with the seed the
 // king step drew for as long as the speeches do not fit. Returns every round
 // in order. Throws GenerationError for pools findTextPoolProblem refuses and
-// when kLetterRoundLimit rounds pass without a fit.
-std::vector<TextAttempt> writeLettersAndSpeeches(RomImage& rom, std::int64_t seed, const TextPools& pools);
+// when kLetterRoundLimit rounds pass without a fit. When decisions is given,
+// it receives the texts of the round that fitted.
+std::vector<TextAttempt> writeLettersAndSpeeches(RomImage& rom, std::int64_t seed, const TextPools& pools,
+                                                 text::LetterDecisions* decisions = nullptr);
 
 // A king speech filled up to six rows, as it is encoded.
 std::string fillKingSpeech(std::string_view speech);
-
-// A letter as it is stored: stream-layout text, then the end code.
-std::vector<std::uint8_t> encodeLetter(std::string_view text);
-// A king speech as it is stored: six rows of the king's row length.
-std::vector<std::uint8_t> encodeKingSpeech(std::string_view text);
-
-// Where the letters and speeches are read back: the pointer of letter k (0
-// to 5 the Princess's, 6 Bowser's) and of World w's king speech (0 to 6).
-inline constexpr int kLetterCount = 7;
-inline constexpr int kKingSpeechCount = 7;
 
 }  // namespace brimvale
 
 namespace brimvale::text {
 
 // The letters step with the game's own pools.
-void randomizePrincessLetters(RomImage& image, std::int64_t seed);
+LetterDecisions randomizePrincessLetters(RomImage& image, std::int64_t seed);
 
 // The king step alone, writing from the text offset base (game address
 // mbase) on; when the speeches do not fit it goes on with a fresh letters

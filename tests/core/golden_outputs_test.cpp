@@ -73,8 +73,8 @@ TEST(GoldenOutputs, EveryCaseGivesItsRecordedDigest) {
     }
 }
 
-// The spoiler's record only reads the image around each step: gathering it
-// leaves every digest as it is.
+// Every generation gathers its record as the steps run; keeping it in the
+// caller's record leaves every digest as it is.
 TEST(GoldenOutputs, GatheringTheRecordChangesNoByte) {
     if (printing()) {
         GTEST_SKIP() << "the table is being printed";

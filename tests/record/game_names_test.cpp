@@ -7,6 +7,8 @@
 #include "core/world_tables.h"
 #include "record/game_names.h"
 #include "record/game_names_data.h"
+#include "steps/enemies/stage_enemies.h"
+#include "steps/levels/hammer_spots.h"
 #include "steps/levels/level_shuffle.h"
 #include "support/synthetic_image.h"
 
@@ -42,6 +44,65 @@ TEST(GameNames, TablesHaveTheGameShape) {
     EXPECT_EQ(codes.size(), 14u);
 }
 
+// Every code the steps can write or meet has a name in the facts' tables,
+// and each table holds a code once.
+TEST(GameNames, EveryCodeOfTheStepsHasAName) {
+    std::set<int> enemyCodes;
+    for (const EnemyName& enemy : kEnemyNames) {
+        EXPECT_TRUE(enemyCodes.insert(enemy.code).second) << enemy.code;
+        EXPECT_FALSE(enemy.name.empty()) << enemy.code;
+    }
+    // The listing's whole range, 0x00 to 0xD6, and nothing past it.
+    EXPECT_EQ(enemyCodes.size(), 0xD7u);
+    EXPECT_EQ(*enemyCodes.rbegin(), 0xD6);
+    for (const auto group : enemies::kReplacementGroups) {
+        for (const std::uint8_t code : group) {
+            EXPECT_TRUE(enemyName(code)) << int{code};
+        }
+    }
+    EXPECT_EQ(enemyName(0x72), "Goomba");
+    EXPECT_FALSE(enemyName(0xD7));
+
+    for (int code = 0; code <= 15; ++code) {
+        EXPECT_TRUE(musicName(code)) << code;
+    }
+    EXPECT_EQ(musicName(8), "Athletic");
+    EXPECT_FALSE(musicName(16));
+
+    // The kinds the map Bros step deals out, but for 0x0B, which the facts
+    // do not name.
+    for (const int kind : {3, 4, 5, 6}) {
+        EXPECT_TRUE(mapObjectKindName(kind)) << kind;
+    }
+    EXPECT_EQ(mapObjectKindName(4), "Boomerang Bro");
+
+    // Every battle's enemy data has its Bros.
+    for (const std::int64_t data : levels::kHammerBattleEnemyData) {
+        EXPECT_TRUE(brosInBattle(static_cast<std::uint16_t>(data - levels::kEnemyDataShift))) << data;
+    }
+}
+
+// The tileset-to-bank table finds the stage header the facts list for every
+// documented level, so that headers are named by their levels.
+TEST(GameNames, LayoutPointersLeadToTheDocumentedStageHeaders) {
+    int checked = 0;
+    for (const LevelSpotName& spot : kLevelSpotNames) {
+        if (spot.layoutFileOffset == 0) {
+            EXPECT_FALSE(layoutFileOffset(spot.tileset, spot.layoutPointer)) << spot.name;
+            continue;
+        }
+        EXPECT_EQ(layoutFileOffset(spot.tileset, spot.layoutPointer), spot.layoutFileOffset)
+            << spot.world << "-" << spot.entry;
+        ++checked;
+    }
+    for (const LostLevelName& lost : kLostLevelNames) {
+        EXPECT_EQ(layoutFileOffset(lost.tileset, lost.layoutPointer), lost.layoutFileOffset) << lost.name;
+    }
+    EXPECT_GT(checked, 300);
+    EXPECT_FALSE(layoutFileOffset(15, 0xA000));  // no layout bank
+    EXPECT_FALSE(layoutFileOffset(1, 0x8000));   // outside the bank's window
+}
+
 TEST(GameNames, NamesALevelOnlyWhereTheImageHasTheDocumentedPointers) {
     RomImage image(test_support::buildSyntheticImage(1));
     // World 1, entry 3 is 1-3 in the game: give the synthetic image its pointers.
@@ -49,11 +110,11 @@ TEST(GameNames, NamesALevelOnlyWhereTheImageHasTheDocumentedPointers) {
     image.setLowNibble(table.rowTilesetAt(3), 1);
     image.setWord(table.enemyPointerAt(3), 0xC2EE);
     image.setWord(table.layoutPointerAt(3), 0xAE09);
-    EXPECT_EQ(levelName(image, 1, 3), "1-3");
+    EXPECT_EQ(levelName(1, 3, levelPointersAt(image, 1, 3)), "1-3");
 
     // Entry 0 (1-1 in the game) keeps the synthetic pointers.
     image.setWord(table.layoutPointerAt(0), 0x1234);
-    EXPECT_EQ(levelName(image, 1, 0), "World 1, entry 0, layout 0x1234");
+    EXPECT_EQ(levelName(1, 0, levelPointersAt(image, 1, 0)), "World 1, entry 0, layout 0x1234");
 
     // Every field counts: one that differs takes the name away.
     const LevelPointers game{1, 0xC2EE, 0xAE09};

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include "core/brimvale_generator.h"
 #include "core/stage_headers.h"
+#include "core/world_tables.h"
 #include "record/game_names.h"
 #include "record/spoiler_log.h"
 #include "steps/enemies/koopa_kids.h"
 #include "steps/items/card_game.h"
+#include "steps/items/item_places.h"
 #include "steps/levels/world_order.h"
 #include "steps/looks/stage_music.h"
 #include "steps/patches/hash_code.h"
@@ -50,14 +55,18 @@ TEST(SpoilerJson, EscapesWhatJsonForbidsInAString) {
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
         {"C:\\games\\a.nes", "\"C:\\\\games\\\\a.nes\""},
         {"a\nb\tc\rd", "\"a\\nb\\tc\\rd\""},
-        {std::string("\x01\x1F\x7F", 3), "\"\\u0001\\u001F\\u007F\""},
+        {std::string("\x01\x1F", 2), "\"\\u0001\\u001f\""},
         {std::string(1, '\0'), "\"\\u0000\""},
         {"J\xC3\xBCrgen", "\"J\xC3\xBCrgen\""},  // UTF-8 passes as it is
     };
     for (const auto& c : cases) {
         EXPECT_EQ(jsonString(c.text), c.json);
-        EXPECT_TRUE(test_support::isWellFormedJson(jsonString(c.text))) << c.json;
+        EXPECT_EQ(nlohmann::json::parse(jsonString(c.text)).get<std::string>(), c.text) << c.json;
     }
+    // A byte that is no UTF-8 still gives a document that parses.
+    const std::string notUtf8{'a', '\xFF', 'b'};
+    const std::string replaced{'"', 'a', '\xEF', '\xBF', '\xBD', 'b', '"'};  // U+FFFD in its place
+    EXPECT_EQ(jsonString(notUtf8), replaced);
 }
 
 TEST(SpoilerJson, TheCheckerRefusesBrokenDocuments) {
@@ -89,94 +98,159 @@ TEST(GenerationRecord, HoldsTheDecisionsTheOutputShows) {
 
     // World 8 stays last; the others are played once each, starting where
     // the output starts.
-    ASSERT_EQ(rec.worldOrder.size(), 8u);
-    std::vector<int> sorted = rec.worldOrder;
+    ASSERT_TRUE(rec.worldOrder);
+    auto sorted = rec.worldOrder->order;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_EQ(rec.worldOrder.back(), 8);
-    EXPECT_EQ(rec.worldOrder.front(), out.byte(levels::kStartWorldOffset) + 1);
+    EXPECT_EQ(sorted, (std::array<int, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(rec.worldOrder->order.back(), 8);
+    EXPECT_EQ(rec.worldOrder->order.front(), out.byte(levels::kStartWorldOffset) + 1);
 
-    ASSERT_EQ(rec.koopaKidHitPoints.size(), 7u);
+    ASSERT_TRUE(rec.koopaKidHp);
     for (std::size_t w = 0; w < 7; ++w) {
-        EXPECT_EQ(rec.koopaKidHitPoints[w], out.byte(enemies::kHpTable + static_cast<std::int64_t>(w)));
-        EXPECT_GE(rec.koopaKidHitPoints[w], 1);
-        EXPECT_LE(rec.koopaKidHitPoints[w], 5);
+        EXPECT_EQ(rec.koopaKidHp->stomps[w], out.byte(enemies::kHpTable + static_cast<std::int64_t>(w)));
     }
-    ASSERT_EQ(rec.earthquakeWorlds.size(), 2u);
-    EXPECT_NE(rec.earthquakeWorlds[0], rec.earthquakeWorlds[1]);
-    EXPECT_EQ(rec.earthquakeWorlds[0], out.byte(enemies::kFirstEarthquake) + 1);
+    ASSERT_TRUE(rec.earthquakes);
+    EXPECT_NE(rec.earthquakes->worlds[0], rec.earthquakes->worlds[1]);
+    EXPECT_EQ(rec.earthquakes->worlds[0], out.byte(enemies::kFirstEarthquake) + 1);
 
-    // The card game: the same eighteen faces, in the order of the output.
-    ASSERT_EQ(rec.cardLayout.size(), items::kCardFaces.size());
-    std::vector<int> faces(items::kCardFaces.begin(), items::kCardFaces.end());
-    std::vector<int> recordedFaces = rec.cardLayout;
-    for (std::size_t i = 0; i < faces.size(); ++i) {
-        EXPECT_EQ(rec.cardLayout[i], out.byte(items::kCardLayout + static_cast<std::int64_t>(i)));
+    ASSERT_TRUE(rec.cardLayout && rec.cardPrizes);
+    for (std::size_t i = 0; i < items::kCardFaces.size(); ++i) {
+        EXPECT_EQ(rec.cardLayout->faces[i], out.byte(items::kCardLayout + static_cast<std::int64_t>(i)));
     }
-    std::sort(faces.begin(), faces.end());
-    std::sort(recordedFaces.begin(), recordedFaces.end());
-    EXPECT_EQ(recordedFaces, faces);
-    ASSERT_EQ(rec.cardPrizes.size(), 6u);
-    EXPECT_EQ(rec.cardPrizes[0], itemName(out.byte(items::kPrizeTable)));
+    for (std::size_t face = 0; face < 6; ++face) {
+        EXPECT_EQ(rec.cardPrizes->prizes[face], out.byte(items::kPrizeTable + static_cast<std::int64_t>(face)));
+    }
 
-    // Music: one number per stage header, each a stage tune; the last
-    // number given to a header is the one the output holds.
-    ASSERT_EQ(rec.music.size(), kStageHeaders.size());
-    for (std::size_t i = 0; i < kStageHeaders.size(); ++i) {
-        const int number = std::stoi(rec.music[i].value);
-        EXPECT_TRUE(looks::isStageMusic(number)) << rec.music[i].name;
+    // Music: one code per stage header; the last code given to a header is
+    // the one the output holds.
+    ASSERT_TRUE(rec.music);
+    ASSERT_EQ(rec.music->stages.size(), kStageHeaders.size());
+    for (const auto& stage : rec.music->stages) {
+        EXPECT_TRUE(looks::isStageMusic(stage.music));
     }
-    EXPECT_EQ(rec.music.back().value,
-              std::to_string(out.lowNibble(kStageHeaders.back().offset + looks::kMusicByteInHeader)));
+    EXPECT_EQ(rec.music->stages.back().music, out.lowNibble(kStageHeaders.back().offset + looks::kMusicByteInHeader));
+
+    // Every enemy record the record names holds, in the output, the code the
+    // last list run over it gave it.
+    ASSERT_TRUE(rec.enemies);
+    ASSERT_FALSE(rec.enemies->lists.empty());
+    std::map<std::int64_t, std::uint8_t> lastCodes;
+    for (const auto& list : rec.enemies->lists) {
+        for (const auto& change : list.records) {
+            EXPECT_NE(change.was, change.now);
+            lastCodes[change.at] = change.now;
+        }
+    }
+    for (const auto& [at, code] : lastCodes) {
+        EXPECT_EQ(out.byte(at), code) << at;
+    }
 
     // Every step that ran is listed, in the order it ran.
     const auto plan = planSteps(42, allOptionsOn(3));
     ASSERT_EQ(rec.steps.size(), plan.size());
     for (std::size_t i = 0; i < plan.size(); ++i) {
-        EXPECT_EQ(rec.steps[i].step, stepName(plan[i].step));
+        EXPECT_EQ(rec.steps[i], plan[i].step);
     }
-    EXPECT_FALSE(rec.enemies.empty());
-    EXPECT_FALSE(rec.levels.empty());
-    // Six letters of the Princess, Bowser's and seven kings', each found in its pool.
-    ASSERT_EQ(rec.letters.size(), 14u);
-    for (const NamedValue& text : rec.letters) {
-        EXPECT_EQ(text.value.rfind("#", 0), 0u) << text.name << ": " << text.value;
+    ASSERT_TRUE(rec.letters);
+    for (const auto& letter : rec.letters->letters) {
+        EXPECT_GE(letter.pool, 0);
+        EXPECT_FALSE(letter.text.empty());
     }
     // Every changed block is counted in exactly one group.
-    ASSERT_FALSE(rec.itemBlocks.empty());
-    for (const ListChange& stage : rec.itemBlocks) {
-        int counted = 0;
-        for (const KindCount& group : stage.into) {
-            counted += group.count;
-        }
-        EXPECT_EQ(counted, stage.changed) << stage.where;
+    ASSERT_TRUE(rec.itemBlocks);
+    ASSERT_FALSE(rec.itemBlocks->stages.empty());
+    for (const auto& stage : rec.itemBlocks->stages) {
+        EXPECT_EQ(std::accumulate(stage.byGroup.begin(), stage.byGroup.end(), 0), stage.changed);
     }
 }
 
-// Each level moved by the shuffle came from a spot of the input that held
-// exactly the pointers the output's spot holds now.
+// The chest step fills the four stage chests beside the Hammer Bros items;
+// every place it wrote is in the record with the item the output holds.
+TEST(GenerationRecord, ListsEveryChestTheChestStepFilled) {
+    GameOptions options;
+    options.shuffleHammerItems = true;
+    for (const std::int64_t seed : {3, 17, 99}) {
+        const Recorded r = generateRecorded(options, seed);
+        ASSERT_FALSE(r.output.empty());
+        const RomImage out(r.output);
+        ASSERT_TRUE(r.record.chests);
+        std::vector<std::int64_t> chests;
+        for (const auto& place : r.record.chests->places) {
+            EXPECT_EQ(place.item, out.byte(place.offset)) << place.offset;
+            if (place.place == items::ItemPlace::stageChest) {
+                chests.push_back(place.offset);
+            }
+        }
+        EXPECT_EQ(chests, std::vector<std::int64_t>(items::kStageChests.begin(), items::kStageChests.end()));
+
+        const auto doc = nlohmann::json::parse(spoilerJson(r.record));
+        std::vector<std::int64_t> jsonChests;
+        for (const auto& chest : doc["items"]["chests"]) {
+            EXPECT_TRUE(chest["item"].is_number() && chest["offset"].is_number() && chest["name"].is_string());
+            jsonChests.push_back(chest["offset"].get<std::int64_t>());
+        }
+        for (const std::int64_t chest : items::kStageChests) {
+            EXPECT_NE(std::find(jsonChests.begin(), jsonChests.end(), chest), jsonChests.end()) << chest;
+        }
+    }
+}
+
+// Each level moved by the shuffle holds, in the output, the pointers its
+// recorded origin had in the input.
 TEST(GenerationRecord, NamesWhereEachMovedLevelCameFrom) {
     GameOptions options;
-    options.shuffleStages = options.shuffleForts = options.shuffleCastles = true;
-    const Recorded r = generateRecorded(options, 7, 2);
-    ASSERT_FALSE(r.output.empty());
-    const RomImage in(r.input);
-    const RomImage out(r.output);
-    ASSERT_FALSE(r.record.levels.empty());
-    for (const LevelMove& m : r.record.levels) {
-        SCOPED_TRACE(m.now + " at World " + std::to_string(m.world) + ", entry " + std::to_string(m.entry));
-        int w = 0;
-        int e = 0;
-        ASSERT_EQ(std::sscanf(m.cameFrom.c_str(), "World %d, entry %d", &w, &e), 2);
-        EXPECT_EQ(levelPointersAt(in, w, e), levelPointersAt(out, m.world, m.entry));
-        EXPECT_EQ(m.now, levelName(in, w, e));
-        EXPECT_EQ(m.was, levelName(in, m.world, m.entry));
+    options.shuffleStages = options.shuffleForts = options.shuffleCastles = options.shuffleToadItems = true;
+    for (const std::int64_t seed : {7, 8, 9}) {
+        const Recorded r = generateRecorded(options, seed, 2);
+        ASSERT_FALSE(r.output.empty());
+        const RomImage in(r.input);
+        const RomImage out(r.output);
+        const auto moves = levelMoves(r.record);
+        ASSERT_FALSE(moves.empty());
+        for (const LevelMove& m : moves) {
+            ASSERT_EQ(m.origin.lostLevel, 0);
+            EXPECT_EQ(levelPointersAt(in, m.origin.from.world, m.origin.from.entry),
+                      levelPointersAt(out, m.spot.world, m.spot.entry));
+        }
     }
     // Steps that did not run leave their parts empty.
-    EXPECT_TRUE(r.record.worldOrder.empty());
-    EXPECT_TRUE(r.record.koopaKidHitPoints.empty());
-    EXPECT_TRUE(r.record.cardLayout.empty());
-    EXPECT_EQ(r.record.marioColour, "0x16");  // colour 0: red
+    const Recorded r = generateRecorded(options, 7, 2);
+    EXPECT_FALSE(r.record.worldOrder);
+    EXPECT_FALSE(r.record.koopaKidHp);
+    EXPECT_FALSE(r.record.cardLayout);
+    ASSERT_TRUE(r.record.palette);
+    EXPECT_EQ(r.record.palette->colour, 0x16);  // colour 0: red
+}
+
+// Two spots whose levels have the same pointers (Toad Houses with the same
+// prize, Bros battles) keep apart: each moved level is credited to the spot
+// it truly came from, and a spot counts as moved even when the level it got
+// has the pointers it had.
+TEST(GenerationRecord, LevelsWithTheSamePointersKeepTheirTrueOrigins) {
+    GenerationRecord record;
+    const LevelPointers house{7, 0x0700, 0xAD60};
+    record.inputLevels[0] = {house, house, {1, 0xC527, 0xBB82}};
+    levels::LevelSetDecisions set;
+    set.placements = {{{1, 0}, {1, 1}, 0}, {{1, 1}, {1, 2}, 0}, {{1, 2}, {1, 0}, 0}};
+    record.levelShuffle = levels::LevelShuffleDecisions{{}, {set}};
+    // A second set puts the level now on entry 2 (from entry 0) onto entry 1,
+    // and entry 2 gets its own level back: it no longer counts as moved.
+    levels::LevelSetDecisions second;
+    second.placements = {{{1, 1}, {1, 2}, 0}, {{1, 2}, {1, 1}, 0}};
+    record.levelShuffle->sets.push_back(second);
+
+    const auto moves = levelMoves(record);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0].spot, (levels::SpotRef{1, 0}));
+    EXPECT_EQ(moves[0].origin.from, (levels::SpotRef{1, 1}));
+    EXPECT_EQ(moves[1].spot, (levels::SpotRef{1, 1}));
+    EXPECT_EQ(moves[1].origin.from, (levels::SpotRef{1, 0}));
+
+    const auto doc = nlohmann::json::parse(spoilerJson(record));
+    const auto& first = doc["levels"]["moves"][0];
+    EXPECT_EQ(first["world"], 1);
+    EXPECT_EQ(first["entry"], 0);
+    EXPECT_EQ(first["from"], (nlohmann::json{{"world", 1}, {"entry", 1}}));
 }
 
 TEST(GenerationRecord, ASecondGenerationStartsAFreshRecord) {
@@ -185,20 +259,34 @@ TEST(GenerationRecord, ASecondGenerationStartsAFreshRecord) {
     BrimvaleGenerator generator;
     generator.setRecord(&record);
     ASSERT_TRUE(generator.randomizeImage(image, 5, "1", allOptionsOn()));
-    const std::size_t moves = record.levels.size();
+    const std::size_t moves = levelMoves(record).size();
     ASSERT_TRUE(generator.randomizeImage(image, 5, "1", allOptionsOn()));
-    EXPECT_EQ(record.levels.size(), moves);
+    EXPECT_EQ(levelMoves(record).size(), moves);
     EXPECT_EQ(record.steps.size(), planSteps(5, allOptionsOn()).size());
+    // Without a record of the caller's, the generator keeps its own.
+    BrimvaleGenerator own;
+    ASSERT_TRUE(own.randomizeImage(image, 5, "1", allOptionsOn()));
+    EXPECT_EQ(own.record().steps, record.steps);
 }
 
 TEST(SpoilerLog, TextAndJsonCarryTheRecord) {
     const Recorded r = generateRecorded(allOptionsOn(3), 42);
-    const std::string json = spoilerJson(r.record);
-    EXPECT_TRUE(test_support::isWellFormedJson(json));
-    for (const char* key :
-         {"\"version\":1", "\"seed\":\"42\"", "\"flags\":\"JYHHB\"", "\"hash\":[", "\"crc32\":\"", "\"switches\":{",
-          "\"worldOrder\":[", "\"koopaKidHitPoints\":[", "\"cardLayout\":[", "\"music\":[", "\"steps\":["}) {
-        EXPECT_NE(json.find(key), std::string::npos) << key;
+    const auto doc = nlohmann::json::parse(spoilerJson(r.record));
+    EXPECT_EQ(doc["version"], 2);
+    EXPECT_EQ(doc["seed"], "42");
+    EXPECT_EQ(doc["flags"], "JYHHB");
+    EXPECT_EQ(doc["levels"]["worldOrder"].size(), 8u);
+    EXPECT_EQ(doc["enemies"]["koopaKidStomps"].size(), 7u);
+    EXPECT_EQ(doc["looks"]["music"].size(), kStageHeaders.size());
+    EXPECT_EQ(doc["steps"].size(), r.record.steps.size());
+    for (const auto& move : doc["levels"]["moves"]) {
+        EXPECT_TRUE(move["world"].is_number() && move["entry"].is_number());
+        EXPECT_TRUE(move["from"].contains("lostLevel") || move["from"].contains("world"));
+    }
+    // No bare codes where the game has a name.
+    const std::string json = doc.dump();
+    for (const char* bare : {"kind 0x", "stage 0x", "enemy list 0x"}) {
+        EXPECT_EQ(json.find(bare), std::string::npos) << bare;
     }
 
     const std::string text = spoilerText(r.record);
@@ -207,12 +295,13 @@ TEST(SpoilerLog, TextAndJsonCarryTheRecord) {
     EXPECT_EQ(text.find(hashLine), text.find('\n') + 2) << text.substr(0, 200);
     EXPECT_NE(text.find("  Seed          42\n"), std::string::npos);
     EXPECT_NE(text.find("\nWorld 1\n"), std::string::npos);
-    EXPECT_NE(text.find("  Koopa Kid HP  " + std::to_string(r.record.koopaKidHitPoints[0])), std::string::npos);
+    EXPECT_NE(text.find("  Koopa Kid     " + std::to_string(r.record.koopaKidHp->stomps[0]) + " stomps"),
+              std::string::npos);
     EXPECT_NE(text.find("this image is not the US revision 1 cartridge"), std::string::npos);
 }
 
 TEST(SpoilerLog, AnEmptyRecordStillMakesWellFormedJson) {
-    EXPECT_TRUE(test_support::isWellFormedJson(spoilerJson(GenerationRecord{})));
+    EXPECT_TRUE(nlohmann::json::accept(spoilerJson(GenerationRecord{})));
     EXPECT_FALSE(spoilerText(GenerationRecord{}).empty());
 }
 

@@ -49,7 +49,7 @@ TEST(StageMusic, EveryHeaderGetsTheLastNumberDrawnForItAndKeepsItsHighNibble) {
              {std::int64_t{0}, std::int64_t{42}, std::int64_t{-1}, std::int64_t{0x7FFFFFFF00000005}}) {
             SCOPED_TRACE("fixture " + std::to_string(fixture) + ", seed " + std::to_string(seed));
             RomImage rom(input);
-            const std::uint64_t draws = looks::writeStageMusic(rom, seed);
+            const std::uint64_t draws = looks::writeStageMusic(rom, seed).draws;
             const ExpectedMusic expected = expectedMusic(seed);
             EXPECT_EQ(draws, expected.draws);
             ASSERT_EQ(expected.numbers.size(), 232u);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// What the enemy steps decided, as plain values.
+
+namespace brimvale::enemies {
+
+// One object record whose code changed: its file offset, the code it had
+// when the step began and the one it has now.
+struct RecordChange {
+    std::int64_t at = 0;
+    std::uint8_t was = 0;
+    std::uint8_t now = 0;
+};
+
+// An object list and the records the step changed in it.
+struct EnemyListChanges {
+    std::int64_t listStart = 0;  // the file offset of the list's leading byte
+    std::uint16_t enemyPointer = 0;
+    std::vector<RecordChange> records;
+};
+
+struct EnemyDecisions {
+    std::vector<EnemyListChanges> lists;
+};
+
+// The stomps each Koopa Kid of Worlds 1 to 7 takes.
+struct KoopaKidHpDecisions {
+    std::array<int, 7> stomps{};
+};
+
+// The two worlds (1 to 7) whose Koopa Kid shakes the ground.
+struct EarthquakeDecisions {
+    std::array<int, 2> worlds{};
+};
+
+}  // namespace brimvale::enemies

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// What the level steps decided, as plain values: no image is needed to read
+// them.
+
+namespace brimvale::levels {
+
+// A place in the world level tables: World 1 to 8 and the 0-based entry.
+struct SpotRef {
+    int world = 0;
+    int entry = 0;
+    bool operator==(const SpotRef&) const = default;
+};
+
+// One spot of a shuffled set and the level it holds now: the level that
+// stood on spot `from` when the set began, or lost level `lostLevel` (then
+// `from` is unused).
+struct LevelPlacement {
+    SpotRef spot;
+    SpotRef from;
+    int lostLevel = 0;  // 1 to 9 (no 5); 0 for a level from a spot
+};
+
+// A fortress lock byte (a file offset inside a fortress's enemy data, which
+// moves with the fortress) and the lock number written into it. `owner` is
+// the spot whose level owned the byte when the set began.
+struct LockWrite {
+    std::int64_t lockByte = 0;
+    int lockNumber = 0;
+    SpotRef owner;
+    bool ownerKnown = false;
+};
+
+// One level set of the shuffle: every spot it holds (unmoved ones included),
+// the lock numbers it wrote (fortress set), the castle standing on each
+// world's castle spot (castle set: 0 to 6), and the fresh starts it needed.
+struct LevelSetDecisions {
+    int firstTile = 0;  // picks the set: 0x03 stages, 0x67 fortresses, 0xC9 castles, 0x50 Toad houses
+    std::vector<LevelPlacement> placements;
+    std::vector<LockWrite> locks;
+    std::vector<int> castleOrder;
+    int restarts = 0;
+};
+
+// The level shuffle: the bonus area's home world dealt to each of Worlds 1 to
+// 8 (empty when the regular stages were not shuffled), then each set in the
+// order it ran.
+struct LevelShuffleDecisions {
+    std::vector<int> bonusWorlds;
+    std::vector<LevelSetDecisions> sets;
+};
+
+// A Hammer Bros battle entry and the set-up it was given.
+struct BattleSetupChoice {
+    SpotRef spot;
+    int tileset = 0;
+    std::uint16_t enemyPointer = 0;
+    std::uint16_t layoutPointer = 0;
+};
+struct HammerSpotDecisions {
+    std::vector<BattleSetupChoice> battles;
+};
+
+// Worlds 1 to 8 in the order they are played.
+struct WorldOrderDecisions {
+    std::array<int, 8> order{};
+};
+
+}  // namespace brimvale::levels

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// What the overworld steps decided, as plain values.
+
+namespace brimvale::overworld {
+
+// A map object whose kind the map Bros step changed: World 1 to 8, its slot
+// (0 to 8) and the kind byte's file offset, with the kind it had and has.
+struct MapObjectChange {
+    int world = 0;
+    int slot = 0;
+    std::int64_t offset = 0;
+    std::uint8_t was = 0;
+    std::uint8_t now = 0;
+};
+struct MapBrosDecisions {
+    std::vector<MapObjectChange> objects;
+};
+
+// One pipe end on the map.
+struct PipeEndSpot {
+    int screen = 0;
+    int column = 0;
+    int row = 0;
+};
+// A world's pipe pairs as the pipe step left them, and the pairings it drew
+// before every end could be reached.
+struct WorldPipePairs {
+    int world = 0;  // 1 to 8
+    int attempts = 0;
+    std::vector<std::array<PipeEndSpot, 2>> pairs;
+};
+struct PipeDecisions {
+    std::vector<WorldPipePairs> worlds;
+};
+
+// The world (1 to 8) each warp zone pipe leads to.
+struct WarpDecisions {
+    std::vector<int> destinations;
+};
+
+}  // namespace brimvale::overworld
