@@ -1,6 +1,6 @@
 // The main window on the offscreen platform: its controls and start-up, the
 // settings it restores, the flags rules in the live check boxes, the Generate
-// command, Select ROM, New Seed and Feedback.
+// command, Select ROM, New Seed, Feedback and Apply Patch.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
