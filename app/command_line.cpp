@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/apply_patch_command.h"
 #include "core/brimvale_generator.h"
 #include "core/diagnostics.h"
 #include "core/image_file.h"
@@ -23,6 +24,8 @@
 #include "ui/flags_code.h"
 #include "ui/input_checks.h"
 #include "ui/messages.h"
+#include "ui/preset_lookup.h"
+#include "ui/share_link.h"
 
 namespace brimvale {
 
@@ -67,6 +70,19 @@ struct CommandLine {
     std::string count = "1";
     bool spoiler = false;
 };
+
+constexpr std::string_view kApplyPatchHelp =
+    "Apply a received BPS patch to the --rom image instead of generating: the output is written beside the "
+    "image, named after the seed and flags the patch names (or after the patch), and checked against a "
+    "generation of this version; takes no option but --rom and --verbose";
+
+std::string presetOptionHelp() {
+    std::string names;
+    for (const Preset& preset : kPresets) {
+        names += (names.empty() ? "" : ", ") + std::string(preset.name);
+    }
+    return "Use a preset's flags code (" + names + "); with --flags, both must name the same code";
+}
 
 // A batch shows its progress from this many games on, on a terminal only.
 constexpr std::int64_t kProgressFromCount = 10;
@@ -235,8 +251,10 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         "brimvale-randomizer-cli"};
     CommandLine cl;
     app.add_option("--rom", cl.rom, "The .nes image to randomize (required unless --hash-only)");
-    app.add_option("--seed", cl.seed, "The seed: digits only, at most 9223372036854775807")->required();
-    app.add_option("--flags", cl.flags, "The flags code, as the window's flags box takes it")->capture_default_str();
+    // --seed is required of every run but --apply-patch's, checked after parsing.
+    CLI::Option* seedOption = app.add_option("--seed", cl.seed, "The seed: digits only, at most 9223372036854775807");
+    CLI::Option* flagsOption = app.add_option("--flags", cl.flags, "The flags code, as the window's flags box takes it")
+                                   ->capture_default_str();
     app.add_flag("--music", cl.music, "Randomize the stage music");
     app.add_option("--color", cl.colour,
                    "Mario's colour: 0 to 10 or a name (Red, Pale Blue, Green, Pink, Sky Blue, "
@@ -259,6 +277,11 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     app.add_flag("--hash-only", cl.hashOnly,
                  "Print the six hash symbols of the seed and flags, top row first, and stop: "
                  "no image is read or written");
+    // A preset in place of a flags code, and a received patch to apply.
+    std::string presetName;
+    std::string receivedPatch;
+    CLI::Option* presetOption = app.add_option("--preset", presetName, presetOptionHelp());
+    CLI::Option* applyOption = app.add_option("--apply-patch", receivedPatch, std::string(kApplyPatchHelp));
     app.set_version_flag("--version", std::string("brimvale-randomizer-cli ") + BRIMVALE_VERSION);
 
     try {
@@ -277,6 +300,30 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     if (cl.rom.empty() && !cl.hashOnly) {
         err << "--rom is required\n\n" << app.help();
         return kExitUsage;
+    }
+    if (applyOption->count() > 0) {
+        for (const CLI::Option* other : app.get_options()) {
+            if (other != applyOption && other->count() > 0 && other->get_name() != "--rom" &&
+                other->get_name() != "--verbose") {
+                err << "--apply-patch takes no option but --rom and --verbose, not " << other->get_name() << ".\n\n"
+                    << app.help();
+                return kExitUsage;
+            }
+        }
+        return runApplyPatch(receivedPatch, cl.rom, out, err);
+    }
+    if (seedOption->count() == 0) {
+        err << "--seed is required\n\n" << app.help();
+        return kExitUsage;
+    }
+    if (presetOption->count() > 0) {
+        const PresetFlags chosen =
+            presetFlags(presetName, flagsOption->count() > 0 ? std::optional(cl.flags) : std::nullopt);
+        if (!chosen.flags) {
+            err << chosen.problem << "\n\n" << app.help();
+            return kExitUsage;
+        }
+        cl.flags = *chosen.flags;
     }
     // Read as a seed is read, so that no number past the largest is cut down
     // to fit.
@@ -471,6 +518,10 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         }
         if (*count == 1 && list.ok()) {
             reportGame(err, gameSeed, flags, generator.inputIdentity());
+            if (cl.verbose || !pageAddress().empty()) {
+                err << kShareLinkLabel << shareLink(pageAddress(), {std::to_string(gameSeed), flags, cl.music, *colour})
+                    << '\n';
+            }
         }
         progress.finished(made + 1);
     }

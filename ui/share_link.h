@@ -20,6 +20,10 @@ struct SharedSettings {
     int colour = 0;
 };
 
+// What the command line and the window write before a game's link, as the
+// page labels its link box.
+inline constexpr std::string_view kShareLinkLabel = "Link to these settings: ";
+
 // The link that opens the page at pageAddress with these settings filled in:
 // pageAddress?seed=S&flags=F&music=0|1&colour=N, each value percent-encoded.
 std::string shareLink(std::string_view pageAddress, const SharedSettings& settings);

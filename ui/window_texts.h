@@ -37,6 +37,13 @@ inline constexpr std::string_view kTournamentToolTip =
 inline constexpr std::string_view kPresetsPlaceholder = "Presets";
 inline constexpr std::string_view kPresetsToolTip = "Sets the flags to one of these sets of switches.";
 
+// The button that applies a received patch to the selected ROM, and the
+// title of its file dialog.
+inline constexpr std::string_view kApplyPatchButton = "Apply Patch";
+inline constexpr std::string_view kApplyPatchToolTip =
+    "Applies a .bps patch somebody sent to the selected ROM and writes the game beside it.";
+inline constexpr std::string_view kSelectPatchTitle = "Select Patch";
+
 // The music switch's box is the one switch box outside the flags code.
 inline constexpr std::string_view kMusicBox = optionSwitch(Switch::musicChange).box;
 

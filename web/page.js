@@ -168,6 +168,7 @@
     const flags = $('flagNumber');
     if (flags.value !== state.flags) flags.value = state.flags;
     showFlagsNote(state);
+    showPresetNote(state);
     updateShareLink(state);
     return state;
   }
@@ -206,6 +207,49 @@
     setText('fileName', chosenFile ? chosenFile.name : 'No file chosen');
     setText('patchName', patchFile ? patchFile.name : '');
     $('patchRow').hidden = !patchFile;
+  }
+
+  // --- the presets --------------------------------------------------------
+
+  // One button per preset with its description beside it (and read with
+  // it); pressing it sets the preset's code as typing it into the flags box
+  // would, and says so in a status line until the flags change.
+  let chosenPreset = null;
+  function buildPresets() {
+    setText('presetsLegend', texts.presetsPlaceholder);
+    $('presetField').title = texts.presetsToolTip;
+    const list = $('presetList');
+    texts.presets.forEach((preset, index) => {
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.id = 'preset-' + index;
+      button.textContent = preset.name;
+      const about = document.createElement('span');
+      about.id = button.id + '-about';
+      about.className = 'note';
+      about.textContent = preset.description;
+      button.setAttribute('aria-describedby', about.id);
+      button.addEventListener('click', () => usePreset(preset));
+      item.appendChild(button);
+      item.appendChild(about);
+      list.appendChild(item);
+    });
+  }
+
+  function usePreset(preset) {
+    readAs = '';
+    box.setFocused(false);
+    box.setFlagsText(preset.flags);
+    chosenPreset = preset;
+    render();
+  }
+
+  // The status line names the preset while the flags are still its code.
+  function showPresetNote(state) {
+    if (chosenPreset && state.flags !== chosenPreset.flags) chosenPreset = null;
+    const note = chosenPreset ? 'Flags set to ' + chosenPreset.flags + ': ' + chosenPreset.name + '.' : '';
+    if ($('presetNote').textContent !== note) setText('presetNote', note);
   }
 
   // --- the outcome --------------------------------------------------------
@@ -469,6 +513,7 @@
     texts = module.texts();
     box = new module.FlagsBox();
     buildControls();
+    buildPresets();
     wire();
     proposeSeed();
     const saved = loadSettings();

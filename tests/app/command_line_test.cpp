@@ -13,14 +13,19 @@
 #include <stdexcept>
 
 #include "app/command_line.h"
+#include "core/bps_patch.h"
+#include "core/crc32.h"
 #include "core/diagnostics.h"
 #include "core/image_file.h"
+#include "core/image_identity.h"
 #include "steps/patches/hash_code.h"
+#include "steps/patches/hash_symbols.h"
 #include "support/bps_apply.h"
 #include "support/json_check.h"
 #include "support/run_process.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
+#include "ui/flags_code.h"
 #include "ui/messages.h"
 
 namespace brimvale {
@@ -537,6 +542,141 @@ TEST_F(CommandLine, ASignalStopsABatchCleanly) {
             EXPECT_EQ(std::filesystem::file_size(listed[i]), image.size()) << listed[i];
         }
     }
+}
+
+// A preset names its flags code: the run is the run with that code, by any
+// spelling of the name; an unknown name, or a --flags that reads as another
+// code, is a usage error that names what to give instead.
+TEST_F(CommandLine, PresetGivesItsFlagsCode) {
+    const auto hashOf = [](const std::string& flags) { return run({"--hash-only", "--seed", "9", "--flags", flags}); };
+    for (std::size_t i = 0; i < kPresets.size(); ++i) {
+        const std::string code(kPresetCodes[i].view());
+        std::string dashed(kPresets[i].name);
+        std::replace(dashed.begin(), dashed.end(), ' ', '-');
+        for (const std::vector<std::string>& extra :
+             {std::vector<std::string>{"--preset", std::string(kPresets[i].name)},
+              std::vector<std::string>{"--preset", dashed},
+              std::vector<std::string>{"--preset", dashed, "--flags", code}}) {
+            std::vector<std::string> args{"--hash-only", "--seed", "9"};
+            args.insert(args.end(), extra.begin(), extra.end());
+            const CliRun r = run(args);
+            EXPECT_EQ(r.code, 0) << dashed << r.err;
+            EXPECT_EQ(r.out, hashOf(code).out) << dashed;
+        }
+    }
+    // A generation with a preset writes the files the code's run writes.
+    const CliRun made = run({"--rom", rom, "--seed", "3", "--preset", "everything"});
+    ASSERT_EQ(made.code, 0) << made.err;
+    EXPECT_EQ(made.out, (folder.path() / "game_3_JYHHB.nes").string() + "\n");
+
+    struct Refused {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Refused refused[] = {
+        {{"--preset", "Hard"}, "Unknown preset \"Hard\": use one of \"Tournament\", \"Everything\""},
+        {{"--preset", ""}, "Unknown preset \"\""},
+        {{"--preset", "Tournament", "--flags", "JYHHB"}, "The preset \"Tournament\" is the flags code JYHGV"},
+        // Read as another code, as the flags box reads it.
+        {{"--preset", "Tournament", "--flags", "jyhgv"}, "are read as CX0UN"},
+    };
+    for (const Refused& c : refused) {
+        std::vector<std::string> args{"--rom", rom, "--seed", "3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.code, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"game.nes", "game_3_JYHHB.nes"}));
+}
+
+// --verbose offers the page's link to the game's settings after its hash;
+// a plain run (in a build that names no page address) stays quiet.
+TEST_F(CommandLine, VerboseOffersTheLinkOfTheGamesSettings) {
+    const CliRun verbose =
+        run({"--rom", rom, "--seed", "42", "--flags", "JYHGV", "--music", "--color", "Plum", "--verbose"});
+    ASSERT_EQ(verbose.code, 0) << verbose.err;
+    EXPECT_NE(verbose.err.find("\nLink to these settings: ?seed=42&flags=JYHGV&music=1&colour=9\n"), std::string::npos)
+        << verbose.err;
+    const CliRun plain = run({"--rom", rom, "--seed", "43", "--flags", "JYHGV"});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    EXPECT_EQ(plain.err.find("Link"), std::string::npos) << plain.err;
+}
+
+// A received patch: applied to the right image it writes the game beside
+// the image, named as the generation named it, lists it and says it is
+// verified; everything refused leaves the folder as it was.
+TEST_F(CommandLine, ApplyPatchWritesTheVerifiedGameOrNothing) {
+    const CliRun made = run({"--rom", rom, "--seed", "42", "--flags", "JYHHB", "--color", "3", "--patch"});
+    ASSERT_EQ(made.code, 0) << made.err;
+    const auto output = folder.path() / "game_42_JYHHB.nes";
+    const auto generated = test_support::readFile(output);
+    TempFolder player;
+    const std::string mine = player.write("my game.nes", image).string();
+    const std::string patch =
+        player.write("sent.bps", test_support::readFile(folder.path() / "game_42_JYHHB.bps")).string();
+
+    const CliRun applied = run({"--apply-patch", patch, "--rom", mine});
+    ASSERT_EQ(applied.code, 0) << applied.err;
+    const auto written = player.path() / "my game_42_JYHHB.nes";
+    EXPECT_EQ(applied.out, written.string() + "\n");
+    EXPECT_TRUE(test_support::readFile(written) == generated);
+    EXPECT_NE(applied.err.find("The patch was applied: my game_42_JYHHB.nes.\n"), std::string::npos) << applied.err;
+    EXPECT_NE(applied.err.find("Seed: 42\nFlags: JYHHB\nHash: " + patches::hashSymbolLine(42, "JYHHB") + "\n"),
+              std::string::npos)
+        << applied.err;
+    EXPECT_NE(applied.err.find("verified: this is seed 42 with flags JYHHB\n"), std::string::npos) << applied.err;
+
+    // A patch of another program: named after the patch, and said unchecked.
+    std::vector<std::uint8_t> changed = generated;
+    changed[0x2000] ^= 0xFF;
+    const std::string foreign = player.write("race 3.bps", makeBpsPatch(image, changed, "<patch/>")).string();
+    const CliRun unchecked = run({"--rom", mine, "--apply-patch", foreign});
+    ASSERT_EQ(unchecked.code, 0) << unchecked.err;
+    EXPECT_EQ(unchecked.out, (player.path() / "race 3.nes").string() + "\n");
+    EXPECT_NE(unchecked.err.find("cannot be checked"), std::string::npos) << unchecked.err;
+
+    const std::vector<std::uint8_t> other = test_support::buildSyntheticImage(3);
+    const std::string otherImage = player.write("other.nes", other).string();
+    // Without settings, a patch is named after itself: these two would
+    // replace the patch or the image.
+    const std::string overPatch = player.write("sent.nes", makeBpsPatch(image, changed, "")).string();
+    const std::string overImage = player.write("my game.bps", makeBpsPatch(image, changed, "")).string();
+    const std::filesystem::path folderImage = player.path() / "sub" / "my game.nes";
+    std::filesystem::create_directory(folderImage.parent_path());
+    std::filesystem::create_directory(player.path() / "sub" / "my game_42_JYHHB.nes");
+    std::filesystem::copy_file(mine, folderImage);
+    const std::vector<std::string> before = player.fileNames();
+    struct Refused {
+        std::vector<std::string> args;
+        int code;
+        std::string says;
+    };
+    const Refused refused[] = {
+        {{"--apply-patch", patch, "--rom", otherImage},
+         1,
+         "this patch was made from another image (CRC-32 " + crcText(crc32(image)) + ")"},
+        {{"--apply-patch", overPatch, "--rom", mine}, 1, "would replace the patch"},
+        {{"--apply-patch", overImage, "--rom", mine}, 1, "A file could not be read or written."},
+        {{"--apply-patch", patch, "--rom", folderImage.string()}, 1, "A file could not be read or written."},
+        {{"--apply-patch", (player.path() / "none.bps").string(), "--rom", mine}, 1, "does not exist"},
+        {{"--apply-patch", patch, "--rom", (player.path() / "game.zip").string()}, 1, "only patch .nes files"},
+        {{"--apply-patch", patch, "--rom", mine, "--seed", "1"},
+         2,
+         "takes no option but --rom and --verbose, not --seed"},
+        {{"--apply-patch", patch, "--rom", mine, "--patch"}, 2, "not --patch"},
+        {{"--apply-patch", patch}, 2, "--rom is required"},
+    };
+    for (const Refused& c : refused) {
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << c.says;
+        EXPECT_EQ(player.fileNames(), before) << c.says;
+    }
+    EXPECT_EQ(test_support::readFile(mine), image);
+    EXPECT_EQ(test_support::readFile(overPatch), makeBpsPatch(image, changed, ""));
 }
 
 TEST_F(CommandLine, AnswersHelpAndVersion) {

@@ -38,6 +38,7 @@ WindowServices TestServices::make(std::optional<std::filesystem::path> configFol
     services.update = UpdateDetails{QStringLiteral("Test maker"), QStringLiteral("Brimvale Randomizer"),
                                     QStringLiteral("1.10.1"), std::move(feed)};
     services.feedbackFormAddress = QString::fromLatin1(kTestFormAddress);
+    services.patchChooser = patches;
     return services;
 }
 

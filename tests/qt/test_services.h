@@ -80,6 +80,7 @@ struct TestServices {
     std::shared_ptr<RecordedMessages> messages = std::make_shared<RecordedMessages>();
     std::shared_ptr<RecordedBrowser> browser = std::make_shared<RecordedBrowser>();
     std::shared_ptr<FixedFileChooser> files = std::make_shared<FixedFileChooser>();
+    std::shared_ptr<FixedFileChooser> patches = std::make_shared<FixedFileChooser>();
     std::shared_ptr<std::int64_t> now = std::make_shared<std::int64_t>(1700000000);
     GenerateRecorder recorder;
 

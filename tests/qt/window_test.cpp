@@ -1,6 +1,6 @@
 // The main window on the offscreen platform: its controls and start-up, the
 // settings it restores, the flags rules in the live check boxes, the Generate
-// command, Select ROM, New Seed and Feedback.
+// command, Select ROM, New Seed, Feedback and Apply Patch.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +17,9 @@
 #include <random>
 #include <stdexcept>
 
+#include "core/bps_patch.h"
 #include "core/brimvale_generator.h"
+#include "core/crc32.h"
 #include "core/diagnostics.h"
 #include "core/image_file.h"
 #include "core/image_identity.h"
@@ -26,6 +28,7 @@
 #include "support/json_check.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
+#include "ui/flags_code.h"
 #include "ui/messages.h"
 #include "ui/qt/my_form.h"
 #include "ui/qt/tool_tip_timing.h"
@@ -176,6 +179,8 @@ private slots:
     void selectRomAndNewSeed();
     void feedbackLinkCarriesSeedAndFlags();
     void feedbackWithoutBrowserSaysSo();
+    void successOffersTheLinkWhenThePageIsKnown();
+    void applyPatchWritesTheGameBesideTheRom();
 };
 
 void WindowTest::firstStartShowsTheDefaults() {
@@ -217,7 +222,8 @@ void WindowTest::controlsHaveTheirTextsPagesAndTips() {
     }
     const std::vector<std::pair<const char*, const char*>> buttons{
         {"button1", "Select ROM"},       {"button2", "New Seed"},  {"button3", "Generate"},
-        {"tourneyButton", "Tournament"}, {"feedback", "Feedback"}, {"checkForUpdates", "Check for Updates"}};
+        {"tourneyButton", "Tournament"}, {"feedback", "Feedback"}, {"checkForUpdates", "Check for Updates"},
+        {"applyPatch", "Apply Patch"}};
     for (const auto& [name, text] : buttons) {
         QCOMPARE(child<QPushButton>(form, name)->text(), QString::fromLatin1(text));
     }
@@ -267,6 +273,7 @@ void WindowTest::controlsHaveTheirTextsPagesAndTips() {
     QCOMPARE(child<QPushButton>(form, "tourneyButton")->toolTip(),
              QStringLiteral("Clicking this will set the flags as will be seen in the Brimvale Randomizer tournament."));
     QVERIFY(child<QLineEdit>(form, "seed")->toolTip().isEmpty());
+    QVERIFY(!child<QPushButton>(form, "applyPatch")->toolTip().isEmpty());
     QCOMPARE(box(form, "koopaQuake")->toolTipDuration(), 15000);
     QCOMPARE(ToolTipTiming::delayAfterEnter(false), 500);
     QCOMPARE(ToolTipTiming::delayAfterEnter(true), 100);
@@ -275,18 +282,19 @@ void WindowTest::controlsHaveTheirTextsPagesAndTips() {
 void WindowTest::tabOrderFollowsTheTabIndexes() {
     TestServices services;
     MyForm form(services.make(std::nullopt));
-    const QStringList expected{
-        "fileName", "button1", "seed", "button2", "button3", "flagNumber", "tabControl1",
-        // Stages, by tab index
-        "shuffleRegularStages", "shuffleFortresses", "shuffleCastles", "shuffleWorldOrder", "lostLevels", "removeAutos",
-        "pipeSwaps", "removeShipAutoscrollers", "shuffleWarpZones", "shuffleWorld8Ships", "hammerLevels",
-        // Enemies
-        "hammerBros", "koopaKidHP", "koopaQuake", "randomizeEnemies",
-        // Items
-        "shuffleToadHouses", "shuffleHammerBrosItems", "shuffleNGame", "shuffleCastleItems", "randomizeNGamePrizes",
-        "warpless", "hammerLocks", "anchorSwap", "randomizeItemBlocks",
-        // Miscellaneous, then the buttons on the right
-        "changeMusic", "writeSpoiler", "checkForUpdates", "feedback", "startTunic", "tourneyButton", "presets"};
+    const QStringList expected{"fileName", "button1", "seed", "button2", "button3", "flagNumber", "tabControl1",
+                               // Stages, by tab index
+                               "shuffleRegularStages", "shuffleFortresses", "shuffleCastles", "shuffleWorldOrder",
+                               "lostLevels", "removeAutos", "pipeSwaps", "removeShipAutoscrollers", "shuffleWarpZones",
+                               "shuffleWorld8Ships", "hammerLevels",
+                               // Enemies
+                               "hammerBros", "koopaKidHP", "koopaQuake", "randomizeEnemies",
+                               // Items
+                               "shuffleToadHouses", "shuffleHammerBrosItems", "shuffleNGame", "shuffleCastleItems",
+                               "randomizeNGamePrizes", "warpless", "hammerLocks", "anchorSwap", "randomizeItemBlocks",
+                               // Miscellaneous, then the buttons on the right
+                               "changeMusic", "writeSpoiler", "checkForUpdates", "feedback", "startTunic",
+                               "tourneyButton", "presets", "applyPatch"};
     QStringList chain;
     QWidget* widget = child<QLineEdit>(form, "fileName");
     for (int steps = 0; steps < 200 && chain.size() < expected.size(); ++steps) {
@@ -1081,6 +1089,74 @@ void WindowTest::feedbackWithoutBrowserSaysSo() {
     QVERIFY(shown.text.contains(QStringLiteral("could not be opened")));
     QVERIFY(shown.text.contains(QString::fromLatin1(kTestFormAddress) + QStringLiteral("?entry.208169724")));
     QVERIFY(form.isEnabled());
+}
+
+// With the page's address known, the success message ends with the link to
+// the game's settings there, as the page's "Copy link" gives it.
+void WindowTest::successOffersTheLinkWhenThePageIsKnown() {
+    TestServices services;
+    WindowServices windowServices = services.make(std::nullopt);
+    windowServices.pageAddress = QStringLiteral("https://page.example.test/brimvale/");
+    MyForm form(std::move(windowServices));
+    child<QLineEdit>(form, "fileName")->setText(QStringLiteral("/r/game.nes"));
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("42"));
+    child<QPushButton>(form, "tourneyButton")->click();
+    box(form, "changeMusic")->click();
+    child<QComboBox>(form, "startTunic")->setCurrentIndex(2);
+    child<QPushButton>(form, "button3")->click();
+    QCOMPARE(services.messages->entries.size(), std::size_t{1});
+    QVERIFY2(services.messages->entries[0].message.text.endsWith(
+                 QStringLiteral("\n\nLink to these settings: "
+                                "https://page.example.test/brimvale/?seed=42&flags=JYHGV&music=1&colour=2")),
+             qPrintable(services.messages->entries[0].message.text));
+}
+
+// "Apply Patch" applies the chosen patch to the selected ROM as the command
+// line does: the game beside the ROM and the page's messages; a refusal
+// writes nothing; no ROM selected or a cancelled dialog does nothing more.
+void WindowTest::applyPatchWritesTheGameBesideTheRom() {
+    TempFolder folder;
+    const auto image = buildSyntheticImage(2);
+    FlagsCode code;
+    code.setFlagsText("JYHHB");
+    BrimvaleGenerator generator;
+    const auto output = generator.randomizeImage(image, 42, "JYHHB", code.options(3));
+    QVERIFY2(output.has_value(), generator.lastError().c_str());
+    const auto patch = folder.write(
+        "sent.bps", makeGenerationPatch(image, *output, generator.inputIdentity(), 42, "JYHHB", code.options(3)));
+    const auto rom = folder.write("my game.nes", image);
+    const auto other = folder.write("other.nes", buildSyntheticImage(3));
+
+    TestServices services;
+    MyForm form(services.make(std::nullopt));
+    auto* apply = child<QPushButton>(form, "applyPatch");
+    apply->click();  // no ROM selected: said before any dialog
+    QCOMPARE(services.patches->calls, 0);
+    QCOMPARE(services.messages->entries.back().message.text, qs(messages::kSelectFile));
+
+    child<QLineEdit>(form, "fileName")->setText(QString::fromStdString(rom.string()));
+    apply->click();  // cancelled
+    QCOMPARE(services.patches->calls, 1);
+    QCOMPARE(services.messages->entries.size(), std::size_t{1});
+
+    services.patches->answer = QString::fromStdString(patch.string());
+    apply->click();
+    QCOMPARE(services.messages->entries.size(), std::size_t{2});
+    QCOMPARE(services.messages->entries.back().message.text,
+             QStringLiteral("The patch was applied: my game_42_JYHHB.nes.\n\nSeed: 42\nFlags: JYHHB\n\nHash: %1"
+                            "\n\nverified: this is seed 42 with flags JYHHB")
+                 .arg(QString::fromStdString(patches::hashSymbolLine(42, "JYHHB"))));
+    QVERIFY(readFile(folder.path() / "my game_42_JYHHB.nes") == *output);
+
+    const auto before = folder.fileNames();
+    child<QLineEdit>(form, "fileName")->setText(QString::fromStdString(other.string()));
+    apply->click();
+    QCOMPARE(services.messages->entries.size(), std::size_t{3});
+    const QString refused = services.messages->entries.back().message.text;
+    QVERIFY2(refused.contains(QStringLiteral("this patch was made from another image (CRC-32 %1)")
+                                  .arg(QString::fromStdString(crcText(crc32(image))))),
+             qPrintable(refused));
+    QCOMPARE(folder.fileNames(), before);
 }
 
 QTEST_MAIN(WindowTest)

@@ -213,6 +213,10 @@ void MyForm::createControls() {
     presets->view()->setMinimumWidth(presets->view()->sizeHintForColumn(0) + units.x(20));
     place(units, presets, 622, 232, 159, 28, false);
     toolTips_->add(presets, qs(window::kPresetsToolTip));
+    applyPatch = new QPushButton(qs(window::kApplyPatchButton), this);
+    name(applyPatch, "applyPatch");
+    place(units, applyPatch, 622, 444, 159, 35, false);
+    toolTips_->add(applyPatch, qs(window::kApplyPatchToolTip));
     feedback = new QPushButton(qs(window::kFeedbackButton), this);
     name(feedback, "feedback");
     place(units, feedback, 622, 488, 159, 35, false);
@@ -220,7 +224,7 @@ void MyForm::createControls() {
     name(checkForUpdates, "checkForUpdates");
     place(units, checkForUpdates, 622, 532, 159, 35, false);
 
-    for (QPushButton* button : {button1, button2, button3, tourneyButton, feedback, checkForUpdates}) {
+    for (QPushButton* button : {button1, button2, button3, tourneyButton, applyPatch, feedback, checkForUpdates}) {
         button->setAutoDefault(false);
     }
     connect(button1, &QPushButton::clicked, this, &MyForm::button1_Click);
@@ -228,6 +232,7 @@ void MyForm::createControls() {
     connect(button3, &QPushButton::clicked, this, &MyForm::button3_Click);
     connect(tourneyButton, &QPushButton::clicked, this, &MyForm::tourneyButton_Click);
     connect(presets, &QComboBox::activated, this, &MyForm::presets_Activated);
+    connect(applyPatch, &QPushButton::clicked, this, &MyForm::applyPatch_Click);
     connect(checkForUpdates, &QPushButton::clicked, this, &MyForm::checkForUpdates_Click);
     connect(feedback, &QPushButton::clicked, this, &MyForm::feedback_Click);
     // Every text set into the flags box, typed or not, goes to the code; the
@@ -258,7 +263,7 @@ void MyForm::setTabOrders() {
             chain.push_back(writeSpoiler);
         }
     }
-    chain.insert(chain.end(), {checkForUpdates, feedback, startTunic, tourneyButton, presets});
+    chain.insert(chain.end(), {checkForUpdates, feedback, startTunic, tourneyButton, presets, applyPatch});
     for (std::size_t i = 1; i < chain.size(); ++i) {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
@@ -408,6 +413,7 @@ void MyForm::button3_Click() {
         for (const std::string& note : result.imageNotes) {
             text += "\n\n" + note;
         }
+        text += shareLinkText(*parsed.value, flags, tunicColor);
         if (spoilerProblem) {
             text += "\n\n" + std::string(messages::kSpoilerWriteError);
         }

@@ -47,6 +47,8 @@ public:
     void tourneyButton_Click();
     // A preset chosen from the list beside "Tournament".
     void presets_Activated(int index);
+    // "Apply Patch": a received patch chosen and applied to the selected ROM.
+    void applyPatch_Click();
     void checkForUpdates_Click();
     void feedback_Click();
 
@@ -65,6 +67,9 @@ private:
     void loadSettings();
     void registerForUpdates();
     void tell(const QString& caption, std::string_view text, const std::string& detail = {});
+    // The success message's paragraph with the link to the game's settings
+    // on the page; empty when the page's address is unknown.
+    std::string shareLinkText(std::int64_t seed, const std::string& flags, std::int32_t colour) const;
 
     WindowServices services_;
     FlagsCode flags_;
@@ -83,6 +88,7 @@ private:
     QPushButton* button3 = nullptr;
     QPushButton* tourneyButton = nullptr;
     QComboBox* presets = nullptr;
+    QPushButton* applyPatch = nullptr;
     QPushButton* feedback = nullptr;
     QPushButton* checkForUpdates = nullptr;
     std::array<QCheckBox*, kSwitchCount> switchBoxes_{};  // by switch, music included

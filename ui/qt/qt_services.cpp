@@ -17,6 +17,8 @@
 #include "core/image_file.h"
 #include "ui/config_folder.h"
 #include "ui/qt/update_check.h"
+#include "ui/share_link.h"
+#include "ui/window_texts.h"
 
 namespace brimvale {
 
@@ -64,7 +66,7 @@ void MessageBoxes::notify(QWidget* parent, const Message& message) {
 bool DesktopBrowser::open(const QUrl& address) { return QDesktopServices::openUrl(address); }
 
 std::optional<QString> OpenFileDialog::chooseFile(QWidget* parent) {
-    const QString chosen = QFileDialog::getOpenFileName(parent, QStringLiteral("Select ROM"));
+    const QString chosen = QFileDialog::getOpenFileName(parent, title_, QString(), filter_);
     if (chosen.isEmpty()) {
         return std::nullopt;
     }
@@ -140,6 +142,9 @@ WindowServices programServices() {
         UpdateDetails{QStringLiteral(BRIMVALE_MAKER_NAME), QString::fromLatin1(kApplicationName),
                       QString::fromLatin1(kApplicationVersion), QUrl(QStringLiteral(BRIMVALE_UPDATE_FEED_URL))};
     services.feedbackFormAddress = QStringLiteral(BRIMVALE_FEEDBACK_FORM_URL);
+    services.patchChooser = std::make_shared<OpenFileDialog>(QString::fromUtf8(window::kSelectPatchTitle),
+                                                             QStringLiteral("BPS patches (*.bps);;All files (*)"));
+    services.pageAddress = QString::fromUtf8(pageAddress());
     return services;
 }
 

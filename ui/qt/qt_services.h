@@ -21,7 +21,14 @@ public:
 // The platform's open-file dialog, without a file-type filter.
 class OpenFileDialog : public FileChooser {
 public:
+    // The dialog's title and its file type filter (none when empty).
+    explicit OpenFileDialog(QString title = QStringLiteral("Select ROM"), QString filter = {})
+        : title_(std::move(title)), filter_(std::move(filter)) {}
     std::optional<QString> chooseFile(QWidget* parent) override;
+
+private:
+    QString title_;
+    QString filter_;
 };
 
 }  // namespace brimvale

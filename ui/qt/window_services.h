@@ -101,6 +101,11 @@ struct WindowServices {
     std::function<std::int64_t()> clockSeconds;  // seconds since 1970-01-01 UTC
     UpdateDetails update;
     QString feedbackFormAddress;
+    // The open-file dialog of "Apply Patch"; nothing: the button does nothing.
+    std::shared_ptr<FileChooser> patchChooser;
+    // Where the page is served: the success message offers the link to the
+    // game's settings there. Empty: no link.
+    QString pageAddress;
 };
 
 // The services of the real program: message boxes, the desktop's browser,

@@ -452,6 +452,39 @@ class PageTest(unittest.TestCase):
         self.open_page(keep_settings=True)
         self.assertEqual(d.find_element(By.ID, "startTunic").get_attribute("value"), "8")
 
+    def test_presets_set_their_code_as_typing_it_would(self):
+        d = self.driver
+        self.open_page()
+        presets = d.execute_script("""
+            return Array.from(document.querySelectorAll('#presetList button')).map((b) => ({
+              id: b.id, name: b.textContent,
+              about: document.getElementById(b.getAttribute('aria-describedby')).textContent}));""")
+        self.assertEqual([p["name"] for p in presets],
+                         ["Tournament", "Everything", "Levels only", "Items and enemies only"])
+        ticked = "return Array.from(document.querySelectorAll('#pages input')).filter((c) => c.checked).map((c) => c.id)"
+        for index, preset in enumerate(presets):
+            self.assertTrue(preset["about"], preset)  # each read out with its one-line description
+            self.tick("changeMusic")  # music is outside every code and stays
+            button = d.find_element(By.ID, preset["id"])
+            if index % 2:
+                button.click()
+            else:  # from the keyboard
+                d.execute_script("arguments[0].focus()", button)
+                d.switch_to.active_element.send_keys(Keys.SPACE)
+            code = d.find_element(By.ID, "flagNumber").get_attribute("value")
+            self.assertEqual(d.find_element(By.ID, "presetNote").text,
+                             "Flags set to %s: %s." % (code, preset["name"]))
+            chosen = d.execute_script(ticked)
+            self.assertIn("changeMusic", chosen)
+            # The same boxes as the code typed into the flags box.
+            self.type_into("flagNumber", "0")
+            self.assertEqual(d.find_element(By.ID, "presetNote").text, "", "the flags are no longer the preset's")
+            self.type_into("flagNumber", code)
+            self.assertEqual(d.execute_script(ticked), chosen, preset["name"])
+        self.assertEqual(d.find_element(By.ID, "preset-0").text, "Tournament")
+        d.find_element(By.ID, "preset-0").click()
+        self.assertEqual(d.find_element(By.ID, "flagNumber").get_attribute("value"), "JYHGV")
+
     def test_axe_finds_nothing_and_phone_targets_are_large(self):
         d = self.driver
         with open(AXE, encoding="utf-8") as f:

@@ -1,0 +1,73 @@
+// The window's sharing: "Apply Patch" and the link to a game's settings.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+
+#include "steps/patches/hash_symbols.h"
+#include "ui/input_checks.h"
+#include "ui/messages.h"
+#include "ui/qt/my_form.h"
+#include "ui/received_patch_file.h"
+#include "ui/share_link.h"
+
+namespace brimvale {
+
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+std::string MyForm::shareLinkText(std::int64_t seed, const std::string& flags, std::int32_t colour) const {
+    // A colour typed into the list that names no entry has no link value.
+    if (services_.pageAddress.isEmpty() || colour < 0) {
+        return {};
+    }
+    return "\n\n" + std::string(kShareLinkLabel) +
+           shareLink(services_.pageAddress.toStdString(),
+                     {std::to_string(seed), flags, changeMusic->isChecked(), static_cast<int>(colour)});
+}
+
+// The patch is applied to the ROM the box names, as the command line's
+// --apply-patch does, and the player is told what the page tells.
+void MyForm::applyPatch_Click() {
+    const QString caption = qs(messages::kCaption);
+    const std::string image = QFile::encodeName(fileName->text()).toStdString();
+    if (const PathProblem problem = checkInputPath(image); problem != PathProblem::none) {
+        tell(caption, pathMessage(problem));
+        return;
+    }
+    if (!services_.patchChooser) {
+        return;
+    }
+    const std::optional<QString> chosen = services_.patchChooser->chooseFile(this);
+    if (!chosen) {
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ReceivedPatchFile applied;
+    try {
+        applied = applyReceivedPatchFile(image, QFile::encodeName(*chosen).toStdString());
+    } catch (const std::exception& e) {
+        applied.received.message = std::string(messages::kUnexpectedError);
+        applied.detail = messages::failureDetail(ErrorKind::internal, e.what());
+    }
+    QApplication::restoreOverrideCursor();
+    const ReceivedPatch& received = applied.received;
+    if (applied.outputPath.empty()) {
+        tell(caption, received.message, applied.detail);
+        return;
+    }
+    std::string text = received.message;
+    if (!received.hashSymbols.empty()) {
+        const std::int64_t seed = *received.settings.seed;
+        const std::string& flags = *received.settings.flags;
+        text += "\n\nSeed: " + std::to_string(seed) + "\nFlags: " + flags +
+                "\n\nHash: " + patches::hashSymbolLine(seed, flags);
+    }
+    text += "\n\n" + received.check;
+    tell(caption, text);
+}
+
+}  // namespace brimvale
