@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/world_tables.h"
+#include "maps/map_facts.h"
 #include "record/game_names.h"
 #include "record/spoiler_log.h"
 #include "steps/items/item_places.h"
@@ -87,8 +88,8 @@ void addLevels(const GenerationRecord& record, const RomImage& image, int world,
         }
         const Named now = originName(record, move->second, world);
         const std::string from = move->second.lostLevel != 0 ? "the lost levels" : spotRefText(move->second.from);
-        marks.levels.push_back({spot, now.label,
-                                now.full + ": from " + from + "; entry " + std::to_string(e) + " held " + was.full});
+        marks.levels.push_back(
+            {spot, now.label, now.full + ": from " + from + "; entry " + std::to_string(e) + " held " + was.full});
     }
 }
 
@@ -126,7 +127,8 @@ void addNotes(const GenerationRecord& r, int world, MapMarks& marks) {
         marks.notes.push_back("Princess's gift: " + itemName(r.castleItems->gifts[w]));
     }
     if (r.koopaKidHp && w < r.koopaKidHp->stomps.size()) {
-        const bool quake = r.earthquakes && std::ranges::find(r.earthquakes->worlds, world) != r.earthquakes->worlds.end();
+        const bool quake =
+            r.earthquakes && std::ranges::find(r.earthquakes->worlds, world) != r.earthquakes->worlds.end();
         marks.notes.push_back("Koopa Kid: " + std::to_string(r.koopaKidHp->stomps[w]) + " stomps" +
                               (quake ? ", and an earthquake" : ""));
     } else if (r.earthquakes && std::ranges::find(r.earthquakes->worlds, world) != r.earthquakes->worlds.end()) {
@@ -170,8 +172,8 @@ std::vector<MapMarks> marksFromRecord(const GenerationRecord& record, const RomI
             for (const auto& p : record.pipes->worlds) {
                 if (p.world == world) {
                     for (const auto& pair : p.pairs) {
-                        m.pipes.push_back(
-                            {{pair[0].screen, pair[0].row, pair[0].column}, {pair[1].screen, pair[1].row, pair[1].column}});
+                        m.pipes.push_back({{pair[0].screen, pair[0].row, pair[0].column},
+                                           {pair[1].screen, pair[1].row, pair[1].column}});
                     }
                 }
             }
@@ -187,8 +189,7 @@ SpoilerHeader spoilerHeaderFor(const GenerationRecord& r) {
         hash += (hash.empty() ? "" : ", ") + std::string(patches::kHashSymbolNames[static_cast<std::size_t>(symbol)]);
     }
     return {"Brimvale Randomizer spoiler",
-            {"Hash: " + hash, "Seed: " + std::to_string(r.seed), "Flags: " + r.flags,
-             "Version: " + r.version,
+            {"Hash: " + hash, "Seed: " + std::to_string(r.seed), "Flags: " + r.flags, "Version: " + r.version,
              "Image: " + (r.imageName.empty() ? "CRC-32 " + crcText(r.imageCrc)
                                               : r.imageName + " (CRC-32 " + crcText(r.imageCrc) + ")")}};
 }

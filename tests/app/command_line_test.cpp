@@ -167,8 +167,8 @@ TEST_F(CommandLine, SpoilerIsWrittenBesideTheOutputAndChangesNoByte) {
     const auto text = folder.path() / "game_42_JYHGV.spoiler.txt";
     const auto json = folder.path() / "game_42_JYHGV.spoiler.json";
     const auto html = folder.path() / "game_42_JYHGV.spoiler.html";
-    EXPECT_EQ(r.out, outputPath + "\n" + text.string() + "\n" + json.string() + "\n" + html.string() + "\n" + log +
-                         "\n");
+    EXPECT_EQ(r.out,
+              outputPath + "\n" + text.string() + "\n" + json.string() + "\n" + html.string() + "\n" + log + "\n");
     EXPECT_EQ(test_support::readFile(outputPath), without);
 
     const auto textBytes = test_support::readFile(text);
