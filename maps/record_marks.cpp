@@ -80,7 +80,8 @@ void addLevels(const GenerationRecord& record, const RomImage& image, int world,
         const Named was = inputName(record, here, world);
         const auto move = moved.find(e);
         if (move == moved.end()) {
-            if (was.kind && std::ranges::find(kUnmarkedKinds, *was.kind) != kUnmarkedKinds.end()) {
+            if (was.kind &&
+                std::find(kUnmarkedKinds.begin(), kUnmarkedKinds.end(), *was.kind) != kUnmarkedKinds.end()) {
                 continue;
             }
             marks.levels.push_back({spot, was.label, was.full + ": not moved (entry " + std::to_string(e) + ")"});
@@ -127,11 +128,12 @@ void addNotes(const GenerationRecord& r, int world, MapMarks& marks) {
         marks.notes.push_back("Princess's gift: " + itemName(r.castleItems->gifts[w]));
     }
     if (r.koopaKidHp && w < r.koopaKidHp->stomps.size()) {
-        const bool quake =
-            r.earthquakes && std::ranges::find(r.earthquakes->worlds, world) != r.earthquakes->worlds.end();
+        const bool quake = r.earthquakes && std::find(r.earthquakes->worlds.begin(), r.earthquakes->worlds.end(),
+                                                      world) != r.earthquakes->worlds.end();
         marks.notes.push_back("Koopa Kid: " + std::to_string(r.koopaKidHp->stomps[w]) + " stomps" +
                               (quake ? ", and an earthquake" : ""));
-    } else if (r.earthquakes && std::ranges::find(r.earthquakes->worlds, world) != r.earthquakes->worlds.end()) {
+    } else if (r.earthquakes && std::find(r.earthquakes->worlds.begin(), r.earthquakes->worlds.end(), world) !=
+                                    r.earthquakes->worlds.end()) {
         marks.notes.push_back("Koopa Kid: an earthquake");
     }
     // The card game can come up in every world.
@@ -197,6 +199,10 @@ SpoilerHeader spoilerHeaderFor(const GenerationRecord& r) {
 std::string spoilerHtmlFor(const GenerationRecord& record, const RomImage& outputImage, const ImageIdentity& input) {
     return renderSpoilerHtml(outputImage, input, marksFromRecord(record, outputImage), spoilerHeaderFor(record),
                              spoilerText(record));
+}
+
+std::string spoilerHtmlFor(const GenerationRecord& record, const RomImage& outputImage) {
+    return spoilerHtmlFor(record, outputImage, ImageIdentity{record.imageCrc, record.imageName, record.headerAdded});
 }
 
 std::string spoilerHtmlPathFor(const std::string& outputPath) {

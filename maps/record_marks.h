@@ -37,6 +37,9 @@ SpoilerHeader spoilerHeaderFor(const GenerationRecord& record);
 // spoiler. input is the identity of the image the output was made from.
 std::string spoilerHtmlFor(const GenerationRecord& record, const RomImage& outputImage, const ImageIdentity& input);
 
+// The same, the input named by the record (its CRC-32 and known name).
+std::string spoilerHtmlFor(const GenerationRecord& record, const RomImage& outputImage);
+
 // The HTML spoiler's file beside an output image: its path without ".nes",
 // then ".spoiler.html".
 std::string spoilerHtmlPathFor(const std::string& outputPath);
