@@ -84,7 +84,7 @@ void addLevels(const GenerationRecord& record, const RomImage& image, int world,
                 std::find(kUnmarkedKinds.begin(), kUnmarkedKinds.end(), *was.kind) != kUnmarkedKinds.end()) {
                 continue;
             }
-            marks.levels.push_back({spot, was.label, was.full + ": not moved (entry " + std::to_string(e) + ")"});
+            marks.levels.push_back({spot, was.label, was.full + ": not moved"});
             continue;
         }
         const Named now = originName(record, move->second, world);
