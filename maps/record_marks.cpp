@@ -24,7 +24,8 @@ namespace {
 // onto them.
 constexpr std::array<std::string_view, 5> kUnmarkedKinds{"path", "pipe", "start", "hammer_bros", "other"};
 
-// The one map object kind whose marker is not its name's first letter.
+// The one named map object kind whose marker is not its name's first
+// letter; a kind the facts do not name is marked "?".
 constexpr std::uint8_t kHelpBubble = 0x01;
 
 std::string spotRefText(const levels::SpotRef& spot) {
@@ -108,7 +109,8 @@ void addObjects(const RomImage& image, int world, MapMarks& marks) {
         char code[8];
         std::snprintf(code, sizeof code, "0x%02X", kind);
         marks.objects.push_back({start, name ? std::string(*name) : "map object kind " + std::string(code),
-                                 item != 0 ? itemName(item) : std::string(), kind == kHelpBubble ? "!" : ""});
+                                 item != 0 ? itemName(item) : std::string(),
+                                 kind == kHelpBubble ? "!" : (name ? "" : "?")});
     }
 }
 

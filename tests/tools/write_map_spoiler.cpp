@@ -5,7 +5,7 @@
 //   brimvale-write-map-spoiler OUTPUT.html
 //
 // World 4's colour set is spoiled, so that the file also shows a plain grid
-// with its reason.
+// with its reason, and the map objects are placed where they show.
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -25,6 +25,15 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> bytes = test_support::buildSyntheticImage(1);
     test_support::drawMapGraphics(bytes);
     bytes[0x1842D + 3] = 0x20;  // World 4: a colour set that is no map set
+    // The map objects start on the first screen, on a diagonal, so that they show.
+    for (int world = 0; world < 8; ++world) {
+        for (int slot = 0; slot < 9; ++slot) {
+            const auto at = static_cast<std::size_t>(9 * world + slot);
+            bytes[static_cast<std::size_t>(maps::kMapObjectScreen) + at] = 0;
+            bytes[static_cast<std::size_t>(maps::kMapObjectY) + at] = static_cast<std::uint8_t>(16 * (2 + slot));
+            bytes[static_cast<std::size_t>(maps::kMapObjectX) + at] = static_cast<std::uint8_t>(16 * (3 + slot));
+        }
+    }
     GameOptions options;
     options.shuffleStages = options.shuffleForts = options.shuffleCastles = options.lostLevels = true;
     options.randomHammerBros = options.shuffleHammerItems = options.shuffleCastleItems = true;
