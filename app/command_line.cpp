@@ -18,6 +18,7 @@
 #include "core/diagnostics.h"
 #include "core/image_file.h"
 #include "core/image_identity.h"
+#include "maps/record_marks.h"
 #include "record/spoiler_log.h"
 #include "steps/patches/hash_symbols.h"
 #include "ui/colour_list.h"
@@ -185,6 +186,7 @@ std::optional<std::string> findLogProblem(const CommandLine& cl, std::int64_t fi
     if (cl.spoiler) {
         written.push_back(spoilerTextPathFor(image));
         written.push_back(spoilerJsonPathFor(image));
+        written.push_back(maps::spoilerHtmlPathFor(image));
     }
     for (const std::string& file : written) {
         if (fs::path(file).filename() == name) {
@@ -272,7 +274,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         ->capture_default_str();
     app.add_flag("--spoiler", cl.spoiler,
                  "Also write the spoiler log beside the output: <output>.spoiler.txt for people "
-                 "and <output>.spoiler.json for tools");
+                 "and <output>.spoiler.json for tools, and the world maps with it in <output>.spoiler.html");
     app.add_flag("--verbose", cl.verbose, "Show the generator's diagnostic lines on standard error");
     app.add_flag("--hash-only", cl.hashOnly,
                  "Print the six hash symbols of the seed and flags, top row first, and stop: "
@@ -483,7 +485,10 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         if (cl.spoiler) {
             const std::pair<std::string, std::string> spoilerFiles[] = {
                 {spoilerTextPathFor(madeImage), failure.empty() ? spoilerText(record) : std::string()},
-                {spoilerJsonPathFor(madeImage), failure.empty() ? spoilerJson(record) : std::string()}};
+                {spoilerJsonPathFor(madeImage), failure.empty() ? spoilerJson(record) : std::string()},
+                {maps::spoilerHtmlPathFor(madeImage),
+                 failure.empty() ? maps::spoilerHtmlFor(record, RomImage(output), generator.inputIdentity())
+                                 : std::string()}};
             for (const auto& [path, text] : spoilerFiles) {
                 if (!list.ok()) {
                     break;

@@ -4,7 +4,8 @@
 // copy of the synthetic image with map graphics, inside the map's part of it
 // (the layout bank, the patterns, the palettes); clear: the rest of the input
 // is the whole image. The patch bytes also place a few marks, on the map or
-// off it. Drawing must never crash, throw or read outside the image, and
+// off it. Drawing (and reading a generation's marks from the image's own
+// tables) must never crash, throw or read outside the image, and
 // what it draws must agree with itself; no name gets out of its text.
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "fuzz_check.h"
 #include "maps/map_facts.h"
+#include "maps/record_marks.h"
 #include "maps/spoiler_html.h"
 #include "support/synthetic_image.h"
 
@@ -68,5 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string html = buildSpoilerHtml(maps, marks, {"<title>", {"&"}}, "</pre><script>");
     FUZZ_CHECK(html.find("<script") == std::string::npos);
+    // A generation's marks read from the same image's tables: eight worlds,
+    // whatever the tables hold.
+    FUZZ_CHECK(marksFromRecord(GenerationRecord{}, image).size() == 8);
     return 0;
 }

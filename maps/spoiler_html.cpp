@@ -46,7 +46,7 @@ void list(std::ostringstream& out, std::string_view heading, const std::vector<s
 }
 
 std::string placeText(const MapSpot& spot, int screens) {
-    return escapeXml(spotText(spot)) + (spotOnMap(spot, screens) ? "" : " (off the map)");
+    return spotText(spot) + (spotOnMap(spot, screens) ? "" : " (off the map)");
 }
 
 void worldSection(std::ostringstream& out, const WorldMap& map, const MapMarks& marks) {
@@ -56,27 +56,17 @@ void worldSection(std::ostringstream& out, const WorldMap& map, const MapMarks& 
     out << "<div class=\"frame\" tabindex=\"0\" aria-label=\"World " << map.world << " map, scrolls sideways\">"
         << renderWorldSvg(map, marks) << "</div>";
 
+    const SideLists side = sideLists(map, marks);
     std::vector<std::string> levels;
-    for (const LevelMark& level : marks.levels) {
-        std::string line = "<b>" + escapeXml(level.label) + "</b>";
-        if (!level.origin.empty()) line += ": " + escapeXml(level.origin);
-        levels.push_back(line + " (" + placeText(level.spot, map.screens) + ")");
-    }
+    for (const auto& [label, rest] : side.levels) levels.push_back("<b>" + escapeXml(label) + "</b>" + escapeXml(rest));
     std::vector<std::string> pipes;
-    for (std::size_t i = 0; i < marks.pipes.size(); ++i) {
-        const PipeMark& pipe = marks.pipes[i];
-        pipes.push_back("<span class=\"swatch\" style=\"background:" + std::string(pipeColour(i)) + "\"></span>Pipe " +
-                        std::to_string(i + 1) + ": " + placeText(pipe.from, map.screens) + " to " +
-                        placeText(pipe.to, map.screens));
+    for (const auto& [colour, text] : side.pipes) {
+        pipes.push_back("<span class=\"swatch\" style=\"background:" + colour + "\"></span>" + escapeXml(text));
     }
     std::vector<std::string> objects;
-    for (const ObjectMark& object : marks.objects) {
-        std::string line = escapeXml(object.kind);
-        if (!object.item.empty()) line += " with " + escapeXml(object.item);
-        objects.push_back(line + " (" + placeText(object.start, map.screens) + ")");
-    }
+    for (const std::string& object : side.objects) objects.push_back(escapeXml(object));
     std::vector<std::string> notes;
-    for (const std::string& note : marks.notes) notes.push_back(escapeXml(note));
+    for (const std::string& note : side.notes) notes.push_back(escapeXml(note));
 
     out << "<div class=\"side\">";
     list(out, "Levels", levels);
@@ -87,6 +77,26 @@ void worldSection(std::ostringstream& out, const WorldMap& map, const MapMarks& 
 }
 
 }  // namespace
+
+SideLists sideLists(const WorldMap& map, const MapMarks& marks) {
+    SideLists side;
+    for (const LevelMark& level : marks.levels) {
+        side.levels.emplace_back(level.label, (level.origin.empty() ? "" : ": " + level.origin) + " (" +
+                                                  placeText(level.spot, map.screens) + ")");
+    }
+    for (std::size_t i = 0; i < marks.pipes.size(); ++i) {
+        const PipeMark& pipe = marks.pipes[i];
+        side.pipes.emplace_back(std::string(pipeColour(i)), "Pipe " + std::to_string(i + 1) + ": " +
+                                                                placeText(pipe.from, map.screens) + " to " +
+                                                                placeText(pipe.to, map.screens));
+    }
+    for (const ObjectMark& object : marks.objects) {
+        side.objects.push_back(object.kind + (object.item.empty() ? "" : " with " + object.item) + " (" +
+                               placeText(object.start, map.screens) + ")");
+    }
+    side.notes = marks.notes;
+    return side;
+}
 
 std::string buildSpoilerHtml(std::span<const WorldMap> maps, std::span<const MapMarks> marks,
                              const SpoilerHeader& header, std::string_view text) {

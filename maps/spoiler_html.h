@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/image_identity.h"
@@ -21,6 +22,17 @@ struct SpoilerHeader {
     std::string title;               // the page's title and top heading
     std::vector<std::string> lines;  // the hash, the seed, the settings...
 };
+
+// What stands beside a world's map, as plain text: each level mark (its
+// label, then where it came from and its place), each pipe pair (its colour,
+// then its ends), each map object and each note.
+struct SideLists {
+    std::vector<std::pair<std::string, std::string>> levels;  // label, the rest
+    std::vector<std::pair<std::string, std::string>> pipes;   // colour, text
+    std::vector<std::string> objects;
+    std::vector<std::string> notes;
+};
+SideLists sideLists(const WorldMap& map, const MapMarks& marks);
 
 // The document from maps already drawn. marks[i] belongs to maps[i]; a map
 // without marks gets none.

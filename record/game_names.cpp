@@ -78,6 +78,14 @@ std::string levelName(int world, int entry, const LevelPointers& level) {
            hex4(level.layoutPointer);
 }
 
+std::optional<std::string_view> levelKind(int world, int entry, const LevelPointers& level) {
+    if (const LevelSpotName* spot = documentedSpot(world, entry);
+        spot != nullptr && level == LevelPointers{spot->tileset, spot->enemyPointer, spot->layoutPointer}) {
+        return spot->kind;
+    }
+    return std::nullopt;
+}
+
 std::string lostLevelName(int number, const LevelPointers& level) {
     const auto lost = std::find_if(kLostLevelNames.begin(), kLostLevelNames.end(),
                                    [number](const LostLevelName& l) { return l.number == number; });

@@ -76,6 +76,10 @@ struct BrosBattleFact {
 // that entry, otherwise "World w, entry e, layout 0xXXXX".
 std::string levelName(int world, int entry, const LevelPointers& level);
 
+// The kind of the level that stood at that entry ("stage", "path", "pipe"...)
+// when its pointers and tileset are the documented ones; nothing otherwise.
+std::optional<std::string_view> levelKind(int world, int entry, const LevelPointers& level);
+
 // The same for a lost level: its documented name when the pointers are the
 // documented ones, otherwise "Lost level n, layout 0xXXXX".
 std::string lostLevelName(int number, const LevelPointers& level);

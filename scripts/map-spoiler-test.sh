@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The HTML spoiler in headless Chromium, run by scripts/test.sh after a native
 # build:   scripts/map-spoiler-test.sh NATIVE_BUILD
-# writes the spoiler of a synthetic image with the native
-# brimvale-write-map-spoiler, checks it loads with no console message and no
-# request, and leaves its screenshots in build/screenshots/ (map-spoiler.png
+# writes the spoiler of a real generation of a synthetic image that carries
+# map graphics with the native brimvale-write-map-spoiler, checks it loads
+# with no console message and no request, and leaves its screenshots in build/screenshots/ (map-spoiler.png
 # and map-spoiler-phone.png), which anyone can make again this way.
 set -euo pipefail
 cd "$(dirname "$0")/.."

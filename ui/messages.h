@@ -26,6 +26,13 @@ inline constexpr std::string_view kUnexpectedError = "An unexpected error occurr
 // written; the image itself was written.
 inline constexpr std::string_view kSpoilerWriteError = "The spoiler log could not be written.";
 
+// The offer to open the spoiler's maps after a generation with the spoiler
+// box ticked (the file's path below it), and what is said when no browser
+// opens it.
+inline constexpr std::string_view kOpenSpoilerMaps = "Open the spoiler's world maps in your web browser?";
+inline constexpr std::string_view kSpoilerMapsNotOpened =
+    "The spoiler's world maps could not be opened in a web browser.  You can open this file yourself:";
+
 // Before each file of a game whose companion file (patch, spoiler) failed:
 // the files that are on disk, then those that are not.
 inline constexpr std::string_view kKeptFile = "Kept: ";

@@ -10,7 +10,7 @@
 
   // What tests and the figures read: when the module was ready, and the last
   // generation with its time.
-  const status = { readyMs: null, lastResult: null, lastGenerationMs: null };
+  const status = { readyMs: null, lastResult: null, lastGenerationMs: null, lastMapsMs: null };
   window.brimvalePage = status;
 
   let module = null;
@@ -317,14 +317,141 @@
     const base = result.outputName.replace(/\.nes$/, '');
     offer('spoilerLink', result.spoiler, base + '.spoiler.txt');
     offer('spoilerJsonLink', result.spoilerJson, base + '.spoiler.json');
+    offer('spoilerHtmlLink', result.spoilerHtml, base + '.spoiler.html');
+    showMaps(result);
     setText('resultSeed', result.seed || '');
     setText('resultFlags', result.flags || '');
     $('record').hidden = hash.length === 0 && !result.spoiler && !result.patch;
   }
 
+  // --- the spoiler's maps: one world at a time, chosen by tabs ---------------
+
+  let mapWorlds = [];
+  const mapUrls = [];
+
+  // A world's SVG as a node of this page. The page allows no data: image and
+  // no style attribute, so the screens' picture goes through a blob: URL of
+  // its own bytes and the width through the CSS object model.
+  function mapNode(world) {
+    let svg = world.svg.replace(/ style="--screens:\d+"/, '');
+    svg = svg.replace(/href="data:image\/png;base64,([A-Za-z0-9+/=]*)"/g, (whole, base64) => {
+      const binary = atob(base64);
+      const bytes = new Uint8Array(binary.length);
+      for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+      const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+      mapUrls.push(url);
+      return 'href="' + url + '"';
+    });
+    const parsed = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
+    if (parsed.nodeName !== 'svg') return null;
+    const node = document.importNode(parsed, true);
+    node.style.setProperty('--screens', String(world.screens));
+    return node;
+  }
+
+  function mapList(panel, heading, items, fill) {
+    if (items.length === 0) return;
+    const column = document.createElement('div');
+    const title = document.createElement('h3');
+    title.textContent = heading;
+    const list = document.createElement('ul');
+    items.forEach((item) => {
+      const line = document.createElement('li');
+      fill(line, item);
+      list.appendChild(line);
+    });
+    column.appendChild(title);
+    column.appendChild(list);
+    panel.appendChild(column);
+  }
+
+  function showWorld(index, focus) {
+    const tabs = Array.from($('mapTabs').children);
+    tabs.forEach((tab, i) => {
+      tab.setAttribute('aria-selected', String(i === index));
+      tab.tabIndex = i === index ? 0 : -1;
+    });
+    while (mapUrls.length > 0) URL.revokeObjectURL(mapUrls.pop());
+    const world = mapWorlds[index];
+    const panel = $('mapPanel');
+    panel.textContent = '';
+    panel.setAttribute('aria-labelledby', tabs[index].id);
+    if (world.whyPlain) {
+      const why = document.createElement('p');
+      why.className = 'reason';
+      why.textContent = 'Drawn as a plain grid: ' + world.whyPlain + '.';
+      panel.appendChild(why);
+    }
+    const frame = document.createElement('div');
+    frame.className = 'map-frame';
+    frame.tabIndex = 0;
+    frame.setAttribute('role', 'group');
+    frame.setAttribute('aria-label', 'World ' + world.world + ' map, scrolls sideways');
+    const node = mapNode(world);
+    if (node) frame.appendChild(node);
+    panel.appendChild(frame);
+    const side = document.createElement('div');
+    side.className = 'map-side';
+    mapList(side, 'Levels', world.levels, (line, [label, rest]) => {
+      const name = document.createElement('b');
+      name.textContent = label;
+      line.appendChild(name);
+      line.appendChild(document.createTextNode(rest));
+    });
+    mapList(side, 'Pipes', world.pipes, (line, [colour, text]) => {
+      const swatch = document.createElement('span');
+      swatch.className = 'swatch';
+      swatch.style.background = colour;
+      line.appendChild(swatch);
+      line.appendChild(document.createTextNode(text));
+    });
+    const plain = (line, text) => { line.textContent = text; };
+    mapList(side, 'On the map', world.objects, plain);
+    mapList(side, 'Also', world.notes, plain);
+    panel.appendChild(side);
+    if (focus) tabs[index].focus();
+  }
+
+  function mapTabKey(event, index) {
+    const count = mapWorlds.length;
+    const moves = { ArrowRight: index + 1, ArrowLeft: index - 1 + count, Home: 0, End: count - 1 };
+    if (event.key in moves) {
+      event.preventDefault();
+      showWorld(moves[event.key] % count, true);
+    }
+  }
+
+  // The maps of a generation with the spoiler box ticked; none otherwise.
+  function showMaps(result) {
+    mapWorlds = Array.isArray(result.spoilerMaps) ? result.spoilerMaps : [];
+    status.lastMapsMs = typeof result.spoilerMapsMs === 'number' ? result.spoilerMapsMs : null;
+    const tabs = $('mapTabs');
+    tabs.textContent = '';
+    $('mapPanel').textContent = '';
+    while (mapUrls.length > 0) URL.revokeObjectURL(mapUrls.pop());
+    $('maps').hidden = mapWorlds.length === 0;
+    mapWorlds.forEach((world, index) => {
+      const tab = document.createElement('button');
+      tab.type = 'button';
+      tab.id = 'map-tab-' + world.world;
+      tab.setAttribute('role', 'tab');
+      tab.setAttribute('aria-controls', 'mapPanel');
+      tab.textContent = 'World ' + world.world;
+      tab.addEventListener('click', () => showWorld(index, false));
+      tab.addEventListener('keydown', (event) => mapTabKey(event, index));
+      tabs.appendChild(tab);
+    });
+    if (mapWorlds.length > 0) showWorld(0, false);
+  }
+  // The page's test shows maps of its own, drawn ones among them, and times
+  // the drawing of an image's eight maps.
+  status.showMaps = showMaps;
+  status.mapDrawingMs = (bytes) => module.mapDrawingMs(bytes);
+
   function refusal(message, reason) {
     return { ok: false, pathAccepted: false, caption: texts.caption, message, reason, outputName: '',
-             bytes: null, hashSymbols: [], notes: [], spoiler: null, spoilerJson: null, patch: null, patchName: '' };
+             bytes: null, hashSymbols: [], notes: [], spoiler: null, spoilerJson: null, spoilerHtml: null,
+             spoilerMaps: null, patch: null, patchName: '' };
   }
 
   // The file's bytes, or the reason they cannot be had.
@@ -401,7 +528,8 @@
       setText('outcomeMessage', result.message);
       setText('outcomeReason', result.check || '');
       showRecord({ hashSymbols: (result.hashSymbols || []).map((name) => ({ name })), notes: [],
-                   patch: null, spoiler: null, spoilerJson: null, outputName: result.outputName || '',
+                   patch: null, spoiler: null, spoilerJson: null, spoilerHtml: null, spoilerMaps: null,
+                   outputName: result.outputName || '',
                    seed: result.seed, flags: result.flags });
       if (result.ok) download(result.bytes, result.outputName);
     } catch (e) {

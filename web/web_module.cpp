@@ -23,6 +23,8 @@
 //                                colour} (each null when not given or not
 //                                usable) and notes on the values ignored
 //   readAsNote(typed, read)      the note on a typed code read as another
+//   mapDrawingMs(image)          how long the spoiler takes to draw the image's
+//                                eight maps, as if it were the known cartridge
 //   applyPatch(image, imageName, patch, patchName)
 //                                a received BPS patch applied to the player's
 //                                image and checked against a generation
@@ -33,8 +35,12 @@
 // (as the output's name gives them) and bytes, the
 // six hashSymbols ({name, picture, side}), notes on the image, and the BPS
 // patch with its patchName, and the spoiler log as text when its box is
-// ticked (null otherwise), as text and as JSON (spoilerJson).
+// ticked (null otherwise), as text and as JSON (spoilerJson), with the world
+// maps (spoilerMaps: per world its number, screens, whyPlain when drawn as a
+// plain grid, svg, and the levels, pipes, objects and notes beside it) and
+// the HTML spoiler to download (spoilerHtml).
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
 #include <algorithm>
@@ -52,6 +58,9 @@
 #include "core/generation_error.h"
 #include "core/image_file.h"
 #include "core/image_identity.h"
+#include "maps/map_svg.h"
+#include "maps/record_marks.h"
+#include "maps/spoiler_html.h"
 #include "record/generation_record.h"
 #include "record/spoiler_log.h"
 #include "steps/patches/hash_symbols.h"
@@ -88,6 +97,8 @@ val result(bool ok, std::string_view message, const std::string& reason = {}) {
     r.set("patchName", std::string());
     r.set("spoiler", val::null());
     r.set("spoilerJson", val::null());
+    r.set("spoilerHtml", val::null());
+    r.set("spoilerMaps", val::null());
     return r;
 }
 
@@ -165,6 +176,52 @@ std::optional<val> refuseNameOrSeed(const std::string& fileName, const std::stri
     return std::nullopt;
 }
 
+// The spoiler's maps: each world's SVG with the lists beside it, for the page
+// to show one world at a time; the whole HTML file to download; and how long
+// drawing the eight took (spoilerMapsMs).
+void setSpoilerMaps(val& r, const GenerationRecord& record, const RomImage& output, const ImageIdentity& input) {
+    const double start = emscripten_get_now();
+    const std::vector<maps::WorldMap> drawn = maps::drawWorldMaps(output, input);
+    const std::vector<maps::MapMarks> marks = maps::marksFromRecord(record, output);
+    val worlds = val::array();
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const maps::WorldMap& map = drawn[i];
+        val world = val::object();
+        world.set("world", map.world);
+        world.set("screens", map.screens);
+        world.set("whyPlain", map.drawn ? std::string() : map.whyPlain);
+        world.set("svg", maps::renderWorldSvg(map, marks[i]));
+        const maps::SideLists side = maps::sideLists(map, marks[i]);
+        const auto pairs = [](const std::vector<std::pair<std::string, std::string>>& items) {
+            val out = val::array();
+            for (const auto& [first, second] : items) out.call<void>("push", val::array(std::vector{first, second}));
+            return out;
+        };
+        world.set("levels", pairs(side.levels));
+        world.set("pipes", pairs(side.pipes));
+        world.set("objects", val::array(side.objects));
+        world.set("notes", val::array(side.notes));
+        worlds.call<void>("push", world);
+    }
+    r.set("spoilerMapsMs", emscripten_get_now() - start);
+    r.set("spoilerMaps", worlds);
+    r.set("spoilerHtml", maps::buildSpoilerHtml(drawn, marks, maps::spoilerHeaderFor(record), spoilerText(record)));
+}
+
+// How long the eight maps of an image take to draw as the spoiler draws them
+// (their screens and SVG), the image taken as a known cartridge so that a
+// synthetic image with map graphics gives the figure of drawn maps.
+double mapDrawingMs(const val& image) {
+    const RomImage bytes(bytesFrom(image));
+    const double start = emscripten_get_now();
+    const std::vector<maps::WorldMap> drawn = maps::drawWorldMaps(bytes, ImageIdentity{0, "timed image", false});
+    const maps::MapMarks none;
+    std::size_t size = 0;
+    for (const maps::WorldMap& map : drawn) size += maps::renderWorldSvg(map, none).size();
+    const double ms = emscripten_get_now() - start;
+    return size > 0 ? ms : -1.0;
+}
+
 // The generate command on an image in memory.
 val runGeneration(const val& image, const std::string& fileName, const std::string& seedText, const FlagsCode& code,
                   int colour, bool writeSpoiler) {
@@ -203,6 +260,7 @@ val runGeneration(const val& image, const std::string& fileName, const std::stri
     if (writeSpoiler) {
         r.set("spoiler", spoilerText(record));
         r.set("spoilerJson", spoilerJson(record));
+        setSpoilerMaps(r, record, RomImage(*output), generator.inputIdentity());
     }
     return r;
 }
@@ -438,6 +496,7 @@ EMSCRIPTEN_BINDINGS(brimvale) {
     emscripten::function("readShareQuery", &readShareQueryOf);
     emscripten::function("readAsNote", &readAsNote);
     emscripten::function("applyPatch", &applyPatch);
+    emscripten::function("mapDrawingMs", &mapDrawingMs);
     emscripten::function("texts", &texts);
 }
 

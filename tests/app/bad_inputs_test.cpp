@@ -291,6 +291,15 @@ std::vector<BadInput> badInputs() {
          [](const TempFolder& f) {
              return std::vector<std::string>{"--spoiler", "--log", (f.path() / "g_1_JYHGV.spoiler.txt").string()};
          }},
+        {"log naming the spoiler maps",
+         [](const TempFolder& f) { return f.write("g.nes", test_support::buildSyntheticImage(1)).string(); },
+         "1",
+         "JYHGV",
+         1,
+         {"is refused", "g_1_JYHGV.spoiler.html"},
+         [](const TempFolder& f) {
+             return std::vector<std::string>{"--spoiler", "--log", (f.path() / "g_1_JYHGV.spoiler.html").string()};
+         }},
         {"log naming the image",
          [](const TempFolder& f) { return f.write("game.nes", test_support::buildSyntheticImage(1)).string(); },
          "42",

@@ -171,7 +171,9 @@ TEST_F(CommandLine, SpoilerIsWrittenBesideTheOutputAndChangesNoByte) {
     ASSERT_EQ(r.code, 0) << r.err;
     const auto text = folder.path() / "game_42_JYHGV.spoiler.txt";
     const auto json = folder.path() / "game_42_JYHGV.spoiler.json";
-    EXPECT_EQ(r.out, outputPath + "\n" + text.string() + "\n" + json.string() + "\n" + log + "\n");
+    const auto html = folder.path() / "game_42_JYHGV.spoiler.html";
+    EXPECT_EQ(r.out,
+              outputPath + "\n" + text.string() + "\n" + json.string() + "\n" + html.string() + "\n" + log + "\n");
     EXPECT_EQ(test_support::readFile(outputPath), without);
 
     const auto textBytes = test_support::readFile(text);
@@ -187,6 +189,15 @@ TEST_F(CommandLine, SpoilerIsWrittenBesideTheOutputAndChangesNoByte) {
     if (std::system("command -v python3 >/dev/null") == 0) {
         EXPECT_EQ(status, 0) << "python3 refused the spoiler's JSON";
     }
+    // The maps: one document with the eight worlds and the text spoiler in it.
+    const auto htmlBytes = test_support::readFile(html);
+    const std::string page(htmlBytes.begin(), htmlBytes.end());
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u) << page.substr(0, 100);
+    for (int world = 1; world <= 8; ++world) {
+        EXPECT_NE(page.find("World " + std::to_string(world)), std::string::npos) << world;
+    }
+    EXPECT_NE(page.find("Brimvale Randomizer spoiler log"), std::string::npos);
+    EXPECT_NE(page.find("1000, Fire Flower, Note Block"), std::string::npos);
 }
 
 // A companion file (patch, spoiler) that cannot be written leaves the image
@@ -210,18 +221,25 @@ TEST_F(CommandLine, ACompanionThatCannotBeWrittenKeepsTheImageAndSaysWhich) {
          {std::string(messages::kSpoilerWriteError), "Kept: " + at("game_42_JYHGV.nes"),
           "Kept: " + at("game_42_JYHGV.spoiler.txt"), "Not written: " + at("game_42_JYHGV.spoiler.json"),
           "Hash: 1000, Fire Flower"}},
+        {"spoiler HTML",
+         "game_42_JYHGV.spoiler.html",
+         {"--seed", "42", "--spoiler"},
+         {"game_42_JYHGV.nes", "game_42_JYHGV.spoiler.txt", "game_42_JYHGV.spoiler.json"},
+         {std::string(messages::kSpoilerWriteError), "Kept: " + at("game_42_JYHGV.spoiler.json"),
+          "Not written: " + at("game_42_JYHGV.spoiler.html"), "Hash: 1000, Fire Flower"}},
         {"patch",
          "game_42_JYHGV.bps",
          {"--seed", "42", "--patch", "--spoiler"},
          {"game_42_JYHGV.nes"},
          {std::string(messages::kUnexpectedError), "Kept: " + at("game_42_JYHGV.nes"),
           "Not written: " + at("game_42_JYHGV.bps"), "Not written: " + at("game_42_JYHGV.spoiler.txt"),
-          "Not written: " + at("game_42_JYHGV.spoiler.json"), "Hash: 1000, Fire Flower"}},
+          "Not written: " + at("game_42_JYHGV.spoiler.json"), "Not written: " + at("game_42_JYHGV.spoiler.html"),
+          "Hash: 1000, Fire Flower"}},
         {"spoiler JSON in a batch",
          "game_42_JYHGV.spoiler.json",
          {"--spoiler", "--count", "3", "--seed", "41"},
-         {"game_41_JYHGV.nes", "game_41_JYHGV.spoiler.txt", "game_41_JYHGV.spoiler.json", "game_42_JYHGV.nes",
-          "game_42_JYHGV.spoiler.txt"},
+         {"game_41_JYHGV.nes", "game_41_JYHGV.spoiler.txt", "game_41_JYHGV.spoiler.json", "game_41_JYHGV.spoiler.html",
+          "game_42_JYHGV.nes", "game_42_JYHGV.spoiler.txt"},
          {"Kept: " + at("game_42_JYHGV.nes"), "Not written: " + at("game_42_JYHGV.spoiler.json"),
           "The batch stops at seed 42; the game before it is kept."}},
     };

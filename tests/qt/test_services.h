@@ -23,8 +23,15 @@ public:
     };
     void show(QWidget*, const Message& message) override { entries.push_back({message, true}); }
     void notify(QWidget*, const Message& message) override { entries.push_back({message, false}); }
+    // Questions are kept apart from the messages and answered with answer.
+    bool ask(QWidget*, const Message& message) override {
+        asked.push_back(message);
+        return answer;
+    }
 
     std::vector<Entry> entries;
+    std::vector<Message> asked;
+    bool answer = false;
 };
 
 class RecordedBrowser : public Browser {

@@ -830,6 +830,7 @@ void WindowTest::realGenerationThroughTheWindow() {
     QVERIFY(std::filesystem::exists(output));
     QVERIFY(!std::filesystem::exists(spoilerText));  // only when its box is ticked
     QVERIFY(!std::filesystem::exists(spoilerJson));
+    QVERIFY(services.messages->asked.empty());  // no maps to offer
 
     GameOptions options = allOptionsOn(2);
     options.shuffleWarpZones = false;
@@ -848,6 +849,26 @@ void WindowTest::realGenerationThroughTheWindow() {
     QVERIFY(readText(spoilerText).rfind("Brimvale Randomizer spoiler log\n", 0) == 0);
     QVERIFY(test_support::isWellFormedJson(readText(spoilerJson)));
     QVERIFY(readText(folder.path() / "settings" / "randomizerSettings.txt").ends_with("\n1\n1\n"));
+
+    // The maps beside them, offered after the success message: declined,
+    // nothing opens; accepted, the browser opens the file; no browser, the
+    // player is told where the file is.
+    const auto spoilerHtml = folder.path() / "game_42_JYHGV.spoiler.html";
+    const QString htmlPath = QString::fromStdString(spoilerHtml.string());
+    QVERIFY(readText(spoilerHtml).rfind("<!DOCTYPE html>", 0) == 0);
+    QVERIFY(readText(spoilerHtml).find("Brimvale Randomizer spoiler log") != std::string::npos);
+    QCOMPARE(services.messages->asked.size(), std::size_t{1});
+    QCOMPARE(services.messages->asked[0].text, qs(messages::kOpenSpoilerMaps) + "\n\n" + htmlPath);
+    QVERIFY(services.browser->opened.empty());
+    services.messages->answer = true;
+    child<QPushButton>(form, "button3")->click();
+    QCOMPARE(services.browser->opened.size(), std::size_t{1});
+    QCOMPARE(services.browser->opened[0], QUrl::fromLocalFile(htmlPath));
+    QCOMPARE(services.messages->entries.size(), std::size_t{3});
+    services.browser->opens = false;
+    child<QPushButton>(form, "button3")->click();
+    QCOMPARE(services.messages->entries.size(), std::size_t{5});
+    QCOMPARE(services.messages->entries[4].message.text, qs(messages::kSpoilerMapsNotOpened) + "\n\n" + htmlPath);
 }
 
 // The image is made; the player is told that its spoiler log is not.
@@ -888,6 +909,17 @@ void WindowTest::aSpoilerThatCannotBeWrittenIsReported() {
     QVERIFY2(detail.contains(named(messages::kKeptFile, "game_42_0.spoiler.txt")), qPrintable(detail));
     QVERIFY2(detail.contains(named(messages::kNotWrittenFile, "game_42_0.spoiler.json")), qPrintable(detail));
     QVERIFY(std::filesystem::is_regular_file(folder.path() / "game_42_0.spoiler.txt"));
+
+    // The maps last: the two logs are kept; no maps are offered while any
+    // spoiler file failed.
+    std::filesystem::remove(folder.path() / "game_42_0.spoiler.json");
+    std::filesystem::create_directory(folder.path() / "game_42_0.spoiler.html");
+    child<QPushButton>(form, "button3")->click();
+    QCOMPARE(services.messages->entries.size(), std::size_t{3});
+    const QString third = services.messages->entries[2].message.detail;
+    QVERIFY2(third.contains(named(messages::kKeptFile, "game_42_0.spoiler.json")), qPrintable(third));
+    QVERIFY2(third.contains(named(messages::kNotWrittenFile, "game_42_0.spoiler.html")), qPrintable(third));
+    QVERIFY(services.messages->asked.empty());
 }
 
 // The debug log in the settings folder is put in place whole after a game

@@ -7,7 +7,7 @@
 //
 // cases.json holds the golden cases (fixture file, seed as text, flags,
 // music, colour, SHA-256, hash symbol names) and, for each refused image, the message and the
-// reason the native generation gives for it.
+// reason the native generation gives for it. maps.nes carries map graphics.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +83,12 @@ int main(int argc, char** argv) {
         if (!writeFile(folder / fixtureFile(f), test_support::buildSyntheticImage(f))) {
             return 1;
         }
+    }
+    // An image whose maps draw, for the time the page takes to draw them.
+    std::vector<std::uint8_t> withMaps = test_support::buildSyntheticImage(1);
+    test_support::drawMapGraphics(withMaps);
+    if (!writeFile(folder / "maps.nes", withMaps)) {
+        return 1;
     }
 
     std::ostringstream json;

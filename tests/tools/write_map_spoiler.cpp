@@ -1,49 +1,23 @@
-// Writes the HTML spoiler of a synthetic image that carries map graphics, with
-// sample marks on every world (its level spots as the world tables give them,
-// a few pipe pairs and map objects, side notes), for the browser check and the
-// README's picture:
+// Writes the HTML spoiler of a real generation of a synthetic image that
+// carries map graphics (every switch that moves something on the maps on),
+// for the browser check and the README's picture:
 //
 //   brimvale-write-map-spoiler OUTPUT.html
 //
 // World 4's colour set is spoiled, so that the file also shows a plain grid
-// with its reason.
+// with its reason, and the map objects are placed where they show.
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "core/world_tables.h"
-#include "maps/spoiler_html.h"
+#include "core/brimvale_generator.h"
+#include "core/image_identity.h"
+#include "maps/record_marks.h"
 #include "support/synthetic_image.h"
 
-namespace {
-
-using namespace brimvale;
-using namespace brimvale::maps;
-
-std::vector<MapMarks> sampleMarks(const RomImage& image) {
-    std::vector<MapMarks> marks(8);
-    for (int world = 1; world <= 8; ++world) {
-        MapMarks& m = marks[static_cast<std::size_t>(world - 1)];
-        const WorldTable table = worldTable(image, world);
-        for (int i = 0; i < table.count; ++i) {
-            const MapSpot spot{image.highNibble(table.screenColumnAt(i)), image.highNibble(table.rowTilesetAt(i)),
-                               image.lowNibble(table.screenColumnAt(i))};
-            const int from = 1 + (world * 3 + i) % 8;
-            m.levels.push_back({spot, std::to_string(world) + "-" + std::to_string(i + 1),
-                                "was World " + std::to_string(from) + ", entry " + std::to_string(i + 1)});
-        }
-        m.pipes = {{{0, 3, 2}, {0, 9, 13}}, {{0, 6, 1}, {0, 4, 14}}};
-        m.objects = {{{0, 8, 10}, "Hammer Bro", "Star", "H"}, {{0, 5, 6}, "HELP bubble", "", "!"}};
-        m.notes = {"Bonus area: the spade panel game", "Airship: World " + std::to_string(9 - world) + "'s",
-                   "Koopa Kid: 3 stomps, earthquake on"};
-    }
-    return marks;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
+    using namespace brimvale;
     if (argc != 2) {
         std::cerr << "usage: brimvale-write-map-spoiler OUTPUT.html\n";
         return 2;
@@ -51,11 +25,29 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> bytes = test_support::buildSyntheticImage(1);
     test_support::drawMapGraphics(bytes);
     bytes[0x1842D + 3] = 0x20;  // World 4: a colour set that is no map set
-    const RomImage image(std::move(bytes));
-    const SpoilerHeader header{"Brimvale Randomizer spoiler (synthetic image)",
-                               {"Hash: made-up symbols", "Seed 42, flags JYHGV"}};
-    const std::string html = renderSpoilerHtml(image, ImageIdentity{0, "synthetic image", false}, sampleMarks(image),
-                                               header, "The text spoiler comes here.\n");
+    // The map objects start on the first screen, on a diagonal, so that they show.
+    for (int world = 0; world < 8; ++world) {
+        for (int slot = 0; slot < 9; ++slot) {
+            const auto at = static_cast<std::size_t>(9 * world + slot);
+            bytes[static_cast<std::size_t>(maps::kMapObjectScreen) + at] = 0;
+            bytes[static_cast<std::size_t>(maps::kMapObjectY) + at] = static_cast<std::uint8_t>(16 * (2 + slot));
+            bytes[static_cast<std::size_t>(maps::kMapObjectX) + at] = static_cast<std::uint8_t>(16 * (3 + slot));
+        }
+    }
+    GameOptions options;
+    options.shuffleStages = options.shuffleForts = options.shuffleCastles = options.lostLevels = true;
+    options.randomHammerBros = options.shuffleHammerItems = options.shuffleCastleItems = true;
+    options.randomKoopaKidHP = options.koopaQuake = options.pipeSwap = options.nGamePrizes = true;
+    BrimvaleGenerator generator;
+    generator.setKnownImages({{imageDataCrc(bytes), "synthetic image"}});
+    GenerationRecord record;
+    generator.setRecord(&record);
+    const auto output = generator.randomizeImage(bytes, 42, "JYHGV", options);
+    if (!output) {
+        std::cerr << "the synthetic image did not generate: " << generator.lastError() << "\n";
+        return 1;
+    }
+    const std::string html = maps::spoilerHtmlFor(record, RomImage(*output), generator.inputIdentity());
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
     out << html;
     out.close();

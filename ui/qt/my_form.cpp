@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/image_file.h"
+#include "maps/record_marks.h"
 #include "record/spoiler_log.h"
 #include "ui/colour_list.h"
 #include "ui/config_folder.h"
@@ -423,6 +424,24 @@ void MyForm::button3_Click() {
         }
         services_.messages->show(this, shown);
     }
+    if (!spoilerProblem && writeSpoiler->isChecked()) {
+        offerSpoilerMaps(result.outputPath);
+    }
+}
+
+// After the success message: whether to open the spoiler's maps in the
+// player's browser, and the file's path when none opens it.
+void MyForm::offerSpoilerMaps(const std::string& outputPath) {
+    const QString file = QFile::decodeName(QByteArray::fromStdString(maps::spoilerHtmlPathFor(outputPath)));
+    const QString caption = qs(messages::kCaption);
+    if (!services_.messages ||
+        !services_.messages->ask(this, Message{caption, qs(messages::kOpenSpoilerMaps) + "\n\n" + file, {}, {}, {}})) {
+        return;
+    }
+    if (services_.browser && services_.browser->open(QUrl::fromLocalFile(file))) {
+        return;
+    }
+    services_.messages->show(this, Message{caption, qs(messages::kSpoilerMapsNotOpened) + "\n\n" + file, {}, {}, {}});
 }
 
 // The spoiler log beside the output when its box is ticked. Returns the
@@ -435,11 +454,26 @@ std::optional<std::string> MyForm::writeSpoilerIfTicked(const std::string& path,
         return std::string("The generation kept no record of its decisions.");
     }
     // Each file is written whole or not at all; the detail says which of
-    // the two is on disk when one fails.
-    const std::string files[] = {spoilerTextPathFor(result.outputPath), spoilerJsonPathFor(result.outputPath)};
+    // them are on disk when one fails. The maps are drawn from the output
+    // image as it was written.
+    const std::string files[] = {spoilerTextPathFor(result.outputPath), spoilerJsonPathFor(result.outputPath),
+                                 maps::spoilerHtmlPathFor(result.outputPath)};
     for (std::size_t i = 0; i < std::size(files); ++i) {
-        const std::string text = i == 0 ? spoilerText(*result.record) : spoilerJson(*result.record);
-        if (auto problem = writeTextBesideOutput(path, files[i], text)) {
+        std::optional<std::string> problem;
+        std::string text;
+        if (i == 0) {
+            text = spoilerText(*result.record);
+        } else if (i == 1) {
+            text = spoilerJson(*result.record);
+        } else if (ImageFileRead made = readImageFile(result.outputPath); made.bytes) {
+            text = maps::spoilerHtmlFor(*result.record, RomImage(std::move(*made.bytes)));
+        } else {
+            problem = made.error;
+        }
+        if (!problem) {
+            problem = writeTextBesideOutput(path, files[i], text);
+        }
+        if (problem) {
             std::string detail = *problem + "\n";
             for (std::size_t j = 0; j < std::size(files); ++j) {
                 detail += std::string(j < i ? messages::kKeptFile : messages::kNotWrittenFile) + files[j] + "\n";

@@ -59,6 +59,7 @@ protected:
 
 private:
     std::optional<std::string> writeSpoilerIfTicked(const std::string& path, const GenerationResult& result);
+    void offerSpoilerMaps(const std::string& outputPath);
 
     void createControls();
     void setTabOrders();

@@ -63,6 +63,16 @@ void MessageBoxes::notify(QWidget* parent, const Message& message) {
     box->show();
 }
 
+bool MessageBoxes::ask(QWidget* parent, const Message& message) {
+    QMessageBox* box = makeBox(parent, message);
+    box->setIcon(QMessageBox::Question);
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(QMessageBox::Yes);
+    const bool yes = box->exec() == QMessageBox::Yes;
+    delete box;
+    return yes;
+}
+
 bool DesktopBrowser::open(const QUrl& address) { return QDesktopServices::openUrl(address); }
 
 std::optional<QString> OpenFileDialog::chooseFile(QWidget* parent) {

@@ -10,6 +10,7 @@ class MessageBoxes : public MessageSink {
 public:
     void show(QWidget* parent, const Message& message) override;
     void notify(QWidget* parent, const Message& message) override;
+    bool ask(QWidget* parent, const Message& message) override;
 };
 
 // The desktop's default web browser.

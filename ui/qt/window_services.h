@@ -43,6 +43,9 @@ public:
     virtual void show(QWidget* parent, const Message& message) = 0;
     // Shows the message without waiting for it to be closed.
     virtual void notify(QWidget* parent, const Message& message) = 0;
+    // Asks the message as a question with Yes and No buttons and returns
+    // whether the player answered yes. A sink that cannot ask takes it as no.
+    virtual bool ask(QWidget*, const Message&) { return false; }
 };
 
 // Opens an address in the player's default web browser; false when it cannot.

@@ -6,14 +6,16 @@ input, sets flags, seed, music and colour as a player would, presses Generate
 and compares the SHA-256 of the downloaded file with the command-line
 program's output for the same case, patch included. Also: a refused image
 shows the window's message with its reason, the options survive a reload, a
-link fills the form, a received patch is applied and verified, the page
+link fills the form, a received patch is applied and verified, the spoiler's
+maps show one world at a time by keyboard, the page
 reloads and generates with the server stopped, the notes and keyboard paths,
 axe-core finds nothing at desktop and phone widths, and no request leaves
 127.0.0.1.
 
     browser_test.py SITE_FOLDER FIXTURE_FOLDER CLI_PROGRAM
 
-Prints the page's figures (ready after load, one generation) at the end.
+Prints the page's figures (ready after load, one generation, the eight
+spoiler maps drawn) at the end.
 """
 import base64
 import functools
@@ -40,7 +42,9 @@ SITE, FIXTURES, CLI = (os.path.abspath(a) for a in sys.argv[1:4]) if len(sys.arg
 
 UNEXPECTED = "An unexpected error occurred.  Please try again later."
 AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "axe-core", "axe.min.js")
-FIGURES = {"ready": [], "generation": []}
+FIGURES = {"ready": [], "generation": [], "maps": [], "drawn maps": []}
+# A PNG of one pixel, as the module embeds a drawn map's screens.
+ONE_PIXEL_PNG = ("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==")
 
 
 def chromium_options():
@@ -50,7 +54,7 @@ def chromium_options():
                      "--disable-background-networking", "--disable-component-update", "--disable-sync",
                      "--disable-dev-shm-usage", "--window-size=1280,720"):
         options.add_argument(argument)
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+    options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
     return options
 
 
@@ -155,6 +159,7 @@ class PageTest(unittest.TestCase):
         d.find_element(By.ID, "button3").click()
         WebDriverWait(d, 30).until(lambda d: d.execute_script("return window.brimvalePage.lastResult"))
         FIGURES["generation"].append(d.execute_script("return window.brimvalePage.lastGenerationMs"))
+        FIGURES["maps"].append(d.execute_script("return window.brimvalePage.lastMapsMs"))
         return d.execute_script("return window.brimvalePage.lastResult")
 
     def wait_for_download(self, folder, name):
@@ -252,9 +257,83 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(d.find_element(By.ID, "spoilerJsonLink").get_attribute("download"),
                                      result["outputName"][:-4] + ".spoiler.json")
                     json.loads(self.link_bytes("spoilerJsonLink", folder))
+                    self.assertEqual(d.find_element(By.ID, "spoilerHtmlLink").get_attribute("download"),
+                                     result["outputName"][:-4] + ".spoiler.html")
                 else:
                     self.assertFalse(spoiler.is_displayed())
                     self.assertFalse(d.find_element(By.ID, "spoilerJsonLink").is_displayed())
+
+    def test_spoiler_maps_one_world_at_a_time_by_keyboard(self):
+        d = self.driver
+        self.open_page()
+        folder = self.downloads_into("maps")
+        self.choose_image("fixture-1.nes")
+        self.type_into("seed", "42")
+        self.type_into("flagNumber", "JYHGV")
+        self.tick("writeSpoiler", False)
+        self.assertTrue(self.generate()["ok"])
+        self.assertFalse(d.find_element(By.ID, "maps").is_displayed(), "no maps without the spoiler box")
+        self.tick("writeSpoiler")
+        result = self.generate()
+        self.assertTrue(result["ok"], result)
+
+        def shown():
+            tabs = d.find_elements(By.CSS_SELECTOR, "#mapTabs [role=tab]")
+            selected = [t.text for t in tabs if t.get_attribute("aria-selected") == "true"]
+            reachable = [t.text for t in tabs if t.get_attribute("tabindex") == "0"]
+            self.assertEqual(selected, reachable, "the selected tab alone is in the tab order")
+            panel = d.find_element(By.ID, "mapPanel")
+            self.assertEqual(panel.get_attribute("aria-labelledby"),
+                             next(t.get_attribute("id") for t in tabs if t.text == selected[0]))
+            self.assertEqual(len(panel.find_elements(By.CSS_SELECTOR, "svg.map")), 1)
+            return selected[0], d.switch_to.active_element.text
+
+        tabs = d.find_elements(By.CSS_SELECTOR, "#mapTabs [role=tab]")
+        self.assertEqual([t.text for t in tabs], ["World %d" % w for w in range(1, 9)])
+        self.assertEqual(shown()[0], "World 1")
+        # The fixture is no known cartridge: a plain grid, and why.
+        self.assertIn("Drawn as a plain grid", d.find_element(By.ID, "mapPanel").text)
+        tabs[0].click()
+        for key, world in ((Keys.ARROW_RIGHT, "World 2"), (Keys.ARROW_RIGHT, "World 3"), (Keys.END, "World 8"),
+                           (Keys.ARROW_RIGHT, "World 1"), (Keys.ARROW_LEFT, "World 8"), (Keys.HOME, "World 1")):
+            d.switch_to.active_element.send_keys(key)
+            self.assertEqual(shown(), (world, world))
+        # Tab leaves the tabs for the map, which scrolls.
+        d.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(d.switch_to.active_element.get_attribute("class"), "map-frame")
+
+        page = self.link_bytes("spoilerHtmlLink", folder).decode("utf-8")
+        self.assertTrue(page.startswith("<!DOCTYPE html>"))
+        for world in range(1, 9):
+            self.assertIn('id="world-%d"' % world, page)
+
+        # A drawn map's screens come through a blob: URL, its width through
+        # the CSS object model: nothing the page's policy refuses.
+        d.get_log("browser")
+        d.execute_script("""
+            window.brimvalePage.showMaps({spoilerMaps: [{world: 3, screens: 2, whyPlain: '',
+              svg: '<svg xmlns="http://www.w3.org/2000/svg" class="map" viewBox="0 -10 512 154" style="--screens:2"'
+                 + ' role="img"><title>World 3 map</title><image class="tiles" width="512" height="144"'
+                 + ' href="data:image/png;base64,%s"/></svg>',
+              levels: [['3-7', ': from World 3, entry 9']], pipes: [['#e6194b', 'Pipe 1: a to b']],
+              objects: ['Hammer Bro with Star'], notes: ['Koopa Kid: 3 stomps']}]});""" % ONE_PIXEL_PNG)
+        image = d.find_element(By.CSS_SELECTOR, "#mapPanel svg.map image")
+        self.assertTrue(image.get_attribute("href").startswith("blob:"), image.get_attribute("href"))
+        WebDriverWait(d, 10).until(lambda d: d.execute_script(
+            "return document.querySelector('#mapPanel svg.map').getBoundingClientRect().width") == 1024)
+        self.assertIn("3-7: from World 3, entry 9", d.find_element(By.ID, "mapPanel").text)
+        refused = [e["message"] for e in d.get_log("browser") if "Content Security Policy" in e["message"]]
+        self.assertEqual(refused, [])
+
+        # The eight maps of an image whose maps draw, timed in the page.
+        with open(os.path.join(FIXTURES, "maps.nes"), "rb") as f:
+            image = base64.b64encode(f.read()).decode("ascii")
+        for _ in range(5):
+            ms = d.execute_script("""
+                const bytes = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));
+                return window.brimvalePage.mapDrawingMs(bytes);""", image)
+            self.assertGreater(ms, 0)
+            FIGURES["drawn maps"].append(ms)
 
     def test_refused_image_shows_the_message_and_reason(self):
         self.open_page()
@@ -585,10 +664,16 @@ def main():
         return 2
     result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
     FIGURES["generation"] = [ms for ms in FIGURES["generation"] if ms is not None]
+    FIGURES["maps"] = [ms for ms in FIGURES["maps"] if ms is not None]
     if FIGURES["ready"] and FIGURES["generation"]:
         print("page ready after load: median %.0f ms over %d loads; one generation: median %.1f ms over %d"
               % (statistics.median(FIGURES["ready"]), len(FIGURES["ready"]),
                  statistics.median(FIGURES["generation"]), len(FIGURES["generation"])))
+    for name in ("maps", "drawn maps"):
+        if FIGURES[name]:
+            print("the eight spoiler maps (%s) in the page: median %.1f ms, most %.1f ms over %d"
+                  % ("of the fixtures, plain grids" if name == "maps" else "drawn from maps.nes",
+                     statistics.median(FIGURES[name]), max(FIGURES[name]), len(FIGURES[name])))
     return 0 if result.wasSuccessful() else 1
 
 

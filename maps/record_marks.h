@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/image_identity.h"
+#include "core/rom_image.h"
+#include "maps/map_marks.h"
+#include "maps/spoiler_html.h"
+#include "record/generation_record.h"
+
+namespace brimvale::maps {
+
+// The marks of one generation on its maps: what the record says the steps
+// decided, placed where the output image's own tables put it. Both are only
+// read.
+
+// Where the map objects of a world start and what they are, as the output
+// image's object tables give them: Y, screen and X of each of nine slots per
+// world, then the kind (steps/overworld) and the item (steps/items).
+inline constexpr std::int64_t kMapObjectY = 0x16070;
+inline constexpr std::int64_t kMapObjectScreen = 0x160B8;
+inline constexpr std::int64_t kMapObjectX = 0x16100;
+
+// Marks for Worlds 1 to 8 (index 0 is World 1): every level spot of the
+// output's world tables labelled with the level it holds now (paths, pipes
+// and the start only where a level moved onto them), the pipe pairs, the map
+// objects at their start spots with their items, and the world's notes.
+// Never throws: a table that cannot be read leaves a note saying so.
+std::vector<MapMarks> marksFromRecord(const GenerationRecord& record, const RomImage& outputImage);
+
+// The hash, the seed, the flags and the image, for the top of the page.
+SpoilerHeader spoilerHeaderFor(const GenerationRecord& record);
+
+// The whole HTML spoiler of a generation: the eight maps drawn from the
+// output image with the record's marks, the hash and settings, and the text
+// spoiler. input is the identity of the image the output was made from.
+std::string spoilerHtmlFor(const GenerationRecord& record, const RomImage& outputImage, const ImageIdentity& input);
+
+// The same, the input named by the record (its CRC-32 and known name).
+std::string spoilerHtmlFor(const GenerationRecord& record, const RomImage& outputImage);
+
+// The HTML spoiler's file beside an output image: its path without ".nes",
+// then ".spoiler.html".
+std::string spoilerHtmlPathFor(const std::string& outputPath);
+
+}  // namespace brimvale::maps
