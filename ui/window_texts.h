@@ -38,7 +38,7 @@ inline constexpr std::string_view kPresetsPlaceholder = "Presets";
 inline constexpr std::string_view kPresetsToolTip = "Sets the flags to one of these sets of switches.";
 
 // The music switch's box is the one switch box outside the flags code.
-inline constexpr std::string_view kMusicBox = optionSwitch(Switch::musicChange).box;
+inline constexpr std::string_view kMusicBox = optionSwitch(kSwitchOutsideCode).box;
 
 // The spoiler log box stands outside the flags code too, below the music box
 // on the Miscellaneous page; the settings file keeps it on a line of its own.
