@@ -85,8 +85,9 @@ val result(bool ok, std::string_view message, const std::string& reason = {}) {
     r.set("notes", val::array());
     r.set("patch", val::null());
     r.set("patchName", std::string());
-    r.set("spoiler", val::null());
-    r.set("spoilerJson", val::null());
+    for (const workflow::SpoilerFile& file : workflow::kSpoilerFiles) {
+        r.set(std::string(file.key), val::null());  // set when the spoiler box is ticked
+    }
     return r;
 }
 
