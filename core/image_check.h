@@ -19,9 +19,4 @@ inline constexpr std::int64_t kHeaderSize = 16;
 // reason an image is refused.
 std::optional<std::string> findImageShapeProblem(const RomImage& image);
 
-// The parts of the input check that belong to the steps which walk the
-// tables; each is defined beside its step.
-std::optional<std::string> findLevelTableProblem(const RomImage& image);
-std::optional<std::string> findStageListProblem(const RomImage& image);
-
 }  // namespace brimvale

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "steps/table_checks.h"
+
 namespace brimvale {
 
 std::optional<std::string> findImageProblem(const RomImage& image) {

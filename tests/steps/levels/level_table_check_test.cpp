@@ -3,6 +3,7 @@
 #include "core/image_check.h"
 #include "core/world_tables.h"
 #include "generator/brimvale_generator.h"
+#include "steps/table_checks.h"
 #include "support/synthetic_image.h"
 
 namespace brimvale {
