@@ -355,7 +355,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     // The image is read and checked once; every game of a batch reuses the
     // output buffer of the one before.
     // Identified once (its CRC-32), not once per game.
-    auto read = workflow::readImage(generator, cl.rom, diagnostics);
+    auto read = workflow::readImage(generator, cl.rom);
     if (const auto* refused = std::get_if<workflow::Refusal>(&read)) {
         return refuse(err, *refused);
     }

@@ -105,19 +105,33 @@ std::string BrimvaleGenerator::generateGame(const std::string& fileName, std::in
     lastError_.clear();
     writtenFiles_.clear();
     try {
+        auto input = readInput(fileName);
+        if (!input) {
+            return {};
+        }
+        std::vector<std::uint8_t> output;
+        return generateFromImage(fileName, *input, output, seed, flags, options);
+    } catch (...) {
+        failWithCurrentException();
+    }
+    return {};
+}
+
+std::optional<PreparedImage> BrimvaleGenerator::readInput(const std::string& fileName) {
+    lastError_.clear();
+    try {
         diagnose(DiagnosticStream::standardError, "Reading file");
         auto input = readImageFile(fileName);
         if (!input.bytes) {
             diagnose(DiagnosticStream::standardOutput, "Error opening file.");
             fail(input.kind, input.error);
-            return {};
+            return std::nullopt;
         }
-        std::vector<std::uint8_t> output;
-        return generateFromImage(fileName, prepareInput(std::move(*input.bytes)), output, seed, flags, options);
+        return prepareInput(std::move(*input.bytes));
     } catch (...) {
         failWithCurrentException();
     }
-    return {};
+    return std::nullopt;
 }
 
 std::string BrimvaleGenerator::generateFromImage(const std::string& fileName, std::span<const std::uint8_t> input,

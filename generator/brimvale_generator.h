@@ -70,6 +70,10 @@ public:
     // dump identified against this generator's known images and the input
     // check taken, for any number of generations.
     PreparedImage prepareInput(std::vector<std::uint8_t> file) const;
+    // Reads fileName as generateGame reads it, with its diagnostic lines, and
+    // prepares it; nothing, with the reason in lastError(), when it cannot be
+    // read. No exception leaves it.
+    std::optional<PreparedImage> readInput(const std::string& fileName);
 
     // The generation on an image in memory: no file is read or written.
     // Returns the output image, or nothing with the reason in lastError().

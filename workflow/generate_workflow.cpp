@@ -107,19 +107,11 @@ BytesOutcome generateFromBytes(const BytesRequest& request) {
     return outcome;
 }
 
-std::variant<PreparedImage, Refusal> readImage(const BrimvaleGenerator& generator, const std::string& path,
-                                               Diagnostics* diagnostics) {
-    if (diagnostics != nullptr) {
-        diagnostics->line(DiagnosticStream::standardError, "Reading file");
+std::variant<PreparedImage, Refusal> readImage(BrimvaleGenerator& generator, const std::string& path) {
+    if (auto input = generator.readInput(path)) {
+        return std::move(*input);
     }
-    ImageFileRead input = readImageFile(path);
-    if (!input.bytes) {
-        if (diagnostics != nullptr) {
-            diagnostics->line(DiagnosticStream::standardOutput, "Error opening file.");
-        }
-        return generationFailure(input.kind, input.error);
-    }
-    return generator.prepareInput(std::move(*input.bytes));
+    return generationFailure(generator.lastErrorKind(), generator.lastError());
 }
 
 SpoilerFiles writeSpoilerFiles(const std::string& inputPath, const std::string& outputPath,

@@ -115,12 +115,10 @@ struct BytesOutcome {
 
 BytesOutcome generateFromBytes(const BytesRequest& request);
 
-// The image file read for generations, with the generator's diagnostic
-// lines ("Reading file", "Error opening file.") when diagnostics is given:
-// prepared once (its identity taken) for any number of games, or the
+// The image file read for generations by generator (with its diagnostic
+// lines): prepared once (its identity taken) for any number of games, or the
 // refusal of a file that cannot be read.
-std::variant<PreparedImage, Refusal> readImage(const BrimvaleGenerator& generator, const std::string& path,
-                                               Diagnostics* diagnostics);
+std::variant<PreparedImage, Refusal> readImage(BrimvaleGenerator& generator, const std::string& path);
 
 // The spoiler files written beside outputPath (made from inputPath), each
 // whole or not at all, in kSpoilerFiles' order. written(path) is called as

@@ -58,7 +58,7 @@ TEST(GenerateWorkflow, MakesInMemoryWhatItWritesToDisk) {
 
     BrimvaleGenerator generator;
     generator.setWritePatch(true);
-    auto read = workflow::readImage(generator, input, nullptr);
+    auto read = workflow::readImage(generator, input);
     ASSERT_TRUE(std::holds_alternative<PreparedImage>(read));
     std::vector<std::uint8_t> output;
     std::vector<std::string> listed;
@@ -95,7 +95,7 @@ TEST(GenerateWorkflow, KeepsWhatWasWrittenWhenASpoilerFileFails) {
     std::filesystem::create_directory(spoilers.back());  // a folder where the last file goes
 
     BrimvaleGenerator generator;
-    auto read = workflow::readImage(generator, input, nullptr);
+    auto read = workflow::readImage(generator, input);
     ASSERT_TRUE(std::holds_alternative<PreparedImage>(read));
     std::vector<std::uint8_t> bytes;
     const auto always = [](const std::string&) { return true; };

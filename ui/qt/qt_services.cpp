@@ -101,7 +101,7 @@ GenerateGame realGenerateGame(std::filesystem::path debugLogPath, std::shared_pt
         auto record = std::make_shared<GenerationRecord>();
         generator.setRecord(record.get());
         GenerationResult result;
-        const auto read = workflow::readImage(generator, fileName, diagnostics.get());
+        const auto read = workflow::readImage(generator, fileName);
         if (const auto* refused = std::get_if<workflow::Refusal>(&read)) {
             result.error = refused->cause;
             result.kind = refused->kind;
