@@ -1,29 +1,33 @@
 #pragma once
 
 // The generate workflow every front end runs: a request (the image as a path
-// or as bytes, the seed and flags texts, music, colour and what to write)
-// goes in, an outcome (the output and the files written, the hash, the notes
-// on the image and the record, or the refusal with its message, reason and
-// kind) comes out. The command line, the window and the page only gather a
-// request and show its outcome:
+// or as bytes, the seed text, the flags text as the front end's flags box
+// shows it with the options its switches, music and colour give, and what
+// to write) goes in; an outcome (the output and the files written, the
+// identity and hash pictures of the image, the record, or the refusal with
+// its message, reason and kind) comes out. The command line, the window and
+// the page only gather a request and show its outcome:
 //
 //   checkPathAndFlags(path, flags)   the checks before anything else, in the
 //                                    order every front end takes them
 //   readSeed(seedText)               the seed, or its refusal
 //   generateFromBytes(request)       a game in memory (the page): output,
 //                                    patch and spoiler texts, nothing written
-//   writeGame(game, ...)             one game of a prepared image written
-//                                    beside it: image, patch, spoiler files
-//                                    (the command line, batch or not, and
-//                                    the window)
+//   readImage(generator, path)       an image file read and identified once
+//   writeGame(generator, game, ...)  one game of that image written beside
+//                                    it: image, patch, spoiler files, each
+//                                    reported as soon as it is on disk (the
+//                                    command line, batch or not, and the
+//                                    window)
 //
 // The spoiler's files beside the output are the rows of kSpoilerFiles: a
-// new file is one more row there.
+// new file (its ending, its key among the page's results and how it is made
+// from the record and the output image) is one more row there, and every
+// front end writes, lists or returns it.
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,7 +35,6 @@
 #include <variant>
 #include <vector>
 
-#include "core/diagnostics.h"
 #include "core/generation_error.h"
 #include "core/image_identity.h"
 #include "generator/brimvale_generator.h"
