@@ -11,15 +11,14 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "app/apply_patch_command.h"
-#include "core/brimvale_generator.h"
 #include "core/diagnostics.h"
 #include "core/image_file.h"
 #include "core/image_identity.h"
-#include "maps/record_marks.h"
-#include "record/spoiler_log.h"
+#include "generator/brimvale_generator.h"
 #include "steps/patches/hash_symbols.h"
 #include "ui/colour_list.h"
 #include "ui/flags_code.h"
@@ -27,6 +26,7 @@
 #include "ui/messages.h"
 #include "ui/preset_lookup.h"
 #include "ui/share_link.h"
+#include "workflow/generate_workflow.h"
 
 namespace brimvale {
 
@@ -184,9 +184,9 @@ std::optional<std::string> findLogProblem(const CommandLine& cl, std::int64_t fi
         written.push_back(patchPathFor(image));
     }
     if (cl.spoiler) {
-        written.push_back(spoilerTextPathFor(image));
-        written.push_back(spoilerJsonPathFor(image));
-        written.push_back(maps::spoilerHtmlPathFor(image));
+        for (std::string& path : workflow::spoilerPathsFor(image)) {
+            written.push_back(std::move(path));
+        }
     }
     for (const std::string& file : written) {
         if (fs::path(file).filename() == name) {
@@ -216,6 +216,8 @@ int refuse(std::ostream& err, std::string_view message, const std::string& reaso
     return kExitRefused;
 }
 
+int refuse(std::ostream& err, const workflow::Refusal& refusal) { return refuse(err, refusal.message, refusal.reason); }
+
 // What the player is told about the image on standard error: whether its
 // header was added and whether it is a dump the table knows.
 void reportImage(std::ostream& err, const ImageIdentity& identity) {
@@ -228,16 +230,6 @@ void reportImage(std::ostream& err, const ImageIdentity& identity) {
 void reportGame(std::ostream& err, std::int64_t seed, const std::string& flags, const ImageIdentity& identity) {
     err << "Hash: " << patches::hashSymbolLine(seed, flags) << '\n';
     reportImage(err, identity);
-}
-
-// A message and its reason as refuse writes them.
-std::string refuseText(std::string_view message, const std::string& reason) {
-    std::string text(message);
-    text += '\n';
-    if (!reason.empty()) {
-        text += reason + '\n';
-    }
-    return text;
 }
 
 // Parses the options, checks every input and generates. Returns the exit
@@ -340,8 +332,8 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         err << "Unknown colour \"" << cl.colour << "\": use 0 to 10 or one of the colour names.\n\n" << app.help();
         return kExitUsage;
     }
-    if (const auto problem = cl.hashOnly ? PathProblem::none : checkInputPath(cl.rom); problem != PathProblem::none) {
-        return refuse(err, pathMessage(problem));
+    if (auto refused = cl.hashOnly ? std::nullopt : workflow::checkPath(cl.rom)) {
+        return refuse(err, *refused);
     }
     if (!cl.hashOnly && hasControlCharacter(cl.rom)) {
         return refuse(err, kControlInPath);
@@ -357,29 +349,30 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         err << "flags " << cl.flags << " were read as " << flags << ": " << (lowerCase ? kUpperCaseCodes : kCodeShown)
             << '\n';
     }
-    if (!cl.hashOnly && !isUsableFlagsText(flags)) {
-        return refuse(err, messages::kBadFlags);
+    if (!cl.hashOnly) {
+        if (auto refused = workflow::checkFlags(flags)) {
+            return refuse(err, *refused);
+        }
     }
-    const ParsedSeed seed = parseSeed(cl.seed);
-    if (!seed.value) {
-        return refuse(err, messages::kBadSeed,
-                      seed.problem == SeedProblem::tooLarge ? "The seed must not be larger than 9223372036854775807."
-                                                            : std::string());
+    const auto readSeed = workflow::readSeed(cl.seed);
+    if (const auto* refused = std::get_if<workflow::Refusal>(&readSeed)) {
+        return refuse(err, *refused);
     }
+    const std::optional<std::int64_t> seed{std::get<std::int64_t>(readSeed)};
 
     if (cl.hashOnly) {
-        list.add(patches::hashSymbolLine(*seed.value, flags));
+        list.add(patches::hashSymbolLine(*seed, flags));
         return list.ok() ? kExitSuccess : refuse(err, kStandardOutputFailed);
     }
     // Every seed of the batch must be a seed a single run accepts.
-    if (*count - 1 > std::numeric_limits<std::int64_t>::max() - *seed.value) {
+    if (*count - 1 > std::numeric_limits<std::int64_t>::max() - *seed) {
         return refuse(err, messages::kBadSeed,
-                      "The last seed of the batch, " + std::to_string(*seed.value) + " + " +
-                          std::to_string(*count - 1) + ", would be larger than 9223372036854775807.");
+                      "The last seed of the batch, " + std::to_string(*seed) + " + " + std::to_string(*count - 1) +
+                          ", would be larger than 9223372036854775807.");
     }
 
     if (!cl.log.empty()) {
-        if (auto problem = findLogProblem(cl, *seed.value, *count, flags)) {
+        if (auto problem = findLogProblem(cl, *seed, *count, flags)) {
             return refuse(err, *problem);
         }
     }
@@ -391,10 +384,6 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     BrimvaleGenerator generator;
     generator.setDiagnostics(diagnostics);
     generator.setWritePatch(cl.patch);
-    GenerationRecord record;
-    if (cl.spoiler) {
-        generator.setRecord(&record);
-    }
     const GameOptions options = code.options(*colour);
 
     // The level shuffle writes each game's log into a temporary file beside
@@ -412,22 +401,17 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
 
     // The image is read and checked once; every game of a batch reuses the
     // output buffer of the one before.
-    if (diagnostics != nullptr) {
-        diagnostics->line(DiagnosticStream::standardError, "Reading file");
-    }
-    ImageFileRead input = readImageFile(cl.rom);
-    if (!input.bytes) {
-        if (diagnostics != nullptr) {
-            diagnostics->line(DiagnosticStream::standardOutput, "Error opening file.");
-        }
-        return refuse(err, messages::kUnexpectedError, messages::failureDetail(input.kind, input.error));
-    }
     // Identified once (its CRC-32), not once per game.
-    const PreparedImage prepared = generator.prepareInput(std::move(*input.bytes));
+    auto read = workflow::readImage(generator, cl.rom);
+    if (const auto* refused = std::get_if<workflow::Refusal>(&read)) {
+        return refuse(err, *refused);
+    }
+    const PreparedImage& prepared = std::get<PreparedImage>(read);
     OutputSet outputs(cl.rom);
     const auto keep = [&](const std::string& path) {
         outputs.add(path);
         list.add(path);
+        return list.ok();
     };
     std::vector<std::uint8_t> output;
     BatchProgress progress(err, *count, errIsTerminal);
@@ -444,21 +428,17 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
             exitCode = kExitSignalBase + signal;
             break;
         }
-        const std::int64_t gameSeed = *seed.value + made;
-        const std::string image = generator.generateFromImage(cl.rom, prepared, output, gameSeed, flags, options);
-        std::vector<std::string> kept;
-        for (const std::string& path : generator.writtenFiles()) {
-            keep(path);
-            kept.push_back(path);
-        }
-        if (!kept.empty() && logScratch) {
+        const std::int64_t gameSeed = *seed + made;
+        const workflow::WrittenGame game =
+            workflow::writeGame(generator, {cl.rom, prepared, gameSeed, flags, options, cl.spoiler}, output, keep);
+        if (!game.written.empty() && logScratch) {
             keptLog = readTextFile(logScratch->path()).value_or(std::string());
         }
         if (!list.ok()) {
             ++made;
             break;  // nothing more is written that could not be listed
         }
-        if (image.empty() && kept.empty()) {
+        if (game.image.empty()) {
             // Nothing of this game is on disk: the generation or its image failed.
             progress.interrupt(made);
             if (*count > 1) {
@@ -468,46 +448,15 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                                     : "the " + std::to_string(made) + " games before it are kept.")
                     << '\n';
             }
-            exitCode = refuse(err, messages::kUnexpectedError,
-                              messages::failureDetail(generator.lastErrorKind(), generator.lastError()));
+            exitCode = refuse(err, *game.failure);
             break;
         }
         // The image is there; a companion file that fails leaves it and the
         // companions written before, said on standard error.
-        const std::string madeImage = kept.front();
-        std::vector<std::string> notWritten;
-        std::string failure;
-        if (image.empty()) {
-            notWritten.push_back(patchPathFor(madeImage));
-            failure = refuseText(messages::kUnexpectedError,
-                                 messages::failureDetail(generator.lastErrorKind(), generator.lastError()));
-        }
-        if (cl.spoiler) {
-            const std::pair<std::string, std::string> spoilerFiles[] = {
-                {spoilerTextPathFor(madeImage), failure.empty() ? spoilerText(record) : std::string()},
-                {spoilerJsonPathFor(madeImage), failure.empty() ? spoilerJson(record) : std::string()},
-                {maps::spoilerHtmlPathFor(madeImage),
-                 failure.empty() ? maps::spoilerHtmlFor(record, RomImage(output), generator.inputIdentity())
-                                 : std::string()}};
-            for (const auto& [path, text] : spoilerFiles) {
-                if (!list.ok()) {
-                    break;
-                }
-                if (!failure.empty()) {
-                    notWritten.push_back(path);
-                } else if (auto problem = writeTextBesideOutput(cl.rom, path, text)) {
-                    notWritten.push_back(path);
-                    failure = refuseText(messages::kSpoilerWriteError, *problem);
-                } else {
-                    keep(path);
-                    kept.push_back(path);
-                }
-            }
-        }
-        if (!failure.empty()) {
+        if (game.failure) {
             progress.interrupt(made);
-            err << failure;
-            reportKeptFiles(err, kept, notWritten);
+            refuse(err, *game.failure);
+            reportKeptFiles(err, game.written, game.notWritten);
             if (*count > 1) {
                 err << "The batch stops at seed " << gameSeed << "; "
                     << (made == 0   ? std::string("no game before it was made.")

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 #include "record/spoiler_log.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"

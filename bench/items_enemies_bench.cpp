@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 #include "support/synthetic_image.h"
 
 namespace brimvale {

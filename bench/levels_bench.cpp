@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 #include "steps/levels/level_shuffle.h"
 #include "support/synthetic_image.h"
 
@@ -11,7 +11,7 @@ namespace brimvale {
 using namespace brimvale::levels;
 namespace {
 
-constexpr LevelShuffleSwitches kEverySet{true, true, true, true, true, true, true};
+constexpr GameOptions kEverySet = allOptionsOn();
 
 // The level shuffle with every set, the lost levels, the pipe rule and the
 // World 8 ships, on an image the airship patch has run on, as a generation

@@ -238,6 +238,23 @@ inline constexpr std::array<OptionSwitch, kSwitchCount> kOptionSwitches{{
 
 constexpr const OptionSwitch& optionSwitch(Switch s) { return kOptionSwitches[static_cast<std::size_t>(s)]; }
 
+// The one switch outside the flags code (the music switch): the row without a
+// bit. The flags box, the window and the page reach it through this name.
+constexpr Switch switchOutsideCode() {
+    for (const OptionSwitch& row : kOptionSwitches) {
+        if (row.bit == kNoBit) return row.id;
+    }
+    return kOptionSwitches.front().id;
+}
+inline constexpr Switch kSwitchOutsideCode = switchOutsideCode();
+static_assert(
+    [] {
+        int outside = 0;
+        for (const OptionSwitch& row : kOptionSwitches) outside += row.bit == kNoBit ? 1 : 0;
+        return outside;
+    }() == 1,
+    "exactly one switch stays outside the flags code");
+
 constexpr bool isOn(const GameOptions& options, Switch s) { return options.*(optionSwitch(s).member); }
 constexpr void setOn(GameOptions& options, Switch s, bool on) { options.*(optionSwitch(s).member) = on; }
 
@@ -418,6 +435,6 @@ constexpr GameOptions optionsWith(SwitchSet on, std::int32_t tunicColor = 0) {
 }
 
 // Every switch on, as the benchmarks and the worst-case figures use it.
-GameOptions allOptionsOn(std::int32_t tunicColor = 10);
+constexpr GameOptions allOptionsOn(std::int32_t tunicColor = 10) { return optionsWith(SwitchSet::all(), tunicColor); }
 
 }  // namespace brimvale

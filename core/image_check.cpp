@@ -65,10 +65,9 @@ std::optional<std::string> findWorldCountProblem(const RomImage& image) {
 
 }  // namespace
 
-std::optional<std::string> findImageProblem(const RomImage& image) {
+std::optional<std::string> findImageShapeProblem(const RomImage& image) {
     using Check = std::optional<std::string> (*)(const RomImage&);
-    constexpr std::array<Check, 6> kChecks{findZipProblem,        findSizeProblem,       findHeaderProblem,
-                                           findWorldCountProblem, findLevelTableProblem, findStageListProblem};
+    constexpr std::array<Check, 4> kChecks{findZipProblem, findSizeProblem, findHeaderProblem, findWorldCountProblem};
     for (const Check check : kChecks) {
         if (auto problem = check(image)) {
             return problem;

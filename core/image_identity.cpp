@@ -1,8 +1,8 @@
 #include "core/image_identity.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
+#include "core/hex_text.h"
 
 #include "core/crc32.h"
 
@@ -48,11 +48,7 @@ PreparedImage prepareImage(std::vector<std::uint8_t> file, std::span<const Known
     return prepared;
 }
 
-std::string crcText(std::uint32_t crc) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(crc));
-    return text;
-}
+std::string crcText(std::uint32_t crc) { return hexText(crc, HexStyle::plainUpper, 8); }
 
 std::string unknownImageLine(std::uint32_t crc) {
     return "this image is not the US revision 1 cartridge (CRC-32 " + crcText(crc) +

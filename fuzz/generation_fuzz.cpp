@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
-#include "core/brimvale_generator.h"
 #include "fuzz_check.h"
+#include "generator/brimvale_generator.h"
 #include "support/fuzz_inputs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

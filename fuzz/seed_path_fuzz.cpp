@@ -9,8 +9,8 @@
 #include <limits>
 #include <string>
 
-#include "core/brimvale_generator.h"
 #include "fuzz_check.h"
+#include "generator/brimvale_generator.h"
 #include "ui/blank_text.h"
 #include "ui/input_checks.h"
 

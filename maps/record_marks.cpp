@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/output_names.h"
 #include "core/world_tables.h"
 #include "maps/map_facts.h"
 #include "record/game_names.h"
@@ -207,9 +208,6 @@ std::string spoilerHtmlFor(const GenerationRecord& record, const RomImage& outpu
     return spoilerHtmlFor(record, outputImage, ImageIdentity{record.imageCrc, record.imageName, record.headerAdded});
 }
 
-std::string spoilerHtmlPathFor(const std::string& outputPath) {
-    const std::string text = spoilerTextPathFor(outputPath);
-    return text.substr(0, text.size() - 4) + ".html";
-}
+std::string spoilerHtmlPathFor(const std::string& outputPath) { return companionPathFor(outputPath, ".spoiler.html"); }
 
 }  // namespace brimvale::maps

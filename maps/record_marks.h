@@ -7,7 +7,7 @@
 #include "core/rom_image.h"
 #include "maps/map_marks.h"
 #include "maps/spoiler_html.h"
-#include "record/generation_record.h"
+#include "generator/generation_record.h"
 
 namespace brimvale::maps {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include "core/hex_text.h"
 
 #include "record/game_names_data.h"
 
@@ -61,11 +61,7 @@ constexpr bool enemyCodesAreRows() {
 }
 static_assert(enemyCodesAreRows(), "one row per object code, from 0x00 up");
 
-std::string hex4(std::uint16_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(value));
-    return text;
-}
+std::string hex4(std::uint16_t value) { return hexText(value, HexStyle::offset, 4); }
 
 }  // namespace
 

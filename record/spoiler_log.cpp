@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <unordered_map>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
-#include "core/image_file.h"
+#include "core/hex_text.h"
 #include "core/image_identity.h"
 #include "record/game_names.h"
 #include "steps/patches/hash_symbol_names.h"
@@ -19,11 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string hex(std::uint64_t value, int digits) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
-    return text;
-}
+std::string hex(std::uint64_t value, int digits) { return hexText(value, HexStyle::offset, digits); }
 
 std::string fileOffset(std::int64_t offset) { return "file offset " + hex(static_cast<std::uint64_t>(offset), 5); }
 
@@ -676,26 +671,6 @@ std::string spoilerJson(const GenerationRecord& r) {
         r.palette ? json{{"choice", r.palette->choice}, {"colour", r.palette->colour}} : json(nullptr);
     doc["looks"] = std::move(looksDoc);
     return doc.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
-}
-
-std::string spoilerTextPathFor(const std::string& outputPath) {
-    const std::string stem = outputPath.size() >= 4 && outputPath.compare(outputPath.size() - 4, 4, ".nes") == 0
-                                 ? outputPath.substr(0, outputPath.size() - 4)
-                                 : outputPath;
-    return stem + ".spoiler.txt";
-}
-
-std::string spoilerJsonPathFor(const std::string& outputPath) {
-    const std::string text = spoilerTextPathFor(outputPath);
-    return text.substr(0, text.size() - 4) + ".json";
-}
-
-std::optional<std::string> writeSpoilerFiles(const std::string& inputPath, const std::string& outputPath,
-                                             const GenerationRecord& record) {
-    if (auto problem = writeTextBesideOutput(inputPath, spoilerTextPathFor(outputPath), spoilerText(record))) {
-        return problem;
-    }
-    return writeTextBesideOutput(inputPath, spoilerJsonPathFor(outputPath), spoilerJson(record));
 }
 
 }  // namespace brimvale

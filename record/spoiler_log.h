@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "record/generation_record.h"
+#include "generator/generation_record.h"
 
 namespace brimvale {
 
@@ -23,15 +23,5 @@ std::string spoilerJson(const GenerationRecord& record);
 // control character escaped; UTF-8 passes as it is, and a byte that is not
 // valid UTF-8 becomes U+FFFD, so the document always parses.
 std::string jsonString(std::string_view text);
-
-// The two file names beside an output image: its path without ".nes", then
-// ".spoiler.txt" or ".spoiler.json".
-std::string spoilerTextPathFor(const std::string& outputPath);
-std::string spoilerJsonPathFor(const std::string& outputPath);
-
-// Writes both spoiler files beside outputPath (made from inputPath), each
-// whole or not at all. Returns the reason on failure.
-std::optional<std::string> writeSpoilerFiles(const std::string& inputPath, const std::string& outputPath,
-                                             const GenerationRecord& record);
 
 }  // namespace brimvale

@@ -80,7 +80,7 @@ public:
 
     bool ticked(Switch s) const { return ticked_[index(s)]; }
     bool enabled(Switch s) const { return enabled_[index(s)]; }
-    bool music() const { return ticked(Switch::musicChange); }
+    bool music() const { return ticked(kSwitchOutsideCode); }
     const std::string& flagsText() const { return flagsText_; }
     bool flagsBoxFocused() const { return focused_; }
 
@@ -88,7 +88,7 @@ public:
     // Only a real change runs the switch's change handler. Music is a switch
     // too, outside the code: its change leaves the code as it is.
     void setTicked(Switch s, bool value);
-    void setMusic(bool value) { setTicked(Switch::musicChange, value); }
+    void setMusic(bool value) { setTicked(kSwitchOutsideCode, value); }
     // Text set into the flags box; raises the decoder only when it differs.
     void setFlagsText(const std::string& text);
     // The flags box gaining or losing the keyboard focus; losing it decodes.

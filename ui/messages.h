@@ -17,6 +17,8 @@ inline constexpr std::string_view kOnlyNesFiles =
 inline constexpr std::string_view kSettingsWriteError = "Error writing save file.";
 inline constexpr std::string_view kBadSeed =
     "Error!  Please make sure the seed is an integer with no leading or trailing spaces.";
+// The reason under kBadSeed for a seed past the largest.
+inline constexpr std::string_view kSeedTooLarge = "The seed must not be larger than 9223372036854775807.";
 inline constexpr std::string_view kBadFlags =
     "Error!  The flags may not contain a slash, a backslash or a control character.  Please enter the "
     "flags code again.";

@@ -1,6 +1,6 @@
 #include "ui/received_patch.h"
 
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 #include "steps/patches/hash_symbols.h"
 #include "ui/colour_list.h"
 #include "ui/flags_code.h"
@@ -47,8 +47,8 @@ ReceivedPatch applyReceivedPatch(std::span<const std::uint8_t> image, const std:
             received.hashSymbols.emplace_back(name);
         }
     } else {
-        const std::size_t dot = patchName.rfind('.');
-        received.outputName = (dot == std::string::npos || dot == 0 ? patchName : patchName.substr(0, dot)) + ".nes";
+        // A patch named by its ending alone (".bps") keeps that name whole.
+        received.outputName = patchName.rfind('.') == 0 ? patchName + ".nes" : withSuffixForEnding(patchName, ".nes");
     }
     received.bytes = std::move(*applied.target);
     received.message = "The patch was applied: " + received.outputName + ".";

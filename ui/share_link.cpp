@@ -1,5 +1,6 @@
 #include "ui/share_link.h"
 
+#include "core/hex_text.h"
 #include "ui/colour_list.h"
 #include "ui/input_checks.h"
 
@@ -11,8 +12,6 @@ namespace brimvale {
 
 namespace {
 
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
-
 std::string percentEncoded(std::string_view text) {
     std::string out;
     for (const char c : text) {
@@ -21,9 +20,7 @@ std::string percentEncoded(std::string_view text) {
             c == '_' || c == '~') {
             out += c;
         } else {
-            out += '%';
-            out += kHexDigits[u >> 4];
-            out += kHexDigits[u & 0xF];
+            out += '%' + hexText(u, HexStyle::plainUpper, 2);
         }
     }
     return out;

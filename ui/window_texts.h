@@ -45,7 +45,7 @@ inline constexpr std::string_view kApplyPatchToolTip =
 inline constexpr std::string_view kSelectPatchTitle = "Select Patch";
 
 // The music switch's box is the one switch box outside the flags code.
-inline constexpr std::string_view kMusicBox = optionSwitch(Switch::musicChange).box;
+inline constexpr std::string_view kMusicBox = optionSwitch(kSwitchOutsideCode).box;
 
 // The spoiler log box stands outside the flags code too, below the music box
 // on the Miscellaneous page; the settings file keeps it on a line of its own.

@@ -51,17 +51,16 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "core/bps_patch.h"
-#include "core/brimvale_generator.h"
 #include "core/generation_error.h"
 #include "core/image_file.h"
 #include "core/image_identity.h"
+#include "generator/generation_record.h"
 #include "maps/map_svg.h"
 #include "maps/record_marks.h"
 #include "maps/spoiler_html.h"
-#include "record/generation_record.h"
 #include "record/spoiler_log.h"
 #include "steps/patches/hash_symbols.h"
 #include "ui/colour_list.h"
@@ -69,10 +68,11 @@
 #include "ui/flags_notes.h"
 #include "ui/input_checks.h"
 #include "ui/messages.h"
-#include "ui/qt/seed_proposal.h"
 #include "ui/received_patch.h"
+#include "ui/seed_proposal.h"
 #include "ui/share_link.h"
 #include "ui/window_texts.h"
+#include "workflow/generate_workflow.h"
 
 namespace brimvale::web {
 
@@ -95,9 +95,9 @@ val result(bool ok, std::string_view message, const std::string& reason = {}) {
     r.set("notes", val::array());
     r.set("patch", val::null());
     r.set("patchName", std::string());
-    r.set("spoiler", val::null());
-    r.set("spoilerJson", val::null());
-    r.set("spoilerHtml", val::null());
+    for (const workflow::SpoilerFile& file : workflow::kSpoilerFiles) {
+        r.set(std::string(file.key), val::null());  // set when the spoiler box is ticked
+    }
     r.set("spoilerMaps", val::null());
     return r;
 }
@@ -152,28 +152,10 @@ val notesOn(const ImageIdentity& identity) {
     return notes;
 }
 
-// The checks before the image is read, in the window's order: the file name
-// (fileName is the name of the player's file; the output is named after it),
-// the flags text that goes into the output's name, then the seed. A refusal,
-// or nothing with the seed's value.
-std::optional<val> refuseNameOrSeed(const std::string& fileName, const std::string& flagsText,
-                                    const std::string& seedText, std::int64_t& seed) {
-    if (const PathProblem problem = checkInputPath(fileName); problem != PathProblem::none) {
-        return result(false, pathMessage(problem));
-    }
-    if (!isUsableFlagsText(flagsText)) {
-        return result(false, messages::kBadFlags);
-    }
-    const ParsedSeed parsed = parseSeed(seedText);
-    if (!parsed.value) {
-        val r = result(false, messages::kBadSeed,
-                       parsed.problem == SeedProblem::tooLarge ? "The seed must not be larger than 9223372036854775807."
-                                                               : std::string());
-        r.set("pathAccepted", true);
-        return r;
-    }
-    seed = *parsed.value;
-    return std::nullopt;
+val refusal(const workflow::Refusal& refused) {
+    val r = result(false, refused.message, refused.reason);
+    r.set("pathAccepted", refused.pathAccepted);
+    return r;
 }
 
 // The spoiler's maps: each world's SVG with the lists beside it, for the page
@@ -205,7 +187,6 @@ void setSpoilerMaps(val& r, const GenerationRecord& record, const RomImage& outp
     }
     r.set("spoilerMapsMs", emscripten_get_now() - start);
     r.set("spoilerMaps", worlds);
-    r.set("spoilerHtml", maps::buildSpoilerHtml(drawn, marks, maps::spoilerHeaderFor(record), spoilerText(record)));
 }
 
 // How long the eight maps of an image take to draw as the spoiler draws them
@@ -225,42 +206,36 @@ double mapDrawingMs(const val& image) {
 // The generate command on an image in memory.
 val runGeneration(const val& image, const std::string& fileName, const std::string& seedText, const FlagsCode& code,
                   int colour, bool writeSpoiler) {
-    std::int64_t seed = 0;
     const std::string& flags = code.flagsText();
-    if (auto refused = refuseNameOrSeed(fileName, flags, seedText, seed)) {
-        return *refused;
+    // The checks before the image is read come first: the bytes are not
+    // copied for a request that is refused.
+    if (auto refused = workflow::checkPathAndFlags(fileName, flags)) {
+        return refusal(*refused);
     }
-    const std::vector<std::uint8_t> input = bytesFrom(image);
-    BrimvaleGenerator generator;
-    // Every generation gathers its record as the steps run, at no cost worth
-    // a slower path; the spoiler is made from it only when it is wanted.
-    GenerationRecord record;
-    generator.setRecord(&record);
-    const GameOptions options = code.options(colour);
-    auto output = generator.randomizeImage(input, seed, flags, options);
-    if (!output) {
-        val r = result(false, messages::kUnexpectedError, generator.lastError());
-        r.set("pathAccepted", true);
-        return r;
+    if (const auto seed = workflow::readSeed(seedText); std::holds_alternative<workflow::Refusal>(seed)) {
+        return refusal(std::get<workflow::Refusal>(seed));
     }
-    const std::string outputName = outputPathFor(fileName, seed, flags);
-    val r = result(true, messages::success(outputName));
+    const workflow::BytesOutcome outcome = workflow::generateFromBytes(
+        {fileName, bytesFrom(image), seedText, flags, code.options(colour), true, writeSpoiler});
+    if (outcome.refusal) {
+        return refusal(*outcome.refusal);
+    }
+    val r = result(true, messages::success(outcome.outputName));
     r.set("pathAccepted", true);
-    r.set("outputName", outputName);
-    r.set("seed", std::to_string(seed));
+    r.set("outputName", outcome.outputName);
+    r.set("seed", std::to_string(outcome.seed));
     r.set("flags", flags);
-    r.set("bytes", bytesOf(*output));
-    r.set("hashSymbols", hashSymbolsOf(generator.hashPictures(), seed, flags));
-    r.set("notes", notesOn(generator.inputIdentity()));
-    // The patch turns the player's file, as it was chosen, into the output:
-    // the same bytes as the command line's.
-    r.set("patch", bytesOf(makeGenerationPatch(input, *output, generator.inputIdentity(), seed, flags, options)));
-    r.set("patchName", outputName.substr(0, outputName.size() - 4) + ".bps");
+    r.set("bytes", bytesOf(outcome.output));
+    r.set("hashSymbols", hashSymbolsOf(outcome.hashPictures, outcome.seed, flags));
+    r.set("notes", notesOn(outcome.identity));
+    r.set("patch", bytesOf(outcome.patch));
+    r.set("patchName", outcome.patchName);
     r.set("noOptionNote", noOptionNote(code));
+    for (const workflow::SpoilerText& file : outcome.spoiler) {
+        r.set(std::string(file.key), file.text);
+    }
     if (writeSpoiler) {
-        r.set("spoiler", spoilerText(record));
-        r.set("spoilerJson", spoilerJson(record));
-        setSpoilerMaps(r, record, RomImage(*output), generator.inputIdentity());
+        setSpoilerMaps(r, outcome.record, RomImage(outcome.output), outcome.identity);
     }
     return r;
 }
@@ -270,9 +245,11 @@ val runGeneration(const val& image, const std::string& fileName, const std::stri
 // checks of the name and the seed.
 val refuseFile(const std::string& fileName, const std::string& flagsText, const std::string& seedText,
                const std::string& reason) {
-    std::int64_t seed = 0;
-    if (auto refused = refuseNameOrSeed(fileName, flagsText, seedText, seed)) {
-        return *refused;
+    if (auto refused = workflow::checkPathAndFlags(fileName, flagsText)) {
+        return refusal(*refused);
+    }
+    if (const auto seed = workflow::readSeed(seedText); std::holds_alternative<workflow::Refusal>(seed)) {
+        return refusal(std::get<workflow::Refusal>(seed));
     }
     val r = result(false, messages::kUnexpectedError, reason);
     r.set("pathAccepted", true);

@@ -26,10 +26,10 @@
 
 #include <sys/resource.h>
 
-#include "core/brimvale_generator.h"
 #include "core/generation_error.h"
-#include "core/image_check.h"
-#include "core/step_plan.h"
+#include "generator/brimvale_generator.h"
+#include "generator/input_check.h"
+#include "generator/step_plan.h"
 #include "steps/levels/level_shuffle.h"
 #include "steps/overworld/pipe_network.h"
 #include "support/synthetic_image.h"
@@ -75,8 +75,8 @@ SearchCounts searchCountsOf(BrimvaleGenerator& generator, std::vector<std::uint8
         for (const auto& planned : brimvale::planSteps(seed, o)) {
             if (planned.step == brimvale::Step::shuffleLevels) {
                 auto shuffleState = generator.levelShuffleState();
-                counts.levelSetRestarts = brimvale::levels::restarts(brimvale::levels::shuffleLevels(
-                    generator.romImage, planned.seed, brimvale::levels::levelShuffleSwitches(o), shuffleState));
+                counts.levelSetRestarts = brimvale::levels::restarts(
+                    brimvale::levels::shuffleLevels(generator.romImage, planned.seed, o, shuffleState));
             } else if (planned.step == brimvale::Step::randomizeOverworldPipes) {
                 const auto report = brimvale::overworld::shuffleOverworldPipes(generator.romImage, planned.seed);
                 counts.pipeAttempts = *std::max_element(report.attempts.begin(), report.attempts.end());

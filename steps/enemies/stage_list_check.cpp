@@ -1,9 +1,9 @@
 #include <set>
 
-#include "core/image_check.h"
 #include "core/stage_headers.h"
 #include "steps/enemies/enemy_lists.h"
 #include "steps/items/object_lists.h"
+#include "steps/table_checks.h"
 
 namespace brimvale {
 

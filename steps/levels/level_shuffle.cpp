@@ -394,7 +394,7 @@ int restarts(const LevelShuffleDecisions& decisions) {
     return total;
 }
 
-LevelShuffleDecisions shuffleLevels(RomImage& image, std::int64_t seed, const LevelShuffleSwitches& on,
+LevelShuffleDecisions shuffleLevels(RomImage& image, std::int64_t seed, const GameOptions& on,
                                     LevelShuffleState& state) {
     const std::vector<int> regular(kRegularStageTiles.begin(), kRegularStageTiles.end());
     const std::vector<int> fortresses(kFortressTiles.begin(), kFortressTiles.end());
@@ -410,7 +410,7 @@ LevelShuffleDecisions shuffleLevels(RomImage& image, std::int64_t seed, const Le
                                      .decisions);
     };
 
-    if (on.shuffleLevels) {
+    if (on.shuffleStages) {
         shuffleBonusWorlds(state, next());
         writeBonusWorldInfo(image, state);
         for (std::size_t w = 0; w < state.bonusWorlds.size(); ++w) {
@@ -421,7 +421,7 @@ LevelShuffleDecisions shuffleLevels(RomImage& image, std::int64_t seed, const Le
         shuffle(regular, on.lostLevels, false, on.shuffleShips);
     }
     if (on.shuffleForts) {
-        shuffle(fortresses, false, on.shufflePipes, on.shuffleShips);
+        shuffle(fortresses, false, on.pipeSwap, on.shuffleShips);
     }
     if (on.shuffleCastles) {
         shuffle(castles, false, false, false);

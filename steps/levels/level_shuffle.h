@@ -164,28 +164,12 @@ LevelSetOutcome shuffleLevelSetOn(RomImage& image, std::int64_t seed, const std:
                                   std::span<const std::int32_t> bonusWorlds, std::ostream& log);
 
 // The seven switches of the level shuffle.
-struct LevelShuffleSwitches {
-    bool shuffleLevels = false;
-    bool shuffleForts = false;
-    bool shuffleCastles = false;
-    bool shuffleToadItems = false;
-    bool lostLevels = false;
-    bool shufflePipes = false;
-    bool shuffleShips = false;
-};
-
-// The level shuffle's switches among a generation's options.
-constexpr LevelShuffleSwitches levelShuffleSwitches(const GameOptions& o) {
-    return {o.shuffleStages, o.shuffleForts, o.shuffleCastles, o.shuffleToadItems,
-            o.lostLevels,    o.pipeSwap,     o.shuffleShips};
-}
-
-// The level shuffle step: bonus areas, then regular stages, fortresses,
+// The level shuffle step, on the sets the options turn on: bonus areas, then regular stages, fortresses,
 // castles and Toad houses, each with its own draw, each seeing what the one
 // before left. Writes its summary into the state's debug log as it stands
 // (the caller opens and closes it). Returns what every set decided; the
 // restarts all sets needed together are restarts(decisions).
-LevelShuffleDecisions shuffleLevels(RomImage& image, std::int64_t seed, const LevelShuffleSwitches& switches,
+LevelShuffleDecisions shuffleLevels(RomImage& image, std::int64_t seed, const GameOptions& options,
                                     LevelShuffleState& state);
 
 // The fresh starts all sets of a level shuffle needed together.

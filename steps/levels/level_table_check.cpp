@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <string>
 
-#include "core/image_check.h"
 #include "core/world_tables.h"
 #include "steps/levels/airship_spots.h"
 #include "steps/levels/level_shuffle.h"
+#include "steps/table_checks.h"
 
 namespace brimvale {
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 
@@ -21,7 +22,6 @@
 #include "steps/patches/hash_code.h"
 #include "steps/patches/hash_symbols.h"
 #include "support/bps_apply.h"
-#include "support/json_check.h"
 #include "support/run_process.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
@@ -181,7 +181,7 @@ TEST_F(CommandLine, SpoilerIsWrittenBesideTheOutputAndChangesNoByte) {
     EXPECT_EQ(spoiler.rfind("Brimvale Randomizer spoiler log\n\n  Hash          1000, Fire Flower, Note Block", 0), 0u)
         << spoiler.substr(0, 200);
     const auto jsonBytes = test_support::readFile(json);
-    EXPECT_TRUE(test_support::isWellFormedJson(std::string(jsonBytes.begin(), jsonBytes.end())));
+    EXPECT_TRUE(nlohmann::json::accept(std::string(jsonBytes.begin(), jsonBytes.end())));
     // A second, independent reader where one is installed.
     const std::string python =
         "python3 -c \"import json,sys; json.load(open(sys.argv[1]))\" '" + json.string() + "' 2>/dev/null";

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 #include "support/run_process.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"

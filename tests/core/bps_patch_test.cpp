@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/bps_patch.h"
-#include "core/brimvale_generator.h"
 #include "core/crc32.h"
 #include "core/image_identity.h"
 #include "core/random_source.h"
+#include "generator/brimvale_generator.h"
 #include "support/bps_apply.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"

@@ -15,7 +15,7 @@
 #include <iostream>
 #include <string>
 
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 #include "support/golden_cases.h"
 #include "support/sha256.h"
 #include "support/synthetic_image.h"

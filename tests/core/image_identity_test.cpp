@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/brimvale_generator.h"
 #include "core/crc32.h"
 #include "core/image_identity.h"
+#include "generator/brimvale_generator.h"
 #include "support/synthetic_image.h"
 #include "ui/flags_code.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 #include "core/world_tables.h"
 #include "maps/record_marks.h"
 #include "record/game_names.h"

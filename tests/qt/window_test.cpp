@@ -14,18 +14,18 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <stdexcept>
 
 #include "core/bps_patch.h"
-#include "core/brimvale_generator.h"
 #include "core/crc32.h"
 #include "core/diagnostics.h"
 #include "core/image_file.h"
 #include "core/image_identity.h"
+#include "generator/brimvale_generator.h"
 #include "qt/test_services.h"
 #include "steps/patches/hash_symbols.h"
-#include "support/json_check.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
 #include "ui/flags_code.h"
@@ -847,7 +847,7 @@ void WindowTest::realGenerationThroughTheWindow() {
     QCOMPARE(services.messages->entries[1].message.text, services.messages->entries[0].message.text);
     QVERIFY(readFile(output) == *expected);
     QVERIFY(readText(spoilerText).rfind("Brimvale Randomizer spoiler log\n", 0) == 0);
-    QVERIFY(test_support::isWellFormedJson(readText(spoilerJson)));
+    QVERIFY(nlohmann::json::accept(readText(spoilerJson)));
     QVERIFY(readText(folder.path() / "settings" / "randomizerSettings.txt").ends_with("\n1\n1\n"));
 
     // The maps beside them, offered after the success message: declined,

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include "core/brimvale_generator.h"
 #include "core/stage_headers.h"
 #include "core/world_tables.h"
+#include "generator/brimvale_generator.h"
 #include "record/game_names.h"
 #include "record/spoiler_log.h"
 #include "steps/enemies/koopa_kids.h"
@@ -20,8 +20,8 @@
 #include "steps/looks/stage_music.h"
 #include "steps/patches/hash_code.h"
 #include "steps/patches/hash_symbols.h"
-#include "support/json_check.h"
 #include "support/synthetic_image.h"
+#include "workflow/generate_workflow.h"
 
 namespace brimvale {
 namespace {
@@ -69,17 +69,17 @@ TEST(SpoilerJson, EscapesWhatJsonForbidsInAString) {
     EXPECT_EQ(jsonString(notUtf8), replaced);
 }
 
-TEST(SpoilerJson, TheCheckerRefusesBrokenDocuments) {
-    for (const char* bad : {"", "{", "{\"a\":}", "[1,]", "{\"a\" 1}", "\"a\nb\"", "[1] 2", "tru", "-"}) {
-        EXPECT_FALSE(test_support::isWellFormedJson(bad)) << bad;
-    }
-    EXPECT_TRUE(test_support::isWellFormedJson(" {\"a\":[1,-2.5e3,true,null,\"\\u00e9\"],\"b\":{}} "));
-}
-
-TEST(SpoilerFiles, AreNamedAfterTheOutput) {
-    EXPECT_EQ(spoilerTextPathFor("/x/game_42_JYHGV.nes"), "/x/game_42_JYHGV.spoiler.txt");
-    EXPECT_EQ(spoilerJsonPathFor("/x/game_42_JYHGV.nes"), "/x/game_42_JYHGV.spoiler.json");
-    EXPECT_EQ(spoilerJsonPathFor("/x/v1.0/game"), "/x/v1.0/game.spoiler.json");
+// Every file beside the output (patch, spoiler files) comes from one naming
+// rule: the output's ".nes" gives way to the file's ending, and only that.
+TEST(CompanionFiles, AreNamedAfterTheOutput) {
+    EXPECT_EQ(workflow::spoilerPathsFor("/x/game_42_JYHGV.nes"),
+              (std::vector<std::string>{"/x/game_42_JYHGV.spoiler.txt", "/x/game_42_JYHGV.spoiler.json",
+                                        "/x/game_42_JYHGV.spoiler.html"}));
+    EXPECT_EQ(workflow::spoilerPathsFor("/x/v1.0/game"),
+              (std::vector<std::string>{"/x/v1.0/game.spoiler.txt", "/x/v1.0/game.spoiler.json",
+                                        "/x/v1.0/game.spoiler.html"}));
+    EXPECT_EQ(patchPathFor("/x/a.b/game_1_J.K.nes"), "/x/a.b/game_1_J.K.bps");
+    EXPECT_EQ(patchPathFor("/x/v1.0/game"), "/x/v1.0/game.bps");
 }
 
 // The decisions that the output image shows on its own: each is read back

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 #include "steps/patches/hash_symbols.h"
 #include "support/bad_images.h"
 #include "support/golden_cases.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 #include "core/image_identity.h"
 #include "maps/record_marks.h"
 #include "support/synthetic_image.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/bps_patch.h"
-#include "core/brimvale_generator.h"
 #include "core/crc32.h"
 #include "core/image_identity.h"
+#include "generator/brimvale_generator.h"
 #include "steps/patches/hash_symbols.h"
 #include "support/synthetic_image.h"
 #include "ui/flags_code.h"

@@ -17,22 +17,23 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <variant>
 #include <vector>
 
 #include "core/image_file.h"
 #include "maps/record_marks.h"
-#include "record/spoiler_log.h"
 #include "ui/colour_list.h"
 #include "ui/config_folder.h"
 #include "ui/input_checks.h"
 #include "ui/messages.h"
 #include "ui/qt/feedback_link.h"
 #include "ui/qt/hash_pictures.h"
-#include "ui/qt/seed_proposal.h"
 #include "ui/qt/tool_tip_timing.h"
 #include "ui/qt/update_check.h"
+#include "ui/seed_proposal.h"
 #include "ui/settings_file.h"
 #include "ui/window_texts.h"
+#include "workflow/generate_workflow.h"
 
 namespace brimvale {
 
@@ -186,7 +187,7 @@ void MyForm::createControls() {
         switchBoxes_[static_cast<std::size_t>(id)] = checkBox;
         connect(checkBox, &QCheckBox::toggled, this, [this, id](bool ticked) { flags_.setTicked(id, ticked); });
     }
-    changeMusic = switchBoxes_[static_cast<std::size_t>(Switch::musicChange)];
+    changeMusic = switchBoxes_[static_cast<std::size_t>(kSwitchOutsideCode)];
 
     writeSpoiler = new QCheckBox(qs(window::kSpoilerCaption), pageWidgets[window::kSpoilerPage]);
     writeSpoiler->setObjectName(qs(window::kSpoilerBox));
@@ -352,13 +353,9 @@ void MyForm::button2_Click() { proposeNewSeed(); }
 void MyForm::button3_Click() {
     const QString caption = qs(messages::kCaption);
     const std::string path = QFile::encodeName(fileName->text()).toStdString();
-    if (const PathProblem problem = checkInputPath(path); problem != PathProblem::none) {
-        tell(caption, pathMessage(problem));
-        return;
-    }
     const std::string flags = toText(flagNumber->text());
-    if (!isUsableFlagsText(flags)) {
-        tell(caption, messages::kBadFlags);
+    if (const auto refused = workflow::checkPathAndFlags(path, flags)) {
+        tell(caption, refused->message, refused->reason);
         return;
     }
 
@@ -370,13 +367,12 @@ void MyForm::button3_Click() {
         }
     }
 
-    const ParsedSeed parsed = parseSeed(toText(seed->text()));
-    if (!parsed.value) {
-        tell(caption, messages::kBadSeed,
-             parsed.problem == SeedProblem::tooLarge ? "The seed must not be larger than 9223372036854775807."
-                                                     : std::string());
+    const auto parsed = workflow::readSeed(toText(seed->text()));
+    if (const auto* refused = std::get_if<workflow::Refusal>(&parsed)) {
+        tell(caption, refused->message, refused->reason);
         return;
     }
+    const std::int64_t gameSeed = std::get<std::int64_t>(parsed);
 
     // The entry shown in the colour list; a typed text that names no entry
     // chooses none (-1).
@@ -391,7 +387,7 @@ void MyForm::button3_Click() {
         // The wait cursor goes whatever way the generation ends.
         const WaitCursor waiting;
         try {
-            result = services_.generateGame(path, *parsed.value, flags, o);
+            result = services_.generateGame(path, gameSeed, flags, o);
         } catch (const std::exception& e) {
             result = GenerationResult{{}, e.what(), ErrorKind::internal, {}, {}};
         } catch (...) {
@@ -399,7 +395,8 @@ void MyForm::button3_Click() {
         }
     }
     if (result.outputPath.empty()) {
-        tell(caption, messages::kUnexpectedError, messages::failureDetail(result.kind, result.error));
+        const workflow::Refusal failed = workflow::generationFailure(result.kind, result.error);
+        tell(caption, failed.message, failed.reason);
         return;
     }
     // The spoiler log is written before the player is told, so that the one
@@ -410,11 +407,11 @@ void MyForm::button3_Click() {
         // compares before a race and what the image was come below it.
         std::string text =
             messages::success(QFile::decodeName(QByteArray::fromStdString(result.outputPath)).toStdString());
-        text += "\n\nHash: " + patches::hashSymbolLine(*parsed.value, flags);
+        text += "\n\nHash: " + patches::hashSymbolLine(gameSeed, flags);
         for (const std::string& note : result.imageNotes) {
             text += "\n\n" + note;
         }
-        text += shareLinkText(*parsed.value, flags, tunicColor);
+        text += shareLinkText(gameSeed, flags, tunicColor);
         if (spoilerProblem) {
             text += "\n\n" + std::string(messages::kSpoilerWriteError);
         }
@@ -454,32 +451,11 @@ std::optional<std::string> MyForm::writeSpoilerIfTicked(const std::string& path,
         return std::string("The generation kept no record of its decisions.");
     }
     // Each file is written whole or not at all; the detail says which of
-    // them are on disk when one fails. The maps are drawn from the output
-    // image as it was written.
-    const std::string files[] = {spoilerTextPathFor(result.outputPath), spoilerJsonPathFor(result.outputPath),
-                                 maps::spoilerHtmlPathFor(result.outputPath)};
-    for (std::size_t i = 0; i < std::size(files); ++i) {
-        std::optional<std::string> problem;
-        std::string text;
-        if (i == 0) {
-            text = spoilerText(*result.record);
-        } else if (i == 1) {
-            text = spoilerJson(*result.record);
-        } else if (ImageFileRead made = readImageFile(result.outputPath); made.bytes) {
-            text = maps::spoilerHtmlFor(*result.record, RomImage(std::move(*made.bytes)));
-        } else {
-            problem = made.error;
-        }
-        if (!problem) {
-            problem = writeTextBesideOutput(path, files[i], text);
-        }
-        if (problem) {
-            std::string detail = *problem + "\n";
-            for (std::size_t j = 0; j < std::size(files); ++j) {
-                detail += std::string(j < i ? messages::kKeptFile : messages::kNotWrittenFile) + files[j] + "\n";
-            }
-            return detail;
-        }
+    // them are on disk when one fails.
+    const workflow::SpoilerFiles files = workflow::writeSpoilerFiles(
+        path, result.outputPath, *result.record, result.output, [](const std::string&) { return true; });
+    if (files.problem) {
+        return workflow::spoilerFailureDetail(files);
     }
     return std::nullopt;
 }

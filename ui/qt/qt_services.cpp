@@ -12,13 +12,15 @@
 #include <iostream>
 #include <optional>
 #include <system_error>
+#include <variant>
 
-#include "core/brimvale_generator.h"
 #include "core/image_file.h"
+#include "generator/brimvale_generator.h"
 #include "ui/config_folder.h"
 #include "ui/qt/update_check.h"
 #include "ui/share_link.h"
 #include "ui/window_texts.h"
+#include "workflow/generate_workflow.h"
 
 namespace brimvale {
 
@@ -111,7 +113,16 @@ GenerateGame realGenerateGame(std::filesystem::path debugLogPath, std::shared_pt
         auto record = std::make_shared<GenerationRecord>();
         generator.setRecord(record.get());
         GenerationResult result;
-        result.outputPath = generator.generateGame(fileName, seed, flags, options);
+        const auto read = workflow::readImage(generator, fileName);
+        if (const auto* refused = std::get_if<workflow::Refusal>(&read)) {
+            result.error = refused->cause;
+            result.kind = refused->kind;
+            return result;
+        }
+        const auto game =
+            workflow::writeGame(generator, {fileName, std::get<PreparedImage>(read), seed, flags, options},
+                                result.output, [](const std::string&) { return true; });
+        result.outputPath = game.failure ? std::string() : game.image;
         if (result.outputPath.empty()) {
             result.error = generator.lastError();
             result.kind = generator.lastErrorKind();

@@ -17,7 +17,7 @@
 #include "core/game_options.h"
 #include "core/generation_error.h"
 #include "core/image_identity.h"
-#include "record/generation_record.h"
+#include "generator/generation_record.h"
 #include "steps/patches/hash_symbols.h"
 
 class QWidget;
@@ -76,6 +76,8 @@ struct GenerationResult {
     // What the generation decided, for the spoiler log; nothing when the
     // generation gathered none.
     std::shared_ptr<const GenerationRecord> record = nullptr;
+    // The output image, for the spoiler files drawn from it.
+    std::vector<std::uint8_t> output = {};
 };
 
 // One press of "Generate": a fresh generator, given the input path, the seed,

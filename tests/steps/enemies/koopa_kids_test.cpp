@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 #include "steps/enemies/koopa_kids.h"
 #include "support/synthetic_image.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <set>
 
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 #include "steps/enemies/enemy_lists.h"
 #include "steps/enemies/stage_enemies.h"
 #include "support/synthetic_image.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/brimvale_generator.h"
 #include "core/generation_error.h"
-#include "core/image_check.h"
+#include "generator/brimvale_generator.h"
+#include "generator/input_check.h"
 #include "support/synthetic_image.h"
 
 namespace brimvale {

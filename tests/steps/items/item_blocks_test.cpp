@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "core/brimvale_generator.h"
 #include "core/generation_error.h"
+#include "generator/brimvale_generator.h"
 #include "steps/items/item_blocks.h"
 #include "steps/items/object_lists.h"
 #include "support/synthetic_image.h"

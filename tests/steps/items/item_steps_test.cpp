@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 #include "steps/items/anchor.h"
 #include "steps/items/card_game.h"
 #include "support/synthetic_image.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/brimvale_generator.h"
 #include "core/random_source.h"
+#include "generator/brimvale_generator.h"
 #include "steps/overworld/image_diff.h"
 #include "support/synthetic_image.h"
 

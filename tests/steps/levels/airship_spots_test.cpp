@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/brimvale_generator.h"
 #include "core/generation_error.h"
+#include "generator/brimvale_generator.h"
 #include "steps/levels/airship_spots.h"
 
 namespace brimvale {

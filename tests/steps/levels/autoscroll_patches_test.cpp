@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 #include "steps/levels/autoscroll_patches.h"
 #include "support/synthetic_image.h"
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <tuple>
 
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 #include "small_maps.h"
 #include "support/synthetic_image.h"
 

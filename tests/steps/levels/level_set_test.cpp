@@ -5,8 +5,8 @@
 #include <set>
 #include <sstream>
 
-#include "core/brimvale_generator.h"
 #include "core/generation_error.h"
+#include "generator/brimvale_generator.h"
 #include "small_maps.h"
 #include "steps/levels/airship_spots.h"
 #include "steps/levels/autoscroll_patches.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 #include "small_maps.h"
 #include "steps/levels/level_shuffle.h"
 #include "support/synthetic_image.h"

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/brimvale_generator.h"
 #include "core/image_check.h"
 #include "core/world_tables.h"
+#include "generator/brimvale_generator.h"
+#include "steps/table_checks.h"
 #include "support/synthetic_image.h"
 
 namespace brimvale {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 #include "support/synthetic_image.h"
 
 namespace brimvale {

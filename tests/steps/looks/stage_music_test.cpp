@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/brimvale_generator.h"
 #include "core/random_source.h"
 #include "core/stage_headers.h"
+#include "generator/brimvale_generator.h"
 #include "steps/looks/stage_music.h"
 #include "support/synthetic_image.h"
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/brimvale_generator.h"
 #include "core/generation_error.h"
+#include "generator/brimvale_generator.h"
 #include "steps/overworld/pipe_network.h"
 
 namespace brimvale {

@@ -6,9 +6,9 @@
 #include <tuple>
 #include <vector>
 
-#include "core/brimvale_generator.h"
-#include "core/step_plan.h"
 #include "core/world_tables.h"
+#include "generator/brimvale_generator.h"
+#include "generator/step_plan.h"
 #include "steps/overworld/image_diff.h"
 #include "steps/overworld/pipe_network.h"
 #include "support/synthetic_image.h"

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/brimvale_generator.h"
 #include "core/random_source.h"
+#include "generator/brimvale_generator.h"
 #include "steps/overworld/image_diff.h"
 #include "support/synthetic_image.h"
 

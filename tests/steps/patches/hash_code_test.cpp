@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 #include "steps/patches/hash_code.h"
 
 namespace brimvale {

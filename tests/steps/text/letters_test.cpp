@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/brimvale_generator.h"
 #include "core/generation_error.h"
 #include "core/random_source.h"
+#include "generator/brimvale_generator.h"
 #include "steps/text/game_text.h"
 #include "steps/text/letters.h"
 #include "steps/text/text_pools.h"

@@ -1,4 +1,4 @@
-#include "ui/qt/seed_proposal.h"
+#include "ui/seed_proposal.h"
 
 #include "core/random_source.h"
 

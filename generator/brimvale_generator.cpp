@@ -1,4 +1,4 @@
-#include "core/brimvale_generator.h"
+#include "generator/brimvale_generator.h"
 
 #include <exception>
 #include <new>
@@ -6,10 +6,10 @@
 #include "core/bps_patch.h"
 #include "core/crc32.h"
 #include "core/generation_error.h"
-#include "core/image_check.h"
 #include "core/image_file.h"
 #include "core/version.h"
 #include "core/world_tables.h"
+#include "generator/input_check.h"
 #include "steps/enemies/koopa_kids.h"
 #include "steps/enemies/stage_enemies.h"
 #include "steps/items/anchor.h"
@@ -105,19 +105,33 @@ std::string BrimvaleGenerator::generateGame(const std::string& fileName, std::in
     lastError_.clear();
     writtenFiles_.clear();
     try {
+        auto input = readInput(fileName);
+        if (!input) {
+            return {};
+        }
+        std::vector<std::uint8_t> output;
+        return generateFromImage(fileName, *input, output, seed, flags, options);
+    } catch (...) {
+        failWithCurrentException();
+    }
+    return {};
+}
+
+std::optional<PreparedImage> BrimvaleGenerator::readInput(const std::string& fileName) {
+    lastError_.clear();
+    try {
         diagnose(DiagnosticStream::standardError, "Reading file");
         auto input = readImageFile(fileName);
         if (!input.bytes) {
             diagnose(DiagnosticStream::standardOutput, "Error opening file.");
             fail(input.kind, input.error);
-            return {};
+            return std::nullopt;
         }
-        std::vector<std::uint8_t> output;
-        return generateFromImage(fileName, prepareInput(std::move(*input.bytes)), output, seed, flags, options);
+        return prepareInput(std::move(*input.bytes));
     } catch (...) {
         failWithCurrentException();
     }
-    return {};
+    return std::nullopt;
 }
 
 std::string BrimvaleGenerator::generateFromImage(const std::string& fileName, std::span<const std::uint8_t> input,
@@ -359,7 +373,7 @@ void BrimvaleGenerator::runStep(const PlannedStep& planned, const GameOptions& o
         case Step::shuffleLevels: {
             const DebugLogSession log(debugLog, debugLogPath_);
             auto state = levelShuffleState();
-            r.levelShuffle = levels::shuffleLevels(image, s, levels::levelShuffleSwitches(o), state);
+            r.levelShuffle = levels::shuffleLevels(image, s, o, state);
             break;
         }
         case Step::randomizeHammerSpots: r.hammerSpots = levels::randomizeHammerSpots(image, s); break;
@@ -406,9 +420,15 @@ void BrimvaleGenerator::shuffleLevels(std::int64_t seed, bool shuffleLevels, boo
                                       bool shuffleToadItems, bool lostLevels, bool shufflePipes, bool shuffleShips) {
     const DebugLogSession log(debugLog, debugLogPath_);
     auto state = levelShuffleState();
-    levels::shuffleLevels(
-        romImage, seed,
-        {shuffleLevels, shuffleForts, shuffleCastles, shuffleToadItems, lostLevels, shufflePipes, shuffleShips}, state);
+    GameOptions on;
+    on.shuffleStages = shuffleLevels;
+    on.shuffleForts = shuffleForts;
+    on.shuffleCastles = shuffleCastles;
+    on.shuffleToadItems = shuffleToadItems;
+    on.lostLevels = lostLevels;
+    on.pipeSwap = shufflePipes;
+    on.shuffleShips = shuffleShips;
+    levels::shuffleLevels(romImage, seed, on, state);
 }
 
 void BrimvaleGenerator::randomizeHammerSpots(std::int64_t seed) { levels::randomizeHammerSpots(romImage, seed); }
@@ -478,20 +498,6 @@ std::vector<std::uint8_t> makeGenerationPatch(std::span<const std::uint8_t> inpu
     }
     return makeBpsPatch(input, output, bpsPatchMetadata(seed, flags, options.musicChange, options.tunicColor), shift,
                         sourceCrc);
-}
-
-std::string patchPathFor(const std::string& outputPath) {
-    constexpr std::string_view kImageEnding = ".nes";
-    const bool endsInNes =
-        outputPath.size() >= kImageEnding.size() &&
-        outputPath.compare(outputPath.size() - kImageEnding.size(), kImageEnding.size(), kImageEnding) == 0;
-    return (endsInNes ? outputPath.substr(0, outputPath.size() - kImageEnding.size()) : outputPath) + ".bps";
-}
-
-std::string outputPathFor(const std::string& fileName, std::int64_t seed, const std::string& flags) {
-    const auto dot = fileName.rfind('.');
-    std::string path = dot == std::string::npos ? fileName : fileName.substr(0, dot);
-    return path + "_" + toString(seed) + "_" + flags + ".nes";
 }
 
 }  // namespace brimvale

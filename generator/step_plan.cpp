@@ -1,10 +1,8 @@
-#include "core/step_plan.h"
+#include "generator/step_plan.h"
 
 #include "core/random_source.h"
 
 namespace brimvale {
-
-GameOptions allOptionsOn(std::int32_t tunicColor) { return optionsWith(SwitchSet::all(), tunicColor); }
 
 std::vector<PlannedStep> planSteps(std::int64_t playersSeed, const GameOptions& options) {
     RandomSource master(playersSeed);

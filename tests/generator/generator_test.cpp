@@ -7,9 +7,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/brimvale_generator.h"
 #include "core/crc32.h"
-#include "core/image_check.h"
+#include "generator/brimvale_generator.h"
+#include "generator/input_check.h"
 #include "steps/patches/hash_code.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"

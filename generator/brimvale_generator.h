@@ -14,9 +14,10 @@
 #include "core/game_options.h"
 #include "core/generation_error.h"
 #include "core/image_identity.h"
+#include "core/output_names.h"
 #include "core/rom_image.h"
-#include "core/step_plan.h"
-#include "record/generation_record.h"
+#include "generator/generation_record.h"
+#include "generator/step_plan.h"
 #include "steps/levels/bonus_worlds.h"
 #include "steps/overworld/pipe_network.h"
 #include "steps/patches/hash_symbols.h"
@@ -69,6 +70,10 @@ public:
     // dump identified against this generator's known images and the input
     // check taken, for any number of generations.
     PreparedImage prepareInput(std::vector<std::uint8_t> file) const;
+    // Reads fileName as generateGame reads it, with its diagnostic lines, and
+    // prepares it; nothing, with the reason in lastError(), when it cannot be
+    // read. No exception leaves it.
+    std::optional<PreparedImage> readInput(const std::string& fileName);
 
     // The generation on an image in memory: no file is read or written.
     // Returns the output image, or nothing with the reason in lastError().
@@ -222,10 +227,6 @@ public:
 // The decimal text of a 64-bit signed integer.
 std::string toString(std::int64_t n);
 
-// The output path: the input path cut before its last ".", then "_", the
-// seed, "_", the flags text and ".nes".
-std::string outputPathFor(const std::string& fileName, std::int64_t seed, const std::string& flags);
-
 // A generation's patch from the player's file (input, as it was read) to its
 // output, with the settings that made it in the metadata. identity is what
 // the generation found the input to be (inputIdentity()): whether it put a
@@ -233,8 +234,5 @@ std::string outputPathFor(const std::string& fileName, std::int64_t seed, const 
 std::vector<std::uint8_t> makeGenerationPatch(std::span<const std::uint8_t> input, std::span<const std::uint8_t> output,
                                               const ImageIdentity& identity, std::int64_t seed,
                                               const std::string& flags, const GameOptions& options);
-
-// The patch's path: the output path with ".bps" in place of its ".nes".
-std::string patchPathFor(const std::string& outputPath);
 
 }  // namespace brimvale

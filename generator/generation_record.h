@@ -8,7 +8,7 @@
 
 #include "core/game_options.h"
 #include "core/level_pointers.h"
-#include "core/step_plan.h"
+#include "generator/step_plan.h"
 #include "steps/enemies/enemy_decisions.h"
 #include "steps/items/item_decisions.h"
 #include "steps/levels/level_decisions.h"

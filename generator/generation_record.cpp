@@ -1,4 +1,4 @@
-#include "record/generation_record.h"
+#include "generator/generation_record.h"
 
 namespace brimvale {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/random_source.h"
-#include "core/step_plan.h"
+#include "generator/step_plan.h"
 
 namespace brimvale {
 namespace {

@@ -1,0 +1,34 @@
+#include "core/output_names.h"
+
+namespace brimvale {
+
+namespace {
+
+constexpr std::string_view kImageEnding = ".nes";
+
+}  // namespace
+
+std::string withSuffixForEnding(std::string_view name, std::string_view suffix) {
+    const std::size_t dot = name.rfind('.');
+    std::string path(dot == std::string_view::npos ? name : name.substr(0, dot));
+    path += suffix;
+    return path;
+}
+
+std::string outputPathFor(std::string_view fileName, std::int64_t seed, std::string_view flags) {
+    std::string suffix = "_" + std::to_string(seed) + "_";
+    suffix += flags;
+    suffix += kImageEnding;
+    return withSuffixForEnding(fileName, suffix);
+}
+
+std::string companionPathFor(std::string_view outputPath, std::string_view ending) {
+    if (outputPath.ends_with(kImageEnding)) {
+        return withSuffixForEnding(outputPath, ending);
+    }
+    std::string path(outputPath);
+    path += ending;
+    return path;
+}
+
+}  // namespace brimvale

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Runs scripts/check-layers.py on small trees: a tree in order passes, and
+each kind of wrong include fails with its line named."""
+
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-layers.py"
+FOLDERS = ["platform", "core", "steps", "generator", "record", "maps", "ui", "ui/qt", "workflow", "web", "app"]
+
+# (file, its text, the words the report must hold; None: the tree passes)
+CASES = [
+    ("generator/g.cpp", '#include "steps/s.h"\n#include "core/c.h"\n#include <vector>\n', None),
+    ("app/main.cpp", '#include "ui/qt/w.h"\n#include "workflow/w.h"\n', None),
+    ("core/c.cpp", '#include "generator/g.h"\n', "core/c.cpp:1: core includes generator/g.h"),
+    ("steps/levels/s.cpp", '#include <string>\n#include "record/r.h"\n', "steps/levels/s.cpp:2"),
+    ("generator/g.cpp", '#  include "record/spoiler_log.h"\n', "generator includes record/spoiler_log.h"),
+    ("ui/f.cpp", '#include "ui/qt/seed_proposal.h"\n', "ui includes ui/qt/seed_proposal.h"),
+    ("web/m.cpp", '#include "ui/qt/seed_proposal.h"\n', "web includes ui/qt"),
+    ("ui/qt/w.cpp", '#include "app/command_line.h"\n', "ui/qt includes app/command_line.h"),
+    ("workflow/w.cpp", "#include <QString>\n", "toolkit"),
+    ("core/e.cpp", "#include <emscripten/val.h>\n", "Emscripten"),
+]
+
+
+def run(case):
+    name, text, expected = case
+    with tempfile.TemporaryDirectory() as root:
+        for folder in FOLDERS:
+            (pathlib.Path(root) / folder).mkdir(parents=True, exist_ok=True)
+        path = pathlib.Path(root) / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text)
+        done = subprocess.run([sys.executable, str(SCRIPT), root], capture_output=True, text=True)
+    if expected is None:
+        return done.returncode == 0 and done.stdout == "", done.stdout
+    return done.returncode == 1 and expected in done.stdout, done.stdout
+
+
+def main():
+    failed = 0
+    for case in CASES:
+        ok, report = run(case)
+        if not ok:
+            failed += 1
+            print(f"FAILED {case[0]}: {case[1]!r} expected {case[2]!r}, got {report!r}")
+    print(f"{len(CASES) - failed} of {len(CASES)} cases passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

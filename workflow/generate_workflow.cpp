@@ -1,0 +1,197 @@
+#include "workflow/generate_workflow.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "core/image_file.h"
+#include "core/output_names.h"
+#include "maps/record_marks.h"
+#include "record/spoiler_log.h"
+#include "ui/input_checks.h"
+#include "ui/messages.h"
+
+namespace brimvale::workflow {
+
+std::string renderSpoilerText(const GenerationRecord& record, std::span<const std::uint8_t>) {
+    return spoilerText(record);
+}
+
+std::string renderSpoilerJson(const GenerationRecord& record, std::span<const std::uint8_t>) {
+    return spoilerJson(record);
+}
+
+std::string renderSpoilerHtml(const GenerationRecord& record, std::span<const std::uint8_t> output) {
+    return maps::spoilerHtmlFor(record, RomImage(std::vector<std::uint8_t>(output.begin(), output.end())));
+}
+
+std::vector<std::string> spoilerPathsFor(const std::string& outputPath) {
+    std::vector<std::string> paths;
+    for (const SpoilerFile& file : kSpoilerFiles) {
+        paths.push_back(companionPathFor(outputPath, file.ending));
+    }
+    return paths;
+}
+
+std::optional<Refusal> checkPath(const std::string& path) {
+    if (const PathProblem problem = checkInputPath(path); problem != PathProblem::none) {
+        return Refusal{std::string(pathMessage(problem)), {}, ErrorKind::imageRefused, false, {}};
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> checkFlags(const std::string& flags) {
+    if (!isUsableFlagsText(flags)) {
+        return Refusal{std::string(messages::kBadFlags), {}, ErrorKind::imageRefused, false, {}};
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> checkPathAndFlags(const std::string& path, const std::string& flags) {
+    if (auto refused = checkPath(path)) {
+        return refused;
+    }
+    return checkFlags(flags);
+}
+
+std::variant<std::int64_t, Refusal> readSeed(const std::string& seedText) {
+    const ParsedSeed parsed = parseSeed(seedText);
+    if (parsed.value) {
+        return *parsed.value;
+    }
+    return Refusal{std::string(messages::kBadSeed),
+                   parsed.problem == SeedProblem::tooLarge ? std::string(messages::kSeedTooLarge) : std::string(),
+                   ErrorKind::imageRefused,
+                   true,
+                   {}};
+}
+
+Refusal generationFailure(ErrorKind kind, const std::string& reason) {
+    return Refusal{std::string(messages::kUnexpectedError), messages::failureDetail(kind, reason), kind, true, reason};
+}
+
+BytesOutcome generateFromBytes(const BytesRequest& request) {
+    BytesOutcome outcome;
+    if (auto refused = checkPathAndFlags(request.fileName, request.flags)) {
+        outcome.refusal = std::move(refused);
+        return outcome;
+    }
+    auto seed = readSeed(request.seedText);
+    if (auto* refused = std::get_if<Refusal>(&seed)) {
+        outcome.refusal = std::move(*refused);
+        return outcome;
+    }
+    outcome.seed = std::get<std::int64_t>(seed);
+    BrimvaleGenerator generator;
+    // Every generation gathers its record as the steps run, at no cost worth
+    // a slower path; the spoiler is made from it only when it is wanted.
+    generator.setRecord(&outcome.record);
+    if (!generator.randomizeImageInto(request.image, outcome.output, outcome.seed, request.flags, request.options)) {
+        // The page's reason is the generator's own, as it always was.
+        outcome.refusal = Refusal{std::string(messages::kUnexpectedError), generator.lastError(),
+                                  generator.lastErrorKind(), true, generator.lastError()};
+        return outcome;
+    }
+    outcome.outputName = outputPathFor(request.fileName, outcome.seed, request.flags);
+    outcome.identity = generator.inputIdentity();
+    outcome.hashPictures = generator.hashPictures();
+    if (request.makePatch) {
+        // The patch turns the player's file, as it was chosen, into the
+        // output: the same bytes as the command line's.
+        outcome.patch = makeGenerationPatch(request.image, outcome.output, outcome.identity, outcome.seed,
+                                            request.flags, request.options);
+        outcome.patchName = patchPathFor(outcome.outputName);
+    }
+    if (request.renderSpoiler) {
+        for (const SpoilerFile& file : kSpoilerFiles) {
+            outcome.spoiler.push_back({file.key, companionPathFor(outcome.outputName, file.ending),
+                                       file.render(outcome.record, outcome.output)});
+        }
+    }
+    return outcome;
+}
+
+std::variant<PreparedImage, Refusal> readImage(BrimvaleGenerator& generator, const std::string& path) {
+    if (auto input = generator.readInput(path)) {
+        return std::move(*input);
+    }
+    return generationFailure(generator.lastErrorKind(), generator.lastError());
+}
+
+SpoilerFiles writeSpoilerFiles(const std::string& inputPath, const std::string& outputPath,
+                               const GenerationRecord& record, std::span<const std::uint8_t> output,
+                               const std::function<bool(const std::string&)>& written) {
+    SpoilerFiles files;
+    bool listed = true;
+    for (const SpoilerFile& file : kSpoilerFiles) {
+        const std::string path = companionPathFor(outputPath, file.ending);
+        if (!listed) {
+            break;
+        }
+        if (files.problem) {
+            files.notWritten.push_back(path);
+        } else if (auto problem = writeTextBesideOutput(inputPath, path, file.render(record, output))) {
+            files.notWritten.push_back(path);
+            files.problem = std::move(problem);
+        } else {
+            files.written.push_back(path);
+            listed = written(path);
+        }
+    }
+    return files;
+}
+
+std::string spoilerFailureDetail(const SpoilerFiles& files) {
+    std::string detail = files.problem.value_or(std::string()) + "\n";
+    for (const std::string& path : files.written) {
+        detail += std::string(messages::kKeptFile) + path + "\n";
+    }
+    for (const std::string& path : files.notWritten) {
+        detail += std::string(messages::kNotWrittenFile) + path + "\n";
+    }
+    return detail;
+}
+
+WrittenGame writeGame(BrimvaleGenerator& generator, const FileGame& game, std::vector<std::uint8_t>& output,
+                      const std::function<bool(const std::string&)>& written) {
+    WrittenGame result;
+    const std::string image =
+        generator.generateFromImage(game.inputPath, game.input, output, game.seed, game.flags, game.options);
+    bool listed = true;
+    for (const std::string& path : generator.writtenFiles()) {
+        result.written.push_back(path);
+        listed = written(path) && listed;
+    }
+    if (result.written.empty()) {
+        // Nothing of this game is on disk: the generation or its image failed.
+        result.failure = generationFailure(generator.lastErrorKind(), generator.lastError());
+        return result;
+    }
+    result.image = result.written.front();
+    if (!listed) {
+        return result;  // nothing more is written that could not be listed
+    }
+    if (image.empty()) {
+        // The image is there, its patch is not: the spoiler is not written either.
+        result.notWritten.push_back(patchPathFor(result.image));
+        result.failure = generationFailure(generator.lastErrorKind(), generator.lastError());
+        if (game.writeSpoiler) {
+            for (std::string& path : spoilerPathsFor(result.image)) {
+                result.notWritten.push_back(std::move(path));
+            }
+        }
+        return result;
+    }
+    if (game.writeSpoiler) {
+        SpoilerFiles files = writeSpoilerFiles(game.inputPath, result.image, generator.record(), output, written);
+        result.written.insert(result.written.end(), files.written.begin(), files.written.end());
+        result.notWritten = std::move(files.notWritten);
+        if (files.problem) {
+            result.failure = Refusal{
+                std::string(messages::kSpoilerWriteError), std::move(*files.problem), ErrorKind::fileSystem, true, {}};
+        }
+    }
+    return result;
+}
+
+}  // namespace brimvale::workflow
