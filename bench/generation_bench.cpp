@@ -10,10 +10,10 @@
 namespace brimvale {
 namespace {
 
-// A whole generation in memory, every option on, from an image read (and
-// so identified) once.
-void BM_GenerateInMemory(benchmark::State& state) {
-    const PreparedImage image = prepareImage(test_support::buildSyntheticImage(1));
+// A whole generation in memory, every option on, from the image as the
+// caller holds it.
+template <class Image>
+void generateInMemory(benchmark::State& state, const Image& image) {
     const GameOptions options = allOptionsOn();
     std::int64_t seed = 1;
     for (auto _ : state) {
@@ -26,23 +26,17 @@ void BM_GenerateInMemory(benchmark::State& state) {
         }
     }
 }
+
+// From an image read (and so identified) once.
+void BM_GenerateInMemory(benchmark::State& state) {
+    generateInMemory(state, prepareImage(test_support::buildSyntheticImage(1)));
+}
 BENCHMARK(BM_GenerateInMemory)->Unit(benchmark::kMicrosecond);
 
 // The same from the bytes alone, identifying the image (its CRC-32) every
 // time, as a front end that does not keep a prepared input does.
 void BM_GenerateInMemoryFromBytes(benchmark::State& state) {
-    const auto image = test_support::buildSyntheticImage(1);
-    const GameOptions options = allOptionsOn();
-    std::int64_t seed = 1;
-    for (auto _ : state) {
-        BrimvaleGenerator generator;
-        auto output = generator.randomizeImage(image, seed++, "JYHHB", options);
-        benchmark::DoNotOptimize(output);
-        if (!output) {
-            state.SkipWithError(generator.lastError().c_str());
-            break;
-        }
-    }
+    generateInMemory(state, test_support::buildSyntheticImage(1));
 }
 BENCHMARK(BM_GenerateInMemoryFromBytes)->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,7 @@
 
 #include "core/crc32.h"
 #include "core/image_identity.h"
+#include "core/xml_text.h"
 
 namespace brimvale {
 
@@ -269,20 +270,6 @@ std::optional<Number> wholeNumber(const std::optional<std::string>& text) {
 }
 
 constexpr std::string_view kProgram = "Brimvale Randomizer";
-
-std::string escapeXml(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 

@@ -47,22 +47,6 @@ std::string spotText(const MapSpot& spot) {
            std::to_string(spot.column);
 }
 
-std::string escapeXml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string renderWorldSvg(const WorldMap& map, const MapMarks& marks) {
     const int width = map.screens * kScreenWidth;
     std::ostringstream out;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/xml_text.h"
 #include "maps/map_marks.h"
 #include "maps/world_map.h"
 
@@ -20,9 +21,6 @@ bool spotOnMap(const MapSpot& spot, int screens);
 
 // "screen 2, row 5, column 3" (screens counted from 1 for the reader).
 std::string spotText(const MapSpot& spot);
-
-// Text made safe inside XML and HTML elements and attribute values.
-std::string escapeXml(std::string_view text);
 
 // The world's map as one SVG element: the drawn screens as an embedded PNG,
 // or a plain grid of the screens when the map is not drawn, with every mark
