@@ -16,7 +16,11 @@ std::string withSuffixForEnding(std::string_view name, std::string_view suffix) 
 }
 
 std::string outputPathFor(std::string_view fileName, std::int64_t seed, std::string_view flags) {
-    std::string suffix = "_" + std::to_string(seed) + "_";
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) about a
+    // string sum that starts from a literal.
+    std::string suffix(1, '_');
+    suffix += std::to_string(seed);
+    suffix += '_';
     suffix += flags;
     suffix += kImageEnding;
     return withSuffixForEnding(fileName, suffix);

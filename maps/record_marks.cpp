@@ -52,8 +52,16 @@ struct Named {
 };
 
 Named inputName(const GenerationRecord& record, const levels::SpotRef& spot, int onWorld) {
-    const std::string shortName =
-        (spot.world == onWorld ? "" : "W" + std::to_string(spot.world) + " ") + "e" + std::to_string(spot.entry);
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) about a
+    // string sum that starts from a literal.
+    std::string shortName;
+    if (spot.world != onWorld) {
+        shortName += 'W';
+        shortName += std::to_string(spot.world);
+        shortName += ' ';
+    }
+    shortName += 'e';
+    shortName += std::to_string(spot.entry);
     const LevelPointers* level = inputLevel(record, spot);
     if (level == nullptr) {
         return {spotRefText(spot), shortName, std::nullopt};
