@@ -11,8 +11,6 @@ namespace brimvale {
 using namespace brimvale::levels;
 namespace {
 
-constexpr GameOptions kEverySet = allOptionsOn();
-
 // The level shuffle with every set, the lost levels, the pipe rule and the
 // World 8 ships, on an image the airship patch has run on, as a generation
 // with every option on runs it. Reports the most restarts any one shuffle
@@ -29,8 +27,8 @@ void BM_LevelShuffle(benchmark::State& state) {
         generator.setImage(patched);
         state.ResumeTiming();
         auto shuffleState = generator.levelShuffleState();
-        mostRestarts =
-            std::max(mostRestarts, restarts(shuffleLevels(generator.romImage, seed++, kEverySet, shuffleState)));
+        mostRestarts = std::max(
+            mostRestarts, restarts(shuffleLevels(generator.romImage, seed++, levels::kEveryLevelSet, shuffleState)));
         benchmark::DoNotOptimize(generator.romImage.data().data());
     }
     state.counters["most_restarts"] = mostRestarts;

@@ -373,7 +373,7 @@ void BrimvaleGenerator::runStep(const PlannedStep& planned, const GameOptions& o
         case Step::shuffleLevels: {
             const DebugLogSession log(debugLog, debugLogPath_);
             auto state = levelShuffleState();
-            r.levelShuffle = levels::shuffleLevels(image, s, o, state);
+            r.levelShuffle = levels::shuffleLevels(image, s, levelSetsFor(o), state);
             break;
         }
         case Step::randomizeHammerSpots: r.hammerSpots = levels::randomizeHammerSpots(image, s); break;
@@ -420,15 +420,9 @@ void BrimvaleGenerator::shuffleLevels(std::int64_t seed, bool shuffleLevels, boo
                                       bool shuffleToadItems, bool lostLevels, bool shufflePipes, bool shuffleShips) {
     const DebugLogSession log(debugLog, debugLogPath_);
     auto state = levelShuffleState();
-    GameOptions on;
-    on.shuffleStages = shuffleLevels;
-    on.shuffleForts = shuffleForts;
-    on.shuffleCastles = shuffleCastles;
-    on.shuffleToadItems = shuffleToadItems;
-    on.lostLevels = lostLevels;
-    on.pipeSwap = shufflePipes;
-    on.shuffleShips = shuffleShips;
-    levels::shuffleLevels(romImage, seed, on, state);
+    levels::shuffleLevels(
+        romImage, seed,
+        {shuffleLevels, shuffleForts, shuffleCastles, shuffleToadItems, lostLevels, shufflePipes, shuffleShips}, state);
 }
 
 void BrimvaleGenerator::randomizeHammerSpots(std::int64_t seed) { levels::randomizeHammerSpots(romImage, seed); }
@@ -476,6 +470,11 @@ void BrimvaleGenerator::writeFixedTexts() { patches::writeFixedTexts(romImage); 
 void BrimvaleGenerator::fixBugs() { patches::fixBugs(romImage); }
 void BrimvaleGenerator::addHashCode(std::int64_t seed, std::string flags) {
     patches::addHashCode(romImage, seed, flags);
+}
+
+levels::LevelSets levelSetsFor(const GameOptions& o) {
+    return {o.shuffleStages, o.shuffleForts, o.shuffleCastles, o.shuffleToadItems,
+            o.lostLevels,    o.pipeSwap,     o.shuffleShips};
 }
 
 std::string toString(std::int64_t n) { return std::to_string(n); }

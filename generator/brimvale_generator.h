@@ -19,6 +19,7 @@
 #include "generator/generation_record.h"
 #include "generator/step_plan.h"
 #include "steps/levels/bonus_worlds.h"
+#include "steps/levels/level_shuffle.h"
 #include "steps/overworld/pipe_network.h"
 #include "steps/patches/hash_symbols.h"
 
@@ -223,6 +224,9 @@ private:
 public:
     const std::filesystem::path& debugLogPath() const { return debugLogPath_; }
 };
+
+// The level sets the level shuffle step runs for a generation's options.
+levels::LevelSets levelSetsFor(const GameOptions& options);
 
 // The decimal text of a 64-bit signed integer.
 std::string toString(std::int64_t n);

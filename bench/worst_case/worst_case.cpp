@@ -75,8 +75,8 @@ SearchCounts searchCountsOf(BrimvaleGenerator& generator, std::vector<std::uint8
         for (const auto& planned : brimvale::planSteps(seed, o)) {
             if (planned.step == brimvale::Step::shuffleLevels) {
                 auto shuffleState = generator.levelShuffleState();
-                counts.levelSetRestarts = brimvale::levels::restarts(
-                    brimvale::levels::shuffleLevels(generator.romImage, planned.seed, o, shuffleState));
+                counts.levelSetRestarts = brimvale::levels::restarts(brimvale::levels::shuffleLevels(
+                    generator.romImage, planned.seed, brimvale::levelSetsFor(o), shuffleState));
             } else if (planned.step == brimvale::Step::randomizeOverworldPipes) {
                 const auto report = brimvale::overworld::shuffleOverworldPipes(generator.romImage, planned.seed);
                 counts.pipeAttempts = *std::max_element(report.attempts.begin(), report.attempts.end());

@@ -394,8 +394,7 @@ int restarts(const LevelShuffleDecisions& decisions) {
     return total;
 }
 
-LevelShuffleDecisions shuffleLevels(RomImage& image, std::int64_t seed, const GameOptions& on,
-                                    LevelShuffleState& state) {
+LevelShuffleDecisions shuffleLevels(RomImage& image, std::int64_t seed, const LevelSets& on, LevelShuffleState& state) {
     const std::vector<int> regular(kRegularStageTiles.begin(), kRegularStageTiles.end());
     const std::vector<int> fortresses(kFortressTiles.begin(), kFortressTiles.end());
     const std::vector<int> castles(kCastleTiles.begin(), kCastleTiles.end());
@@ -410,7 +409,7 @@ LevelShuffleDecisions shuffleLevels(RomImage& image, std::int64_t seed, const Ga
                                      .decisions);
     };
 
-    if (on.shuffleStages) {
+    if (on.regularStages) {
         shuffleBonusWorlds(state, next());
         writeBonusWorldInfo(image, state);
         for (std::size_t w = 0; w < state.bonusWorlds.size(); ++w) {
@@ -418,15 +417,15 @@ LevelShuffleDecisions shuffleLevels(RomImage& image, std::int64_t seed, const Ga
                                   std::to_string(state.bonusWorlds[w]) + "\n";
         }
         decisions.bonusWorlds.assign(state.bonusWorlds.begin(), state.bonusWorlds.end());
-        shuffle(regular, on.lostLevels, false, on.shuffleShips);
+        shuffle(regular, on.lostLevelsJoin, false, on.shipsJoin);
     }
-    if (on.shuffleForts) {
-        shuffle(fortresses, false, on.pipeSwap, on.shuffleShips);
+    if (on.fortresses) {
+        shuffle(fortresses, false, on.pipeRule, on.shipsJoin);
     }
-    if (on.shuffleCastles) {
+    if (on.castles) {
         shuffle(castles, false, false, false);
     }
-    if (on.shuffleToadItems) {
+    if (on.toadHouses) {
         shuffle(toadHouses, false, false, false);
     }
     return decisions;

@@ -6,7 +6,6 @@
 #include <span>
 #include <vector>
 
-#include "core/game_options.h"
 #include "core/rom_image.h"
 #include "steps/levels/bonus_worlds.h"
 #include "steps/levels/level_decisions.h"
@@ -163,13 +162,27 @@ LevelSetOutcome shuffleLevelSetOn(RomImage& image, std::int64_t seed, const std:
                                   bool lostLevels, bool shufflePipes, bool shuffleShips,
                                   std::span<const std::int32_t> bonusWorlds, std::ostream& log);
 
-// The seven switches of the level shuffle.
-// The level shuffle step, on the sets the options turn on: bonus areas, then regular stages, fortresses,
+// Which level sets the level shuffle step runs, and with what, in the step's
+// own terms (the generator chooses them from the options).
+struct LevelSets {
+    bool regularStages = false;  // with the bonus areas before them
+    bool fortresses = false;     // with their locks
+    bool castles = false;        // with their airships
+    bool toadHouses = false;
+    bool lostLevelsJoin = false;  // the lost levels join the regular stages
+    bool pipeRule = false;        // fortresses keep the pipe network reachable
+    bool shipsJoin = false;       // the World 8 ships join stages and fortresses
+
+    bool operator==(const LevelSets&) const = default;
+};
+inline constexpr LevelSets kEveryLevelSet{true, true, true, true, true, true, true};
+
+// The level shuffle step, on the sets chosen: bonus areas, then regular stages, fortresses,
 // castles and Toad houses, each with its own draw, each seeing what the one
 // before left. Writes its summary into the state's debug log as it stands
 // (the caller opens and closes it). Returns what every set decided; the
 // restarts all sets needed together are restarts(decisions).
-LevelShuffleDecisions shuffleLevels(RomImage& image, std::int64_t seed, const GameOptions& options,
+LevelShuffleDecisions shuffleLevels(RomImage& image, std::int64_t seed, const LevelSets& sets,
                                     LevelShuffleState& state);
 
 // The fresh starts all sets of a level shuffle needed together.
