@@ -11,32 +11,36 @@ namespace brimvale {
 namespace {
 
 // A whole generation in memory, every option on, from the image as the
-// caller holds it.
-template <class Image>
-void generateInMemory(benchmark::State& state, const Image& image) {
+// caller holds it; then what a front end does with the output (afterwards
+// receives the generator, the input, the output and the seed used).
+template <class Image, class Afterwards>
+void generateInMemory(benchmark::State& state, const Image& image, Afterwards afterwards) {
     const GameOptions options = allOptionsOn();
     std::int64_t seed = 1;
     for (auto _ : state) {
         BrimvaleGenerator generator;
-        auto output = generator.randomizeImage(image, seed++, "JYHHB", options);
+        auto output = generator.randomizeImage(image, seed, "JYHHB", options);
         benchmark::DoNotOptimize(output);
         if (!output) {
             state.SkipWithError(generator.lastError().c_str());
             break;
         }
+        afterwards(generator, image, *output, seed++);
     }
 }
+constexpr auto kNothingAfterwards = [](const BrimvaleGenerator&, const auto&, const std::vector<std::uint8_t>&,
+                                       std::int64_t) {};
 
 // From an image read (and so identified) once.
 void BM_GenerateInMemory(benchmark::State& state) {
-    generateInMemory(state, prepareImage(test_support::buildSyntheticImage(1)));
+    generateInMemory(state, prepareImage(test_support::buildSyntheticImage(1)), kNothingAfterwards);
 }
 BENCHMARK(BM_GenerateInMemory)->Unit(benchmark::kMicrosecond);
 
 // The same from the bytes alone, identifying the image (its CRC-32) every
 // time, as a front end that does not keep a prepared input does.
 void BM_GenerateInMemoryFromBytes(benchmark::State& state) {
-    generateInMemory(state, test_support::buildSyntheticImage(1));
+    generateInMemory(state, test_support::buildSyntheticImage(1), kNothingAfterwards);
 }
 BENCHMARK(BM_GenerateInMemoryFromBytes)->Unit(benchmark::kMicrosecond);
 
@@ -44,46 +48,30 @@ BENCHMARK(BM_GenerateInMemoryFromBytes)->Unit(benchmark::kMicrosecond);
 // symbols and the patch from the image to the output (the page's figure
 // beside this one shows what the browser adds).
 void BM_GenerateHashAndPatch(benchmark::State& state) {
-    const auto image = test_support::buildSyntheticImage(1);
-    const GameOptions options = allOptionsOn();
-    std::int64_t seed = 1;
-    for (auto _ : state) {
-        BrimvaleGenerator generator;
-        auto output = generator.randomizeImage(image, seed, "JYHHB", options);
-        if (!output) {
-            state.SkipWithError(generator.lastError().c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(patches::hashSymbolNames(seed, "JYHHB"));
-        auto patch = makeGenerationPatch(image, *output, generator.inputIdentity(), seed++, "JYHHB", options);
-        benchmark::DoNotOptimize(patch);
-    }
+    generateInMemory(state, test_support::buildSyntheticImage(1),
+                     [](const BrimvaleGenerator& generator, const std::vector<std::uint8_t>& image,
+                        const std::vector<std::uint8_t>& output, std::int64_t seed) {
+                         benchmark::DoNotOptimize(patches::hashSymbolNames(seed, "JYHHB"));
+                         auto patch = makeGenerationPatch(image, output, generator.inputIdentity(), seed, "JYHHB",
+                                                          allOptionsOn());
+                         benchmark::DoNotOptimize(patch);
+                     });
 }
 BENCHMARK(BM_GenerateHashAndPatch)->Unit(benchmark::kMicrosecond);
 
-// The same keeping the record in the caller's hands and rendering the
-// spoiler's text and JSON from it: against BM_GenerateInMemory, what a front
-// end pays for the spoiler. (Every generation gathers its record as the
-// steps run; the difference is the rendering.)
+// The same rendering the spoiler's text and JSON from the generation's
+// record: against BM_GenerateInMemoryFromBytes, what a front end pays for
+// the spoiler. (Every generation gathers its record as the steps run; the
+// difference is the rendering.)
 void BM_GenerateWithSpoiler(benchmark::State& state) {
-    const auto image = test_support::buildSyntheticImage(1);
-    const GameOptions options = allOptionsOn();
-    std::int64_t seed = 1;
-    for (auto _ : state) {
-        BrimvaleGenerator generator;
-        GenerationRecord record;
-        generator.setRecord(&record);
-        auto output = generator.randomizeImage(image, seed++, "JYHHB", options);
-        if (!output) {
-            state.SkipWithError(generator.lastError().c_str());
-            break;
-        }
-        std::string text = spoilerText(record);
-        std::string json = spoilerJson(record);
-        benchmark::DoNotOptimize(output);
-        benchmark::DoNotOptimize(text);
-        benchmark::DoNotOptimize(json);
-    }
+    generateInMemory(
+        state, test_support::buildSyntheticImage(1),
+        [](const BrimvaleGenerator& generator, const auto&, const std::vector<std::uint8_t>&, std::int64_t) {
+            std::string text = spoilerText(generator.record());
+            std::string json = spoilerJson(generator.record());
+            benchmark::DoNotOptimize(text);
+            benchmark::DoNotOptimize(json);
+        });
 }
 BENCHMARK(BM_GenerateWithSpoiler)->Unit(benchmark::kMicrosecond);
 

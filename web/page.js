@@ -467,10 +467,23 @@
     }
   }
 
-  async function generate() {
-    const button = $('button3');
+  // Runs work with the button held down: any fault becomes the unexpected
+  // error's message, and the keyboard focus goes back to the button.
+  async function whileBusy(buttonId, work) {
+    const button = $(buttonId);
     button.disabled = true;
     try {
+      await work();
+    } catch (e) {
+      showOutcome(refusal(texts.unexpectedError, String(e)));
+    } finally {
+      button.disabled = false;
+      button.focus();
+    }
+  }
+
+  function generate() {
+    return whileBusy('button3', async () => {
       const name = chosenFile ? chosenFile.name : '';
       const seed = $('seed').value;
       const file = await readFile(chosenFile);
@@ -491,21 +504,14 @@
       status.lastGenerationMs = ms;
       showOutcome(result);
       if (result.ok) download(result.bytes, result.outputName);
-    } catch (e) {
-      showOutcome(refusal(texts.unexpectedError, String(e)));
-    } finally {
-      button.disabled = false;
-      button.focus();
-    }
+    });
   }
 
   // A received patch on the chosen image: the output under the name the
   // patch's settings give, those settings and their hash, and whether this
   // version makes the same game from them.
-  async function applyPatch() {
-    const button = $('applyButton');
-    button.disabled = true;
-    try {
+  function applyPatch() {
+    return whileBusy('applyButton', async () => {
       let result;
       const image = await readFile(chosenFile);
       const patch = await readFile(patchFile);
@@ -532,12 +538,7 @@
                    outputName: result.outputName || '',
                    seed: result.seed, flags: result.flags });
       if (result.ok) download(result.bytes, result.outputName);
-    } catch (e) {
-      showOutcome(refusal(texts.unexpectedError, String(e)));
-    } finally {
-      button.disabled = false;
-      button.focus();
-    }
+    });
   }
 
   async function copyLink() {
