@@ -15,8 +15,9 @@ brimvale::assembled::NAME with
     kName    one constant per exported symbol (hash_copy -> kHashCopy,
              SPRITE_TABLE -> kSpriteTable)
 
-with static_asserts that the routine lies inside its bank's window. The
-header is rewritten only when its text changes.
+with static_asserts that the routine lies inside its bank's window, and
+brimvale::assembled::kRoutines lists every routine by name. The header is
+rewritten only when its text changes.
 
 Usage: assemble-routines.py --output HEADER --work DIR [--ca65 P] [--ld65 P]
                             [--od65 P] [--include DIR] [--config CFG] SOURCE...
@@ -89,6 +90,8 @@ def header(routines):
         "",
         "#include <array>",
         "#include <cstdint>",
+        "#include <span>",
+        "#include <string_view>",
         "",
         '#include "core/game_address.h"',
         "",
@@ -125,6 +128,23 @@ def header(routines):
             "",
             f"}}  // namespace brimvale::assembled::{r['name']}",
         ]
+    lines += [
+        "",
+        "namespace brimvale::assembled {",
+        "",
+        "// Every routine, by its source's name.",
+        "struct Routine {",
+        "    std::string_view name;",
+        "    GameBank bank;",
+        "    std::uint16_t origin;",
+        "    std::span<const std::uint8_t> bytes;",
+        "};",
+        f"inline constexpr std::array<Routine, {len(routines)}> kRoutines{{{{",
+        *[f'    {{"{r["name"]}", {r["name"]}::kBank, {r["name"]}::kOrigin, {r["name"]}::kBytes}},' for r in routines],
+        "}};",
+        "",
+        "}  // namespace brimvale::assembled",
+    ]
     return "\n".join(lines) + "\n"
 
 
