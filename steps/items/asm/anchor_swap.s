@@ -1,8 +1,9 @@
 ; The anchor's swap routine, in the item bank (file offsets 0x34010 to
-; 0x3600F, mapped at $A000). Items 1 to 8 go through the game's handler at
-; $A5B6, which calls this routine from $A5F5 (file offset 0x34605): for the
-; anchor's item code in X it puts another item code in its place, then loads
-; that item's entry of the game's table at $A565. The anchor step writes the
+; 0x3600F, mapped at $A000). When the anchor acts like one of the items 1
+; to 8, the anchor step points it at the game's handler at $A5B6 and writes
+; a call of this routine at $A5F5 (file offset 0x34605): for the anchor's
+; item code in X it puts another item code in its place, then loads that
+; item's entry of the game's table at $A565. The anchor step writes the
 ; drawn item itself into the LDX operand, so that the anchor really takes on
 ; the item the seed chose; the handler and the table serve every code from
 ; 1 to 8.
