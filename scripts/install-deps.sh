@@ -8,6 +8,9 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libcli11-dev libgtest-d
           # the browser page: its compiler, Node for the module's tests, and
           # headless Chromium driven by Selenium for the page's tests
           emscripten nodejs chromium chromium-driver python3-selenium)
+# cc65's ca65, ld65 and od65 assemble the 6502 routines the steps write
+# (scripts/assemble-routines.py), for the native and the browser build.
+packages+=(cc65)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

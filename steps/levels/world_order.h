@@ -5,6 +5,7 @@
 
 #include "core/game_address.h"
 #include "core/rom_image.h"
+#include "steps/assembled_routines.h"
 #include "steps/levels/level_decisions.h"
 
 namespace brimvale::levels {
@@ -18,22 +19,16 @@ inline constexpr int kShuffledWorlds = 7;
 inline constexpr std::int64_t kStartWorldOffset = 0x30CC3;
 // Entry w: the index of the world played after world w + 1, in the world
 // bank right behind the routine that reads it.
-inline constexpr std::uint16_t kNextWorldTableAddress = 0x9F1A;
+inline constexpr std::uint16_t kNextWorldTableAddress = assembled::next_world::kNextWorldTable;
 inline constexpr std::int64_t kNextWorldTable = kWorldBank.offsetOf(kNextWorldTableAddress);
+static_assert(kNextWorldTable == 0x3DF2A, "the routine reads the table the step writes");
 
-// LDY $0727; LDA $9F1A,Y; STA $0727; RTS.
-inline constexpr std::uint16_t kNextWorldRoutineAddress = 0x9F10;
+// The routine that sets the world number from the table
+// (steps/levels/asm/next_world.s).
+inline constexpr std::uint16_t kNextWorldRoutineAddress = assembled::next_world::kOrigin;
 inline constexpr std::int64_t kNextWorldRoutineOffset = kWorldBank.offsetOf(kNextWorldRoutineAddress);
-inline constexpr std::array<std::uint8_t, 10> kNextWorldRoutine{0xAC,
-                                                                0x27,
-                                                                0x07,  // LDY $0727
-                                                                0xB9,
-                                                                kNextWorldTableAddress & 0xFF,
-                                                                kNextWorldTableAddress >> 8,  // LDA $9F1A,Y
-                                                                0x8D,
-                                                                0x27,
-                                                                0x07,   // STA $0727
-                                                                0x60};  // RTS
+inline constexpr const auto& kNextWorldRoutine = assembled::next_world::kBytes;
+static_assert(assembled::sameBank(assembled::next_world::kBank, kWorldBank));
 static_assert(kNextWorldRoutineOffset + static_cast<std::int64_t>(kNextWorldRoutine.size()) <= kNextWorldTable);
 // Where the game advances its world number: a call to the routine.
 inline constexpr std::int64_t kNextWorldCallOffset = 0x3D0A1;

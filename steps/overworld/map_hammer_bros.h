@@ -5,6 +5,7 @@
 
 #include "core/game_address.h"
 #include "core/rom_image.h"
+#include "steps/assembled_routines.h"
 #include "steps/overworld/overworld_decisions.h"
 
 namespace brimvale::overworld {
@@ -15,33 +16,20 @@ inline constexpr std::int64_t kMapEnemyKinds = 0x16148;
 inline constexpr int kMapObjectSlots = 9;
 inline constexpr std::int64_t kMapEnemyKindsEnd = 0x1617F;  // last byte
 
-// The routine that lets the hammer break a fortress lock, in the item bank,
-// and the call into it from the map's hammer code.
-inline constexpr std::uint16_t kLockRoutineAddress = 0xB520;
+// The routine that lets the hammer break a fortress lock, in the item bank
+// (steps/overworld/asm/lock_check.s), and the call into it from the map's
+// hammer code.
+inline constexpr std::uint16_t kLockRoutineAddress = assembled::lock_check::kOrigin;
 inline constexpr std::int64_t kLockRoutine = kItemBank.offsetOf(kLockRoutineAddress);
-// clang-format off
-inline constexpr std::array<std::uint8_t, 24> kLockRoutineBytes{
-    0xE9, 0x51,  // SBC #$51
-    0xC9, 0x02,  // CMP #$02
-    0x90, 0x0F,  // BCC to the final CMP
-    0xC9, 0x03,  // CMP #$03
-    0xF0, 0x08,  // BEQ to LDA $00
-    0xC9, 0x05,  // CMP #$05
-    0xF0, 0x04,  // BEQ to LDA $00
-    0xC9, 0x93,  // CMP #$93
-    0xD0, 0x03,  // BNE to the final CMP
-    0xA5, 0x00,  // LDA $00
-    0x4A,        // LSR A
-    0xC9, 0x02,  // CMP #$02
-    0x60,        // RTS
-};
-// clang-format on
+inline constexpr const auto& kLockRoutineBytes = assembled::lock_check::kBytes;
+static_assert(assembled::sameBank(assembled::lock_check::kBank, kItemBank));
 inline constexpr std::int64_t kLockCall = 0x346D5;
 // NOP, then the call: four bytes in place of the game's four.
 inline constexpr std::array<std::uint8_t, 4> kLockCallBytes{kNopOpcode, jsr(kLockRoutineAddress)[0],
                                                             jsr(kLockRoutineAddress)[1], jsr(kLockRoutineAddress)[2]};
 // The routine ends before the anchor's swap routine.
-static_assert(kLockRoutine + static_cast<std::int64_t>(kLockRoutineBytes.size()) <= kItemBank.offsetOf(0xB540));
+static_assert(kLockRoutine + static_cast<std::int64_t>(kLockRoutineBytes.size()) <=
+              kItemBank.offsetOf(assembled::anchor_swap::kOrigin));
 
 // Gives every map enemy of kind 2 to 7 a new kind: 0x0B with chance 1/9,
 // otherwise one of 3 to 6.

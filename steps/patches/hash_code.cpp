@@ -11,8 +11,8 @@ namespace brimvale::patches {
 
 namespace {
 
-// The copy routine reads the sprite table through its address ($E930 in its
-// LDA operand), so the table's offset is derived from the same address.
+// The copy routine reads the sprite table through the address it names, so
+// the table is written where that address lies.
 static_assert(kFixedBank.offsetOf(kSpriteTableAddress) == kSpriteTableOffset);
 static_assert(kCopyRoutine[5] == (kSpriteTableAddress & 0xFF) && kCopyRoutine[6] == (kSpriteTableAddress >> 8));
 static_assert(callTarget(kHashHook) == kCopyRoutineAddress);

@@ -7,34 +7,18 @@
 
 #include "core/game_address.h"
 #include "core/rom_image.h"
+#include "steps/assembled_routines.h"
 
 namespace brimvale::patches {
 
 // A routine in the fixed bank copies the sprite table into the sprite
-// buffer, eight bytes a row, last row first; the game's frame code jumps to
-// it from the hook.
-inline constexpr std::uint16_t kCopyRoutineAddress = 0xE914;
-inline constexpr std::uint16_t kSpriteTableAddress = 0xE930;
+// buffer, eight bytes a row, last row first (steps/patches/asm/hash_copy.s);
+// the game's frame code jumps to it from the hook.
+inline constexpr std::uint16_t kCopyRoutineAddress = assembled::hash_copy::kOrigin;
+inline constexpr std::uint16_t kSpriteTableAddress = assembled::hash_copy::kSpriteTable;
 inline constexpr std::int64_t kCopyRoutineOffset = kFixedBank.offsetOf(kCopyRoutineAddress);
-// clang-format off
-inline constexpr std::array<std::uint8_t, 25> kCopyRoutine{
-    0xA0, 0x07,        // LDY #$07
-    0xA2, 0x2F,        // LDX #$2F
-    0xBD, 0x30, 0xE9,  // loop: LDA $E930,X
-    0x99, 0x00, 0x02,  // STA $0200,Y
-    0x8A,              // TXA
-    0x29, 0x07,        // AND #$07
-    0xD0, 0x05,        // BNE next
-    0x98,              // TYA
-    0x18,              // CLC
-    0x69, 0x28,        // ADC #$28
-    0xA8,              // TAY
-    0x88,              // next: DEY
-    0xCA,              // DEX
-    0x10, 0xEC,        // BPL loop
-    0x60,              // RTS
-};
-// clang-format on
+inline constexpr const auto& kCopyRoutine = assembled::hash_copy::kBytes;
+static_assert(assembled::sameBank(assembled::hash_copy::kBank, kFixedBank));
 inline constexpr std::int64_t kHashHookOffset = 0x317B1;
 inline constexpr std::array<std::uint8_t, 3> kHashHook = jmp(kCopyRoutineAddress);
 // Six rows of two sprites, four bytes a sprite.

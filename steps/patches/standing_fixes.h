@@ -5,29 +5,18 @@
 
 #include "core/game_address.h"
 #include "core/rom_image.h"
+#include "steps/assembled_routines.h"
 
 namespace brimvale::patches {
 
 // A routine that clamps the byte at $91,X to 0x08..0xE8, stores it back and
-// returns with LDA $0679,X done, as the code it is called from expects. It
-// starts right after the Koopa Kids' index clamp.
-inline constexpr std::uint16_t kPositionClampAddress = 0xBFC0;
+// returns with LDA $0679,X done, as the code it is called from expects
+// (steps/patches/asm/position_clamp.s). It starts right after the Koopa
+// Kids' index clamp.
+inline constexpr std::uint16_t kPositionClampAddress = assembled::position_clamp::kOrigin;
 inline constexpr std::int64_t kPositionClampOffset = kKoopaKidBank.offsetOf(kPositionClampAddress);
-// clang-format off
-inline constexpr std::array<std::uint8_t, 22> kPositionClamp{
-    0xB5, 0x91,        // LDA $91,X
-    0xC9, 0x08,        // CMP #$08
-    0x90, 0x08,        // BCC low
-    0xC9, 0xE8,        // CMP #$E8
-    0x90, 0x06,        // BCC store
-    0xA9, 0xE8,        // LDA #$E8
-    0xB0, 0x02,        // BCS store
-    0xA9, 0x08,        // low: LDA #$08
-    0x95, 0x91,        // store: STA $91,X
-    0xBD, 0x79, 0x06,  // LDA $0679,X
-    0x60,              // RTS
-};
-// clang-format on
+inline constexpr const auto& kPositionClamp = assembled::position_clamp::kBytes;
+static_assert(assembled::sameBank(assembled::position_clamp::kBank, kKoopaKidBank));
 inline constexpr std::int64_t kPositionClampCallOffset = 0x3404;
 inline constexpr std::array<std::uint8_t, 3> kPositionClampCall = jsr(kPositionClampAddress);
 

@@ -9,6 +9,7 @@
 
 #include "core/game_address.h"
 #include "core/rom_image.h"
+#include "steps/assembled_routines.h"
 #include "steps/text/text_decisions.h"
 #include "steps/text/text_pools.h"
 
@@ -19,53 +20,23 @@ namespace brimvale {
 inline constexpr std::int64_t kLetterPointerTable = 0x36784;  // seven addresses, Bowser's last
 inline constexpr std::int32_t kTextAreaAddress = 0xB9D0;
 inline constexpr std::int64_t kTextArea = kTextBank.offsetOf(kTextAreaAddress);
-inline constexpr std::uint16_t kKingRoutineAddress = 0xBFD0;
+inline constexpr std::uint16_t kKingRoutineAddress = assembled::king_text::kOrigin;
 inline constexpr std::int64_t kKingRoutine = kTextBank.offsetOf(kKingRoutineAddress);
 inline constexpr std::int64_t kTextAreaEnd = kKingRoutine;  // the text area ends where the routine starts
 // The king pointer tables, one byte per world, World 1 first.
-inline constexpr std::uint16_t kKingLowTableAddress = 0xBFF0;
-inline constexpr std::uint16_t kKingHighTableAddress = 0xBFF8;
+inline constexpr std::uint16_t kKingLowTableAddress = assembled::king_text::kKingLowTable;
+inline constexpr std::uint16_t kKingHighTableAddress = assembled::king_text::kKingHighTable;
 inline constexpr std::int64_t kKingLowTable = kTextBank.offsetOf(kKingLowTableAddress);
 inline constexpr std::int64_t kKingHighTable = kTextBank.offsetOf(kKingHighTableAddress);
 inline constexpr std::int64_t kKingRoutineCall = 0x362A5;
+static_assert(assembled::sameBank(assembled::king_text::kBank, kTextBank));
+static_assert(kKingLowTable == 0x38000 && kKingHighTable == 0x38008,
+              "the routine reads the tables the king step writes");
 
-// The king text routine at kKingRoutineAddress, and the call to it.
-// For $ED below 4 it takes the speech of the current world from the king
-// pointer tables and skips the game's own speech lookup.
-// clang-format off
-inline constexpr std::array<std::uint8_t, 30> kKingTextRoutine{
-    0xA4,
-    0xED,  // LDY $ED
-    0xC0,
-    0x04,  // CPY #$04
-    0x10,
-    0x14,  // BPL own
-    0xAC,
-    0x27,
-    0x07,  // LDY $0727
-    0xB9,
-    kKingLowTableAddress & 0xFF,
-    kKingLowTableAddress >> 8,  // LDA $BFF0,Y
-    0x8D,
-    0x0D,
-    0x07,  // STA $070D
-    0xB9,
-    kKingHighTableAddress & 0xFF,
-    kKingHighTableAddress >> 8,  // LDA $BFF8,Y
-    0x8D,
-    0x04,
-    0x7A,  // STA $7A04
-    0x68,  // PLA
-    0x68,  // PLA
-    0x4C,
-    0xA1,
-    0xA2,  // JMP $A2A1
-    0xB9,
-    0x94,
-    0xA4,  // own: LDA $A494,Y
-    0x60,  // RTS
-};
-// clang-format on
+// The king text routine at kKingRoutineAddress (steps/text/asm/king_text.s),
+// and the call to it. For $ED below 4 it takes the speech of the current
+// world from the king pointer tables and skips the game's own speech lookup.
+inline constexpr const auto& kKingTextRoutine = assembled::king_text::kBytes;
 // In place of the game's load of the speech pointer.
 inline constexpr std::array<std::uint8_t, 3> kKingRoutineCallBytes = jsr(kKingRoutineAddress);
 inline constexpr int kKingSpeechRows = 6;
