@@ -1,5 +1,6 @@
 // The window's sharing: "Apply Patch" and the link to a game's settings.
 #include <QApplication>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -67,7 +68,29 @@ void MyForm::applyPatch_Click() {
                 "\n\nHash: " + patches::hashSymbolLine(seed, flags);
     }
     text += "\n\n" + received.check;
+    if (received.verdict == ReceivedPatch::Verdict::verified) {
+        fillForm(received.settings);
+    }
     tell(caption, text);
+}
+
+// A verified patch's game in the form (seed, flags, music, colour), so that
+// the form, its link and the next Generate are that game.
+void MyForm::fillForm(const BpsPatchSettings& settings) {
+    if (settings.seed) {
+        seed->setText(QString::number(*settings.seed));
+    }
+    if (settings.music) {
+        flags_.setMusic(*settings.music);
+    }
+    if (settings.colour && *settings.colour >= 0 && *settings.colour < startTunic->count()) {
+        startTunic->setCurrentIndex(*settings.colour);
+    }
+    if (settings.flags) {
+        typedFlags_.reset();
+        setCode(*settings.flags);
+        showFlagsNote();
+    }
 }
 
 }  // namespace brimvale
