@@ -213,7 +213,7 @@
       $('shareLink').value = made.link;
       setText('copyLink', 'Copy link');  // "Link copied" was another link
     }
-    if (!shareProblem) setText('shareNote', '');
+    if ($('shareNote').textContent !== shareProblem) setText('shareNote', shareProblem);
   }
 
   function proposeSeed() {
@@ -585,7 +585,6 @@
 
   async function copyLink() {
     updateShareLink();
-    setText('shareNote', shareProblem);
     if (shareProblem) {
       status.copiedLink = null;
       return;

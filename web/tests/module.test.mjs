@@ -175,17 +175,17 @@ test('a file too large to be read is refused after the name and seed checks', ()
   assert.equal(reason, 'game.nes is far larger than a game image.');
   const box = new module.FlagsBox();
   const rows = [
-    // name, seed, message, pathAccepted
-    ['game.nes', '42', kUnexpected, true],
-    ['game.zip', '42', kOnlyNes, false],
-    ['game.nes', 'x', kBadSeed, true],
+    // name, seed, message, pathAccepted, reason
+    ['game.nes', '42', kUnexpected, true, reason],
+    ['game.zip', '42', kOnlyNes, false, ''],
+    ['game.nes', 'x', kBadSeed, true, 'A seed is digits only: no sign, point, letter or inner blank.'],
   ];
-  for (const [name, seed, message, pathAccepted] of rows) {
+  for (const [name, seed, message, pathAccepted, why] of rows) {
     const r = box.refuseFile(name, seed, reason);
     assert.equal(r.ok, false);
     assert.equal(r.message, message, name + ' ' + seed);
     assert.equal(r.pathAccepted, pathAccepted, name + ' ' + seed);
-    assert.equal(r.reason, message === kUnexpected ? reason : '', name + ' ' + seed);
+    assert.equal(r.reason, why, name + ' ' + seed);
   }
   box.delete();
 });
