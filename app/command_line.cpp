@@ -476,7 +476,10 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         if (*count == 1 && list.ok()) {
             reportGame(err, gameSeed, flags, generator.inputIdentity());
             if (cl.verbose || !pageAddress().empty()) {
-                err << kShareLinkLabel << shareLink(pageAddress(), {std::to_string(gameSeed), flags, cl.music, *colour})
+                // No link of flags the page would read as another game.
+                const SharedSettings shared{std::to_string(gameSeed), flags, cl.music, *colour};
+                const std::string problem = shareLinkProblem(shared);
+                err << (problem.empty() ? std::string(kShareLinkLabel) + shareLink(pageAddress(), shared) : problem)
                     << '\n';
             }
         }

@@ -629,6 +629,13 @@ TEST_F(CommandLine, VerboseOffersTheLinkOfTheGamesSettings) {
     const CliRun plain = run({"--rom", rom, "--seed", "43", "--flags", "JYHGV"});
     ASSERT_EQ(plain.code, 0) << plain.err;
     EXPECT_EQ(plain.err.find("Link"), std::string::npos) << plain.err;
+    // A game named by flags that are not exactly a code has no link: the
+    // page would read it as another game.
+    const CliRun kept = run({"--rom", rom, "--seed", "44", "--flags", "00", "--verbose"});
+    ASSERT_EQ(kept.code, 0) << kept.err;
+    EXPECT_EQ(kept.err.find("Link to these settings"), std::string::npos) << kept.err;
+    EXPECT_NE(kept.err.find("\nThe link would be read as another game: \"00\" is read as 0"), std::string::npos)
+        << kept.err;
 }
 
 // A received patch: applied to the right image it writes the game beside

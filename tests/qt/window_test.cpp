@@ -1195,6 +1195,14 @@ void WindowTest::successOffersTheLinkWhenThePageIsKnown() {
                  QStringLiteral("\n\nLink to these settings: "
                                 "https://page.example.test/brimvale/?seed=42&flags=JYHGV&music=1&colour=2")),
              qPrintable(services.messages->entries[0].message.text));
+    // Flags the box keeps as typed, not exactly a code: the reason, no link.
+    flagsBox(form)->setText(QStringLiteral("0"));
+    flagsBox(form)->setText(QStringLiteral("00"));
+    child<QPushButton>(form, "button3")->click();
+    QVERIFY2(services.messages->entries[1].message.text.endsWith(
+                 QStringLiteral("\n\nThe link would be read as another game: \"00\" is read as 0: a code has no "
+                                "leading zeros.")),
+             qPrintable(services.messages->entries[1].message.text));
 }
 
 // "Apply Patch" applies the chosen patch to the selected ROM as the command

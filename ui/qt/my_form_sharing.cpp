@@ -25,9 +25,11 @@ std::string MyForm::shareLinkText(std::int64_t seed, const std::string& flags, s
     if (services_.pageAddress.isEmpty() || colour < 0) {
         return {};
     }
-    return "\n\n" + std::string(kShareLinkLabel) +
-           shareLink(services_.pageAddress.toStdString(),
-                     {std::to_string(seed), flags, changeMusic->isChecked(), static_cast<int>(colour)});
+    // No link of flags the page would read as another game: the reason instead.
+    const SharedSettings shared{std::to_string(seed), flags, changeMusic->isChecked(), static_cast<int>(colour)};
+    const std::string problem = shareLinkProblem(shared);
+    return "\n\n" + (problem.empty() ? std::string(kShareLinkLabel) + shareLink(services_.pageAddress.toStdString(), shared)
+                                     : problem);
 }
 
 // The patch is applied to the ROM the box names, as the command line's
