@@ -1,6 +1,7 @@
 #include "ui/flags_code.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/hex_text.h"
 #include "ui/blank_text.h"

@@ -110,6 +110,9 @@ ReadLink readShareQuery(std::string_view query) {
                 read.flagsNote = reading.canonical ? std::string() : "In the link, " + readAsNote(value, value);
                 read.intendedFlags = reading.canonical ? std::string() : reading.intended;
             } else {
+                read.flags.reset();  // as for the seed, the last one counts
+                read.flagsNote.clear();
+                read.intendedFlags.clear();
                 read.notes.push_back(leftOut(key, value, "Flags are a code of digits and capital letters"));
             }
         } else if (key == "music") {

@@ -642,8 +642,8 @@
 
   function wire() {
     const flags = $('flagNumber');
-    // The code is decoded when the box is left, as in the window.
-    // The code is decoded when the box is left (or Enter pressed in it).
+    // The code is decoded when the box is left (or Enter pressed in it), as
+    // in the window.
     // A text that is not exactly the code the box then shows is said, with
     // the code most likely meant.
     let typed = null;

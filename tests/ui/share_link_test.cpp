@@ -74,7 +74,7 @@ TEST(ShareLink, BadValuesAreLeftOutWithTheReason) {
         {"seed=-1&flags=a%2Fb&music=yes&colour=11", 3, true, false, false, false, false},
         {"seed=99999999999999999999&flags=&colour=", 2, true, false, false, false, false},
         {"seed=%zz&flags=%00x&music", 2, true, false, false, false, false},
-        {"seed=42&seed=12a", 0, true, false, false, false, false},  // the last one counts
+        {"seed=42&seed=12a&flags=JYHGV&flags=a/b", 1, true, false, false, false, false},  // the last one counts
         {"&&=&seed", 0, true, false, false, false, false},
     };
     for (const Case& c : cases) {
