@@ -43,10 +43,10 @@ struct ReadLink {
     std::optional<std::string> flags;
     std::optional<bool> music;
     std::optional<int> colour;
-    std::string seedNote;           // why the link's seed was left out
-    std::string flagsNote;          // the flags text read as another code
-    std::string intendedFlags;      // with flagsNote: the code most likely meant
-    std::vector<std::string> notes; // the other values left out
+    std::string seedNote;            // why the link's seed was left out
+    std::string flagsNote;           // the flags text read as another code
+    std::string intendedFlags;       // with flagsNote: the code most likely meant
+    std::vector<std::string> notes;  // the other values left out
 };
 ReadLink readShareQuery(std::string_view query);
 

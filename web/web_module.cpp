@@ -341,14 +341,12 @@ std::string proposeSeedText(double secondsSince1970, const std::string& shownSee
 
 // {link, problem}: the link of the settings shown, with the seed as its
 // number; or no link (empty) and why.
-val shareLinkOf(const std::string& address, const std::string& seed, const std::string& flags, bool music,
-                int colour) {
+val shareLinkOf(const std::string& address, const std::string& seed, const std::string& flags, bool music, int colour) {
     val r = val::object();
     const std::string problem = shareLinkProblem({seed, flags, music, colour});
     r.set("problem", problem);
-    r.set("link", problem.empty()
-                      ? shareLink(address, {std::to_string(*parseSeed(seed).value), flags, music, colour})
-                      : std::string());
+    r.set("link", problem.empty() ? shareLink(address, {std::to_string(*parseSeed(seed).value), flags, music, colour})
+                                  : std::string());
     return r;
 }
 

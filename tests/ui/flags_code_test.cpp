@@ -245,7 +245,7 @@ TEST(FlagsCode, ReadsATextAsItsCodeAndTheCodeMostLikelyMeant) {
         {" CX0UN", "CX0UN", false, "CX0UN"},
         {"CX0UN ", "CX0UN", false, "CX0UN"},
         {"0CX0UN", "CX0UN", false, "CX0UN"},
-        {"JYHGV \xE2\x80\x8B", "JYHGV", false, "JYHGV"},    // a zero-width space after a blank
+        {"JYHGV \xE2\x80\x8B", "JYHGV", false, "JYHGV"},  // a zero-width space after a blank
         {"\xE2\x80\x8BJYHGV", "HERKH", false, "JYHGV"},   // ... and before the code, in its token
         {"JYH GV", "JYH", false, "JYHGV"},
         {"JYHGV extra", "JYHGV", false, "JYHGV"},  // no code without the blank: the code read
@@ -271,8 +271,8 @@ TEST(FlagsCode, ShowsEveryCharacterOfATextVisibly) {
         {"JYHGV \xE2\x80\x8B", "JYHGV <U+200B>"},
         {"a\tb\x7F", "a<U+0009>b<U+007F>"},
         {"\xC3\xA9\xF0\x9F\x8E\xAE", "<U+00E9><U+1F3AE>"},
-        {"\xE2\x80", "<0xE2><0x80>"},     // cut short
-        {"\xC0\xAF", "<0xC0><0xAF>"},     // an overlong slash
+        {"\xE2\x80", "<0xE2><0x80>"},            // cut short
+        {"\xC0\xAF", "<0xC0><0xAF>"},            // an overlong slash
         {"\xED\xA0\x80", "<0xED><0xA0><0x80>"},  // a surrogate
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(visibleFlagsText(text), shown) << shown;

@@ -97,9 +97,12 @@ TEST(ShareLink, BadValuesAreLeftOutWithTheReason) {
 // would be read as another game.
 TEST(ShareLink, NoLinkOfSettingsThatWouldNotMakeTheGameShown) {
     const std::vector<std::pair<SharedSettings, std::string>> cases{
-        {{"12a", "JYHGV", false, 0}, "A seed is a whole number from 0 to 9223372036854775807: there is no link for the seed \"12a\"."},
-        {{"", "JYHGV", false, 0}, "A seed is a whole number from 0 to 9223372036854775807: there is no link for the seed \"\"."},
-        {{"42", "A/B", false, 0}, "The flags may not hold a slash, a backslash or a control character: there is no link for them."},
+        {{"12a", "JYHGV", false, 0},
+         "A seed is a whole number from 0 to 9223372036854775807: there is no link for the seed \"12a\"."},
+        {{"", "JYHGV", false, 0},
+         "A seed is a whole number from 0 to 9223372036854775807: there is no link for the seed \"\"."},
+        {{"42", "A/B", false, 0},
+         "The flags may not hold a slash, a backslash or a control character: there is no link for them."},
         {{"42", "JYHGV ", false, 0},
          "The link would be read as another game: \"JYHGV \" is read as JYHGV: only the first word is read, and "
          "blanks are no part of a code."},
@@ -117,7 +120,8 @@ TEST(FlagsNotes, SayWhenNothingIsTickedAndWhenATypedCodeWasReadAsAnother) {
     const std::vector<std::pair<std::string, std::string>> typed{
         {"jyhgv", "\"jyhgv\" is read as CX0UN: codes are upper case."},
         {"  JYHGV  extra", "\"  JYHGV  extra\" is read as JYHGV: codes are upper case."},
-        {"JYHGV EXTRA", "\"JYHGV EXTRA\" is read as JYHGV: only the first word is read, and blanks are no part of a code."},
+        {"JYHGV EXTRA",
+         "\"JYHGV EXTRA\" is read as JYHGV: only the first word is read, and blanks are no part of a code."},
         {"01", "\"01\" is read as 1: a code has no leading zeros."},
         {"A/B", "\"A/B\" is read as 9ZB: the flags box shows the code of the switches it turns on."},
         {"00", "\"00\" is read as 0: a code has no leading zeros."},  // the box keeps the text: no switch changed

@@ -1,7 +1,7 @@
 // The window's sharing: "Apply Patch" and the link to a game's settings.
 #include <QApplication>
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 
@@ -28,8 +28,9 @@ std::string MyForm::shareLinkText(std::int64_t seed, const std::string& flags, s
     // No link of flags the page would read as another game: the reason instead.
     const SharedSettings shared{std::to_string(seed), flags, changeMusic->isChecked(), static_cast<int>(colour)};
     const std::string problem = shareLinkProblem(shared);
-    return "\n\n" + (problem.empty() ? std::string(kShareLinkLabel) + shareLink(services_.pageAddress.toStdString(), shared)
-                                     : problem);
+    return "\n\n" + (problem.empty()
+                         ? std::string(kShareLinkLabel) + shareLink(services_.pageAddress.toStdString(), shared)
+                         : problem);
 }
 
 // The patch is applied to the ROM the box names, as the command line's
