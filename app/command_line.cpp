@@ -22,6 +22,7 @@
 #include "steps/patches/hash_symbols.h"
 #include "ui/colour_list.h"
 #include "ui/flags_code.h"
+#include "ui/flags_notes.h"
 #include "ui/input_checks.h"
 #include "ui/messages.h"
 #include "ui/preset_lookup.h"
@@ -44,8 +45,6 @@ constexpr std::string_view kControlInPath =
     "The path holds a control character (such as a line break), which the list of files on standard output "
     "could not show: rename the file.";
 constexpr std::string_view kStandardOutputFailed = "Standard output could not be written: the run stops.";
-constexpr std::string_view kUpperCaseCodes = "codes are upper case";
-constexpr std::string_view kCodeShown = "the flags box shows the code of the switches it turns on";
 
 namespace fs = std::filesystem;
 
@@ -208,11 +207,13 @@ void reportKeptFiles(std::ostream& err, const std::vector<std::string>& kept,
     }
 }
 
+// The reason leads: it is what the player acts on; the message the window
+// shows as its first sentence follows it.
 int refuse(std::ostream& err, std::string_view message, const std::string& reason = {}) {
-    err << message << '\n';
     if (!reason.empty()) {
         err << reason << '\n';
     }
+    err << message << '\n';
     return kExitRefused;
 }
 
@@ -341,13 +342,15 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     FlagsCode code;
     code.setMusic(cl.music);
     const std::string flags = settleFlags(code, cl.flags);
-    if (flags != cl.flags) {
+    if (const std::string note = readAsNote(cl.flags, flags); !note.empty()) {
         // The flags box's rule: a code is read from its digits and shown as
-        // the switches it stands for. The name and hash use what it shows.
-        const bool lowerCase =
-            std::any_of(cl.flags.begin(), cl.flags.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-        err << "flags " << cl.flags << " were read as " << flags << ": " << (lowerCase ? kUpperCaseCodes : kCodeShown)
-            << '\n';
+        // the switches it stands for. The name and hash use what it shows;
+        // the player is told, with the code they most likely meant.
+        err << "--flags " << note;
+        if (const std::string intended = readFlagsText(cl.flags).intended; intended != flags) {
+            err << " For " << intended << ", give --flags " << intended << ".";
+        }
+        err << '\n';
     }
     if (!cl.hashOnly) {
         if (auto refused = workflow::checkFlags(flags)) {
@@ -473,7 +476,10 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         if (*count == 1 && list.ok()) {
             reportGame(err, gameSeed, flags, generator.inputIdentity());
             if (cl.verbose || !pageAddress().empty()) {
-                err << kShareLinkLabel << shareLink(pageAddress(), {std::to_string(gameSeed), flags, cl.music, *colour})
+                // No link of flags the page would read as another game.
+                const SharedSettings shared{std::to_string(gameSeed), flags, cl.music, *colour};
+                const std::string problem = shareLinkProblem(shared);
+                err << (problem.empty() ? std::string(kShareLinkLabel) + shareLink(pageAddress(), shared) : problem)
                     << '\n';
             }
         }

@@ -70,6 +70,25 @@ std::string encodeFlags(std::uint64_t value);
 // digit by digit, wrapping around on overflow; no character is refused.
 std::int64_t decodeFlagsValue(const std::string& text);
 
+// How a flags text reads, as a freshly started flags box decodes it: the
+// code of the switches it ticks, whether the text is exactly that code (any
+// blank, lower-case letter, leading zero, invisible character or further
+// word makes it another text, which names and hashes another game), and the
+// code the player most likely meant: the text upper-cased, without blanks,
+// invisible or other non-ASCII characters and leading zeros, when that is a
+// code; else the code it is read as.
+struct FlagsReading {
+    std::string code;
+    bool canonical = false;
+    std::string intended;
+};
+FlagsReading readFlagsText(std::string_view text);
+
+// A flags text as a note can show it: each character that is not printable
+// ASCII written as its code point (<U+200B>), a byte that is no UTF-8 as
+// <0xE2>, so that nothing in it is invisible.
+std::string visibleFlagsText(std::string_view text);
+
 // The option switches with their ticked and enabled states, the music switch
 // and the flags text, kept in step with each other the way the window's
 // boxes are. The window binds its check boxes to it; the command line uses it

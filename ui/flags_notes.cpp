@@ -1,21 +1,9 @@
 #include "ui/flags_notes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 namespace brimvale {
-
-namespace {
-
-std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-}  // namespace
 
 std::string noOptionNote(const FlagsCode& code) {
     // The switches of the code itself: the music switch is not one of them.
@@ -24,14 +12,35 @@ std::string noOptionNote(const FlagsCode& code) {
     return any ? std::string() : "No option is ticked, so the game will be nearly unchanged: try Tournament.";
 }
 
-std::string readAsNote(const std::string& typed, const std::string& read) {
-    const std::string_view text = trimmed(typed);
-    if (text.empty() || text == read) {
+namespace {
+
+bool outsideAscii(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u >= 0x7F;
+}
+
+// Why a text is not the code it is read as, the plainest cause first.
+std::string_view whyNotTheCode(std::string_view text) {
+    const auto has = [&](auto test) { return std::any_of(text.begin(), text.end(), test); };
+    if (has([](char c) { return c >= 'a' && c <= 'z'; })) return "codes are upper case";
+    if (has(outsideAscii)) return "characters other than the code's digits are no part of a code";
+    if (has([](char c) { return c == ' '; })) return "only the first word is read, and blanks are no part of a code";
+    if (text.size() > 1 && text.front() == '0') return "a code has no leading zeros";
+    return "the flags box shows the code of the switches it turns on";
+}
+
+}  // namespace
+
+std::string readAsNote(const std::string& typed, const std::string& shown) {
+    const FlagsReading reading = readFlagsText(shown);
+    if (typed == shown && reading.canonical) {
         return {};
     }
-    const bool lower =
-        std::any_of(text.begin(), text.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; });
-    return std::string(text) + " was read as " + read + (lower ? ": codes are upper case" : "") + ".";
+    if (typed.empty()) {
+        return "An empty flags box is read as " + reading.code + ".";
+    }
+    return "\"" + visibleFlagsText(typed) + "\" is read as " + reading.code + ": " + std::string(whyNotTheCode(typed)) +
+           ".";
 }
 
 }  // namespace brimvale

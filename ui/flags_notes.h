@@ -12,8 +12,10 @@ namespace brimvale {
 // No switch ticked: a generation changes next to nothing.
 std::string noOptionNote(const FlagsCode& code);
 
-// The typed text was decoded as another code (lower case, or letters the
-// code does not use): says which, so that nobody races the wrong game.
-std::string readAsNote(const std::string& typed, const std::string& read);
+// A typed flags text that is not exactly the code the flags box shows after
+// decoding it (shown: the box's text then): says, with the text made
+// visible, which code it was read as and why, so that nobody races the wrong
+// game. Empty when the text is that code.
+std::string readAsNote(const std::string& typed, const std::string& shown);
 
 }  // namespace brimvale

@@ -66,4 +66,14 @@ ParsedSeed parseSeed(std::string text) {
     return {static_cast<std::int64_t>(value), SeedProblem::none};
 }
 
+std::string_view seedProblemReason(SeedProblem problem) {
+    switch (problem) {
+        case SeedProblem::empty: return "The seed is empty.";
+        case SeedProblem::notDigits: return "A seed is digits only: no sign, point, letter or inner blank.";
+        case SeedProblem::tooLarge: return messages::kSeedTooLarge;
+        case SeedProblem::none: break;
+    }
+    return {};
+}
+
 }  // namespace brimvale

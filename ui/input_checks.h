@@ -32,4 +32,7 @@ struct ParsedSeed {
 // its value at most 9223372036854775807. Leading zeros are allowed.
 ParsedSeed parseSeed(std::string text);
 
+// Why a seed text is no seed, as the reason under the seed's message.
+std::string_view seedProblemReason(SeedProblem problem);
+
 }  // namespace brimvale

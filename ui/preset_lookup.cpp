@@ -38,6 +38,15 @@ std::optional<std::size_t> findPreset(std::string_view typed) {
     return std::nullopt;
 }
 
+std::optional<std::size_t> presetOfCode(std::string_view flags) {
+    for (std::size_t i = 0; i < kPresets.size(); ++i) {
+        if (kPresetCodes[i].view() == flags) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string unknownPresetMessage(std::string_view typed) {
     std::string text = "Unknown preset \"" + std::string(typed) + "\": use one of ";
     for (std::size_t i = 0; i < kPresets.size(); ++i) {

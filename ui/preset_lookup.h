@@ -12,6 +12,10 @@ namespace brimvale {
 // and "Levels only" name the same one. Nothing for any other name.
 std::optional<std::size_t> findPreset(std::string_view typed);
 
+// The preset (index into kPresets) whose code a flags text is, exactly;
+// nothing for any other text.
+std::optional<std::size_t> presetOfCode(std::string_view flags);
+
 // Why a typed name is no preset, naming every preset.
 std::string unknownPresetMessage(std::string_view typed);
 

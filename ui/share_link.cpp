@@ -2,6 +2,8 @@
 
 #include "core/hex_text.h"
 #include "ui/colour_list.h"
+#include "ui/flags_code.h"
+#include "ui/flags_notes.h"
 #include "ui/input_checks.h"
 
 #ifndef BRIMVALE_PAGE_URL
@@ -50,9 +52,12 @@ std::string percentDecoded(std::string_view text) {
     return out;
 }
 
-std::string ignored(std::string_view key, const std::string& value, std::string_view why) {
-    return "The link's " + std::string(key) + " \"" + value + "\" was ignored: " + std::string(why) + ".";
+std::string leftOut(std::string_view key, const std::string& value, std::string_view why) {
+    return std::string(why) + ", so the link's " + std::string(key) + " \"" + visibleFlagsText(value) +
+           "\" was left out.";
 }
+
+constexpr std::string_view kSeedRule = "A seed is a whole number from 0 to 9223372036854775807";
 
 }  // namespace
 
@@ -62,6 +67,19 @@ std::string shareLink(std::string_view address, const SharedSettings& settings) 
     return std::string(address) + "?seed=" + percentEncoded(settings.seed) +
            "&flags=" + percentEncoded(settings.flags) + "&music=" + (settings.music ? "1" : "0") +
            "&colour=" + std::to_string(settings.colour);
+}
+
+std::string shareLinkProblem(const SharedSettings& settings) {
+    if (!parseSeed(settings.seed).value) {
+        return std::string(kSeedRule) + ": there is no link for the seed \"" + visibleFlagsText(settings.seed) + "\".";
+    }
+    if (!isUsableFlagsText(settings.flags)) {
+        return "The flags may not hold a slash, a backslash or a control character: there is no link for them.";
+    }
+    if (!readFlagsText(settings.flags).canonical) {
+        return "The link would be read as another game: " + readAsNote(settings.flags, settings.flags);
+    }
+    return {};
 }
 
 ReadLink readShareQuery(std::string_view query) {
@@ -80,14 +98,22 @@ ReadLink readShareQuery(std::string_view query) {
         if (key == "seed") {
             if (const ParsedSeed parsed = parseSeed(value); parsed.value) {
                 read.seed = std::to_string(*parsed.value);
+                read.seedNote.clear();
             } else {
-                read.notes.push_back(ignored(key, value, "a seed is a whole number from 0 to 9223372036854775807"));
+                read.seed.reset();
+                read.seedNote = leftOut(key, value, kSeedRule);
             }
         } else if (key == "flags") {
             if (!value.empty() && isUsableFlagsText(value)) {
-                read.flags = value;
+                const FlagsReading reading = readFlagsText(value);
+                read.flags = reading.code;
+                read.flagsNote = reading.canonical ? std::string() : "In the link, " + readAsNote(value, value);
+                read.intendedFlags = reading.canonical ? std::string() : reading.intended;
             } else {
-                read.notes.push_back(ignored(key, value, "it cannot be a flags code"));
+                read.flags.reset();  // as for the seed, the last one counts
+                read.flagsNote.clear();
+                read.intendedFlags.clear();
+                read.notes.push_back(leftOut(key, value, "Flags are a code of digits and capital letters"));
             }
         } else if (key == "music") {
             if (value == "1" || value == "true") {
@@ -95,13 +121,13 @@ ReadLink readShareQuery(std::string_view query) {
             } else if (value == "0" || value == "false") {
                 read.music = false;
             } else {
-                read.notes.push_back(ignored(key, value, "music is 1 (on) or 0 (off)"));
+                read.notes.push_back(leftOut(key, value, "Music is 1 (on) or 0 (off)"));
             }
         } else if (key == "colour" || key == "color") {
             if (const auto index = colourIndex(value)) {
                 read.colour = *index;
             } else {
-                read.notes.push_back(ignored(key, value, "a colour is a number from 0 to 10 or its name"));
+                read.notes.push_back(leftOut(key, value, "A colour is a number from 0 to 10 or its name"));
             }
         }
     }

@@ -101,7 +101,7 @@
         input.type = 'checkbox';
         input.id = b.name;
         input.addEventListener('change', () => {
-          readAs = '';
+          flagsAdvice = null;
           box.setTicked(b.name, input.checked);
           render();
         });
@@ -173,21 +173,47 @@
     return state;
   }
 
-  // Beside the flags box: that a typed code was read as another (until the
-  // box changes again), else that no option is ticked.
-  let readAs = '';
+  // Beside the flags box: that a typed or linked text was read as another
+  // code, with the code most likely meant in one click (until the box
+  // changes again); else that no option is ticked.
+  let flagsAdvice = null;  // {note, intended}
   function showFlagsNote(state) {
-    setText('flagsNote', readAs || state.noOptionNote);
+    const note = flagsAdvice ? flagsAdvice.note : '';
+    setText('flagsNote', note || state.noOptionNote);
+    $('flagsNote').classList.toggle('advice', Boolean(note));
+    const use = $('useFlags');
+    use.hidden = !note || !flagsAdvice.intended || flagsAdvice.intended === state.flags;
+    if (!use.hidden) setText('useFlags', 'Use ' + flagsAdvice.intended);
   }
 
+  // The flags text set as a freshly opened page reads it: from all clear,
+  // so that the switches are those of the code whatever was ticked before.
+  function setCode(code) {
+    box.setFocused(false);
+    box.setFlagsText('0');
+    box.setFlagsText(code);
+  }
+
+  function useIntendedFlags() {
+    setCode(flagsAdvice.intended);
+    flagsAdvice = null;
+    render();
+    $('flagNumber').focus();
+  }
+
+  // The link of the settings shown, or why there is none: no link is made
+  // of a value that would not generate, nor of flags read as another code.
+  let shareProblem = '';
   function updateShareLink(state) {
     const s = state || box.state();
     const here = window.location.origin + window.location.pathname;
-    const link = module.shareLink(here, $('seed').value.trim(), s.flags, s.music, colour());
-    if ($('shareLink').value !== link) {
-      $('shareLink').value = link;
+    const made = module.shareLink(here, $('seed').value, s.flags, s.music, colour());
+    shareProblem = made.problem;
+    if ($('shareLink').value !== made.link) {
+      $('shareLink').value = made.link;
       setText('copyLink', 'Copy link');  // "Link copied" was another link
     }
+    if ($('shareNote').textContent !== shareProblem) setText('shareNote', shareProblem);
   }
 
   function proposeSeed() {
@@ -238,7 +264,7 @@
   }
 
   function usePreset(preset) {
-    readAs = '';
+    flagsAdvice = null;
     box.setFocused(false);
     box.setFlagsText(preset.flags);
     chosenPreset = preset;
@@ -263,6 +289,14 @@
     link.textContent = 'Download ' + name + ' again';
     $('outcomeDownload').hidden = false;
     link.click();
+  }
+
+  // The outcome where the eye is: its top (the hash first after a success)
+  // scrolled into the window when it is not wholly there.
+  function bringOutcomeIntoView() {
+    const outcome = $('outcome');
+    const box = outcome.getBoundingClientRect();
+    if (box.top < 0 || box.bottom > window.innerHeight) outcome.scrollIntoView({ block: 'start' });
   }
 
   function showOutcome(result) {
@@ -478,7 +512,7 @@
       showOutcome(refusal(texts.unexpectedError, String(e)));
     } finally {
       button.disabled = false;
-      button.focus();
+      button.focus({ preventScroll: true });  // the outcome stays in view
     }
   }
 
@@ -504,6 +538,7 @@
       status.lastGenerationMs = ms;
       showOutcome(result);
       if (result.ok) download(result.bytes, result.outputName);
+      bringOutcomeIntoView();
     });
   }
 
@@ -537,12 +572,23 @@
                    patch: null, spoiler: null, spoilerJson: null, spoilerHtml: null, spoilerMaps: null,
                    outputName: result.outputName || '',
                    seed: result.seed, flags: result.flags });
+      // The verified game's settings in the form, so that its link is the game's.
+      if (result.verdict === 'verified') {
+        fillForm({ seed: result.seed, flags: result.flags, music: result.music, colour: result.colour });
+        flagsAdvice = null;
+        render();
+      }
       if (result.ok) download(result.bytes, result.outputName);
+      bringOutcomeIntoView();
     });
   }
 
   async function copyLink() {
     updateShareLink();
+    if (shareProblem) {
+      status.copiedLink = null;
+      return;
+    }
     const link = $('shareLink');
     try {
       await navigator.clipboard.writeText(link.value);
@@ -555,20 +601,37 @@
     status.copiedLink = link.value;
   }
 
-  // A link's settings fill the form, the flags decoded as a typed code is;
-  // values that cannot be used are named in a note and left as they were.
+  function showSeedNote(note) {
+    setText('seedNote', note);
+    $('seed').setAttribute('aria-invalid', note ? 'true' : 'false');
+  }
+
+  // Settings that name a game (a link, a verified patch) fill the form.
+  function fillForm(settings) {
+    if (settings.music !== null) box.setTicked('changeMusic', settings.music);
+    if (settings.colour !== null && settings.colour >= 0 && settings.colour < texts.colours.length) {
+      $('startTunic').selectedIndex = settings.colour;
+    }
+    if (settings.flags !== null) setCode(settings.flags);
+    if (settings.seed !== null) {
+      $('seed').value = settings.seed;
+      showSeedNote('');
+    }
+  }
+
+  // A link's settings fill the form, the flags as the code they read as
+  // (what the text was and the code it most likely meant said beside the
+  // box); values that cannot be used are named with the reason and left
+  // out, a bad seed leaving the seed box empty.
   function readLink() {
     if (!window.location.search) return;
     const read = module.readShareQuery(window.location.search);
-    if (read.seed !== null) $('seed').value = read.seed;
-    if (read.music !== null) box.setTicked('changeMusic', read.music);
-    if (read.colour !== null) $('startTunic').selectedIndex = read.colour;
-    if (read.flags !== null) {
-      box.setFocused(true);
-      box.setFlagsText(read.flags);
-      box.setFocused(false);
-      readAs = module.readAsNote(read.flags, box.state().flags);
+    fillForm(read);
+    if (read.seedNote) {
+      $('seed').value = '';
+      showSeedNote(read.seedNote);
     }
+    if (read.flagsNote) flagsAdvice = { note: read.flagsNote, intended: read.intendedFlags };
     if (read.notes.length > 0) {
       setText('linkNotes', read.notes.join(' '));
       $('linkNotes').hidden = false;
@@ -579,27 +642,40 @@
 
   function wire() {
     const flags = $('flagNumber');
-    // The code is decoded when the box is left, as in the window.
-    // The code is decoded when the box is left (or Enter pressed in it).
+    // The code is decoded when the box is left (or Enter pressed in it), as
+    // in the window.
+    // A text that is not exactly the code the box then shows is said, with
+    // the code most likely meant.
+    let typed = null;
     const decode = () => {
       box.setFocused(false);
       // A second decode of the same text (the box left after Enter) keeps the note.
-      const typed = flags.value;
-      const read = box.state().flags;
-      if (typed !== read) readAs = module.readAsNote(typed, read);
+      if (typed !== null) {
+        const note = module.readAsNote(typed, box.state().flags);
+        flagsAdvice = note ? { note, intended: module.readFlagsText(typed).intended } : null;
+        typed = null;
+      }
       render();
     };
     flags.addEventListener('focus', () => box.setFocused(true));
-    flags.addEventListener('input', () => { readAs = ''; box.setFlagsText(flags.value); });
+    flags.addEventListener('input', () => {
+      flagsAdvice = null;
+      typed = flags.value;
+      box.setFlagsText(flags.value);
+    });
     flags.addEventListener('blur', decode);
-    $('tourneyButton').addEventListener('click', () => { readAs = ''; box.tournament(); render(); });
+    $('useFlags').addEventListener('click', useIntendedFlags);
+    $('tourneyButton').addEventListener('click', () => { flagsAdvice = null; box.tournament(); render(); });
     $('button2').addEventListener('click', proposeSeed);
     $('button1').addEventListener('click', () => $('fileInput').click());
     $('fileInput').addEventListener('change', (event) => chooseFiles(event.target.files));
     $('button3').addEventListener('click', generate);
     $('applyButton').addEventListener('click', applyPatch);
     $('copyLink').addEventListener('click', copyLink);
-    $('seed').addEventListener('input', () => updateShareLink());
+    $('seed').addEventListener('input', () => {
+      showSeedNote('');
+      updateShareLink();
+    });
     $('startTunic').addEventListener('change', () => updateShareLink());
     $('form').addEventListener('submit', (event) => event.preventDefault());
 
@@ -651,6 +727,8 @@
       if (saved.music) box.setTicked('changeMusic', true);
       if (saved.spoiler === true) box.setTicked('writeSpoiler', true);
       box.setFlagsText(saved.flags);
+      const note = module.readAsNote(saved.flags, box.state().flags);
+      if (note) flagsAdvice = { note, intended: module.readFlagsText(saved.flags).intended };
       if (Number.isInteger(saved.colour) && saved.colour >= 0 && saved.colour < texts.colours.length) {
         $('startTunic').selectedIndex = saved.colour;
       }

@@ -18,11 +18,17 @@
 //   proposeSeed(secondsSince1970, shownSeedText)
 //                                the window's seed proposal, never the seed shown
 //   shareLink(pageAddress, seedText, flagsText, music, colour)
-//                                the link that opens the page with these settings
+//                                {link, problem}: the link that opens the page
+//                                with these settings, or why there is none
 //   readShareQuery(query)        what a link asks for: {seed, flags, music,
 //                                colour} (each null when not given or not
-//                                usable) and notes on the values ignored
-//   readAsNote(typed, read)      the note on a typed code read as another
+//                                usable; flags the code they read as),
+//                                seedNote, flagsNote with intendedFlags, and
+//                                notes on the other values left out
+//   readAsNote(typed, shown)     the note on a typed code read as another
+//   readFlagsText(text)          {code, canonical, intended}: the code a text
+//                                reads as, whether it is exactly that code,
+//                                and the code most likely meant
 //   mapDrawingMs(image)          how long the spoiler takes to draw the image's
 //                                eight maps, as if it were the known cartridge
 //   applyPatch(image, imageName, patch, patchName)
@@ -333,9 +339,24 @@ std::string proposeSeedText(double secondsSince1970, const std::string& shownSee
         proposeSeed(static_cast<std::int64_t>(std::fmod(seconds, 4294967296.0)), parseSeed(shownSeed).value));
 }
 
-std::string shareLinkOf(const std::string& address, const std::string& seed, const std::string& flags, bool music,
-                        int colour) {
-    return shareLink(address, {seed, flags, music, colour});
+// {link, problem}: the link of the settings shown, with the seed as its
+// number; or no link (empty) and why.
+val shareLinkOf(const std::string& address, const std::string& seed, const std::string& flags, bool music, int colour) {
+    val r = val::object();
+    const std::string problem = shareLinkProblem({seed, flags, music, colour});
+    r.set("problem", problem);
+    r.set("link", problem.empty() ? shareLink(address, {std::to_string(*parseSeed(seed).value), flags, music, colour})
+                                  : std::string());
+    return r;
+}
+
+val readFlagsTextOf(const std::string& text) {
+    const FlagsReading reading = readFlagsText(text);
+    val r = val::object();
+    r.set("code", reading.code);
+    r.set("canonical", reading.canonical);
+    r.set("intended", reading.intended);
+    return r;
 }
 
 val readShareQueryOf(const std::string& query) {
@@ -345,6 +366,9 @@ val readShareQueryOf(const std::string& query) {
     r.set("flags", read.flags ? val(*read.flags) : val::null());
     r.set("music", read.music ? val(*read.music) : val::null());
     r.set("colour", read.colour ? val(*read.colour) : val::null());
+    r.set("seedNote", read.seedNote);
+    r.set("flagsNote", read.flagsNote);
+    r.set("intendedFlags", read.intendedFlags);
     val notes = val::array();
     for (const std::string& note : read.notes) {
         notes.call<void>("push", note);
@@ -355,7 +379,7 @@ val readShareQueryOf(const std::string& query) {
 
 // A received patch on the player's image: ok, verdict ("refused",
 // "unchecked", "verified", "differs"), message, check, outputName, bytes,
-// seed and flags (null when the metadata does not name them) and
+// seed, flags, music and colour (null when the metadata does not name them) and
 // hashSymbols (names only).
 val applyPatch(const val& image, const std::string& imageName, const val& patch, const std::string& patchName) {
     const ReceivedPatch received = applyReceivedPatch(bytesFrom(image), imageName, bytesFrom(patch), patchName);
@@ -369,6 +393,8 @@ val applyPatch(const val& image, const std::string& imageName, const val& patch,
     r.set("bytes", received.verdict == ReceivedPatch::Verdict::refused ? val::null() : bytesOf(received.bytes));
     r.set("seed", received.settings.seed ? val(std::to_string(*received.settings.seed)) : val::null());
     r.set("flags", received.settings.flags ? val(*received.settings.flags) : val::null());
+    r.set("music", received.settings.music ? val(*received.settings.music) : val::null());
+    r.set("colour", received.settings.colour ? val(*received.settings.colour) : val::null());
     val symbols = val::array();
     for (const std::string& name : received.hashSymbols) {
         symbols.call<void>("push", name);
@@ -472,6 +498,7 @@ EMSCRIPTEN_BINDINGS(brimvale) {
     emscripten::function("shareLink", &shareLinkOf);
     emscripten::function("readShareQuery", &readShareQueryOf);
     emscripten::function("readAsNote", &readAsNote);
+    emscripten::function("readFlagsText", &readFlagsTextOf);
     emscripten::function("applyPatch", &applyPatch);
     emscripten::function("mapDrawingMs", &mapDrawingMs);
     emscripten::function("texts", &texts);

@@ -60,7 +60,7 @@ std::variant<std::int64_t, Refusal> readSeed(const std::string& seedText) {
         return *parsed.value;
     }
     return Refusal{std::string(messages::kBadSeed),
-                   parsed.problem == SeedProblem::tooLarge ? std::string(messages::kSeedTooLarge) : std::string(),
+                   std::string(seedProblemReason(parsed.problem)),
                    ErrorKind::imageRefused,
                    true,
                    {}};

@@ -71,7 +71,8 @@ TEST_F(CommandLine, GeneratesAndPrintsTheOutputPath) {
 }
 
 // The flags text is read as the window's flags box reads a typed code; when
-// the code used differs from the text given, standard error says so.
+// the text given is not exactly that code, standard error says so, with the
+// code most likely meant.
 TEST_F(CommandLine, DecodesFlagsAsTheWindowDoesAndSaysWhenTheCodeDiffers) {
     struct Case {
         std::vector<std::string> flags;  // the --flags option, none for the default
@@ -82,11 +83,19 @@ TEST_F(CommandLine, DecodesFlagsAsTheWindowDoesAndSaysWhenTheCodeDiffers) {
         {{"--flags", "JYHGV"}, "JYHGV", ""},
         {{}, "0", ""},
         // Typed into a fresh window, 01 ticks a switch and is shown as its code.
-        {{"--flags", "01"}, "1", "flags 01 were read as 1: the flags box shows the code of the switches it turns on"},
-        {{"--flags", "jyhgv"}, "CX0UN", "flags jyhgv were read as CX0UN: codes are upper case"},
+        {{"--flags", "01"}, "1", "--flags \"01\" is read as 1: a code has no leading zeros."},
+        {{"--flags", "jyhgv"},
+         "CX0UN",
+         "--flags \"jyhgv\" is read as CX0UN: codes are upper case. For JYHGV, give --flags JYHGV."},
         {{"--flags", "A/B"},
          "9ZB",
-         "flags A/B were read as 9ZB: the flags box shows the code of the switches it turns on"},
+         "--flags \"A/B\" is read as 9ZB: the flags box shows the code of the switches it turns on."},
+        {{"--flags", " CX0UN\t"},
+         "CX0UN",
+         "--flags \" CX0UN<U+0009>\" is read as CX0UN: characters other than the code's digits are no part of a "
+         "code."},
+        // No switch ticked: the box keeps the text, which names the game.
+        {{"--flags", "00"}, "00", "--flags \"00\" is read as 0: a code has no leading zeros. For 0, give --flags 0."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -95,7 +104,7 @@ TEST_F(CommandLine, DecodesFlagsAsTheWindowDoesAndSaysWhenTheCodeDiffers) {
         const CliRun r = run(args);
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.out, (folder.path() / ("game_42_" + c.shown + ".nes")).string() + "\n");
-        EXPECT_EQ(r.err.find("were read as") != std::string::npos, !c.note.empty()) << r.err;
+        EXPECT_EQ(r.err.find("is read as") != std::string::npos, !c.note.empty()) << r.err;
         if (!c.note.empty()) {
             EXPECT_EQ(r.err.rfind(c.note + "\n", 0), 0u) << r.err;
         }
@@ -620,6 +629,13 @@ TEST_F(CommandLine, VerboseOffersTheLinkOfTheGamesSettings) {
     const CliRun plain = run({"--rom", rom, "--seed", "43", "--flags", "JYHGV"});
     ASSERT_EQ(plain.code, 0) << plain.err;
     EXPECT_EQ(plain.err.find("Link"), std::string::npos) << plain.err;
+    // A game named by flags that are not exactly a code has no link: the
+    // page would read it as another game.
+    const CliRun kept = run({"--rom", rom, "--seed", "44", "--flags", "00", "--verbose"});
+    ASSERT_EQ(kept.code, 0) << kept.err;
+    EXPECT_EQ(kept.err.find("Link to these settings"), std::string::npos) << kept.err;
+    EXPECT_NE(kept.err.find("\nThe link would be read as another game: \"00\" is read as 0"), std::string::npos)
+        << kept.err;
 }
 
 // A received patch: applied to the right image it writes the game beside

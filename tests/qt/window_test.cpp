@@ -159,6 +159,7 @@ private slots:
     void decodingRunsTheRulesBitByBit();
     void tournamentSetsItsFlagsOnly();
     void presetsSetTheirFlagsAsTyped();
+    void aTextReadAsAnotherCodeIsSaid();
     void generateRefusesOrRuns_data();
     void generateRefusesOrRuns();
     void settingsWriteFailureStopsGenerate();
@@ -496,12 +497,65 @@ void WindowTest::presetsSetTheirFlagsAsTyped() {
         MyForm typed(typedServices.make(std::nullopt));
         flagsBox(typed)->setText(code);
         QCOMPARE(tickedBoxes(form), tickedBoxes(typed) + QStringList{"changeMusic"});
-        QCOMPARE(presets->currentIndex(), -1);
+        QCOMPARE(presets->currentIndex(), i);  // named while the flags are its code
         if (kPresets[static_cast<std::size_t>(i)].name == "Everything") {
             QCOMPARE(tickedBoxes(form).size(), 25);  // all 24 and music
         }
     }
     QCOMPARE(child<QComboBox>(form, "startTunic")->currentIndex(), 2);
+    // Any way the code comes about, the list names the preset it is.
+    box(form, "removeAutos")->click();
+    QCOMPARE(presets->currentIndex(), -1);
+    flagsBox(form)->setText(qs(kPresetCodes[2].view()));
+    QCOMPARE(presets->currentIndex(), 2);
+    child<QPushButton>(form, "tourneyButton")->click();
+    QCOMPARE(presets->currentIndex(), 0);
+    flagsBox(form)->setText(QStringLiteral("jyhgv"));  // read as another code
+    QCOMPARE(presets->currentIndex(), -1);
+}
+
+// Beside the flags box: a text that is not exactly the code the box then
+// holds, shown with every character visible, the code it is read as and a
+// link that sets the code most likely meant.
+void WindowTest::aTextReadAsAnotherCodeIsSaid() {
+    TestServices services;
+    MyForm form(services.make(std::nullopt));
+    auto* note = child<QLabel>(form, "flagsNote");
+    struct Case {
+        QString typed;
+        QString shown;  // the box's text afterwards
+        QString note;   // the label's text, empty for none
+    };
+    const Case cases[] = {
+        {QStringLiteral("jyhgv"), QStringLiteral("CX0UN"),
+         QStringLiteral("&quot;jyhgv&quot; is read as CX0UN: codes are upper case. <a href=\"JYHGV\">Use JYHGV</a>")},
+        {QStringLiteral("0CX0UN"), QStringLiteral("CX0UN"),
+         QStringLiteral("&quot;0CX0UN&quot; is read as CX0UN: a code has no leading zeros.")},
+        {QString::fromUtf8("JYHGV \u200B"), QStringLiteral("JYHGV"),
+         QStringLiteral("&quot;JYHGV &lt;U+200B&gt;&quot; is read as JYHGV: characters other than the code's digits "
+                        "are no part of a code.")},
+        // No switch changes: the box keeps the text, and names the game by it.
+        {QStringLiteral("00"), QStringLiteral("00"),
+         QStringLiteral("&quot;00&quot; is read as 0: a code has no leading zeros. <a href=\"0\">Use 0</a>")},
+        {QStringLiteral("JYHGV"), QStringLiteral("JYHGV"), QString()},
+    };
+    for (const Case& c : cases) {
+        flagsBox(form)->setText(QStringLiteral("0"));
+        flagsBox(form)->setText(c.typed);
+        QCOMPARE(flagsBox(form)->text(), c.shown);
+        QCOMPARE(note->text(), c.note);
+    }
+    flagsBox(form)->setText(QStringLiteral("jyhgv"));
+    emit note->linkActivated(QStringLiteral("JYHGV"));
+    QCOMPARE(flagsBox(form)->text(), QStringLiteral("JYHGV"));
+    QCOMPARE(note->text(), QString());
+    // A switch, "Tournament" or a preset sets the code: nothing typed to speak of.
+    flagsBox(form)->setText(QStringLiteral("jyhgv"));
+    box(form, "removeAutos")->click();
+    QCOMPARE(note->text(), QString());
+    flagsBox(form)->setText(QStringLiteral("00"));
+    child<QPushButton>(form, "tourneyButton")->click();
+    QCOMPARE(note->text(), QString());
 }
 
 void WindowTest::generateRefusesOrRuns_data() {
@@ -1141,11 +1195,20 @@ void WindowTest::successOffersTheLinkWhenThePageIsKnown() {
                  QStringLiteral("\n\nLink to these settings: "
                                 "https://page.example.test/brimvale/?seed=42&flags=JYHGV&music=1&colour=2")),
              qPrintable(services.messages->entries[0].message.text));
+    // Flags the box keeps as typed, not exactly a code: the reason, no link.
+    flagsBox(form)->setText(QStringLiteral("0"));
+    flagsBox(form)->setText(QStringLiteral("00"));
+    child<QPushButton>(form, "button3")->click();
+    QVERIFY2(services.messages->entries[1].message.text.endsWith(
+                 QStringLiteral("\n\nThe link would be read as another game: \"00\" is read as 0: a code has no "
+                                "leading zeros.")),
+             qPrintable(services.messages->entries[1].message.text));
 }
 
 // "Apply Patch" applies the chosen patch to the selected ROM as the command
-// line does: the game beside the ROM and the page's messages; a refusal
-// writes nothing; no ROM selected or a cancelled dialog does nothing more.
+// line does: the game beside the ROM and the page's messages, and a verified
+// game's settings in the form; a refusal writes nothing and changes no
+// setting; no ROM selected or a cancelled dialog does nothing more.
 void WindowTest::applyPatchWritesTheGameBesideTheRom() {
     TempFolder folder;
     const auto image = buildSyntheticImage(2);
@@ -1171,8 +1234,17 @@ void WindowTest::applyPatchWritesTheGameBesideTheRom() {
     QCOMPARE(services.patches->calls, 1);
     QCOMPARE(services.messages->entries.size(), std::size_t{1});
 
+    // Other settings in the form: the verified patch's game replaces them.
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("7"));
+    child<QPushButton>(form, "tourneyButton")->click();
+    box(form, "changeMusic")->click();
     services.patches->answer = QString::fromStdString(patch.string());
     apply->click();
+    QCOMPARE(child<QLineEdit>(form, "seed")->text(), QStringLiteral("42"));
+    QCOMPARE(flagsBox(form)->text(), QStringLiteral("JYHHB"));
+    QVERIFY(!box(form, "changeMusic")->isChecked());
+    QCOMPARE(child<QComboBox>(form, "startTunic")->currentIndex(), 3);
+    QCOMPARE(child<QComboBox>(form, "presets")->currentIndex(), 1);  // Everything
     QCOMPARE(services.messages->entries.size(), std::size_t{2});
     QCOMPARE(services.messages->entries.back().message.text,
              QStringLiteral("The patch was applied: my game_42_JYHHB.nes.\n\nSeed: 42\nFlags: JYHHB\n\nHash: %1"
@@ -1189,6 +1261,7 @@ void WindowTest::applyPatchWritesTheGameBesideTheRom() {
                                   .arg(QString::fromStdString(crcText(crc32(image))))),
              qPrintable(refused));
     QCOMPARE(folder.fileNames(), before);
+    QCOMPARE(child<QLineEdit>(form, "seed")->text(), QStringLiteral("42"));
 }
 
 QTEST_MAIN(WindowTest)

@@ -229,5 +229,54 @@ TEST(FlagsCode, AnyTextDecodesToTheCodeOfWhatItTicks) {
     }
 }
 
+// Every front end reads a flags text through readFlagsText: the code a
+// fresh flags box turns it into, whether the text is exactly that code, and
+// the code most likely meant.
+TEST(FlagsCode, ReadsATextAsItsCodeAndTheCodeMostLikelyMeant) {
+    struct Case {
+        std::string text, code;
+        bool canonical;
+        std::string intended;
+    };
+    const std::vector<Case> cases{
+        {"JYHGV", "JYHGV", true, "JYHGV"},
+        {"0", "0", true, "0"},
+        {"jyhgv", "CX0UN", false, "JYHGV"},
+        {" CX0UN", "CX0UN", false, "CX0UN"},
+        {"CX0UN ", "CX0UN", false, "CX0UN"},
+        {"0CX0UN", "CX0UN", false, "CX0UN"},
+        {"JYHGV \xE2\x80\x8B", "JYHGV", false, "JYHGV"},  // a zero-width space after a blank
+        {"\xE2\x80\x8BJYHGV", "HERKH", false, "JYHGV"},   // ... and before the code, in its token
+        {"JYH GV", "JYH", false, "JYHGV"},
+        {"JYHGV extra", "JYHGV", false, "JYHGV"},  // no code without the blank: the code read
+        {"00", "0", false, "0"},
+        {"", "0", false, "0"},
+        {"O", "!", false, "!"},
+        {"A/B", "9ZB", false, "9ZB"},
+        {"JYHHC", "JXS74", false, "JXS74"},  // one past the largest code: bit 15 is no switch
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const FlagsReading reading = readFlagsText(c.text);
+        EXPECT_EQ(reading.code, c.code);
+        EXPECT_EQ(reading.canonical, c.canonical);
+        EXPECT_EQ(reading.intended, c.intended);
+        // The code is what a freshly started window's flags box makes of it.
+        EXPECT_EQ(encodeFlags(valueOf(typed(c.text))), c.code);
+    }
+}
+
+TEST(FlagsCode, ShowsEveryCharacterOfATextVisibly) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"JYHGV \xE2\x80\x8B", "JYHGV <U+200B>"},
+        {"a\tb\x7F", "a<U+0009>b<U+007F>"},
+        {"\xC3\xA9\xF0\x9F\x8E\xAE", "<U+00E9><U+1F3AE>"},
+        {"\xE2\x80", "<0xE2><0x80>"},            // cut short
+        {"\xC0\xAF", "<0xC0><0xAF>"},            // an overlong slash
+        {"\xED\xA0\x80", "<0xED><0xA0><0x80>"},  // a surrogate
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(visibleFlagsText(text), shown) << shown;
+}
+
 }  // namespace
 }  // namespace brimvale

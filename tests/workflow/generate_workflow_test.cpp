@@ -8,6 +8,7 @@
 #include "core/output_names.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
+#include "ui/input_checks.h"
 #include "ui/messages.h"
 #include "workflow/generate_workflow.h"
 
@@ -30,7 +31,8 @@ TEST(GenerateWorkflow, RefusesPathFlagsAndSeedInThatOrder) {
     } cases[] = {
         {"game.zip", "a/b", "x", "Error:  The Randomizer can currently only patch .nes files.", "", false},
         {"game.nes", "a/b", "x", messages::kBadFlags, "", false},
-        {"game.nes", "JYHGV", " 4x", messages::kBadSeed, "", true},
+        {"game.nes", "JYHGV", " 4x", messages::kBadSeed, seedProblemReason(SeedProblem::notDigits), true},
+        {"game.nes", "JYHGV", " ", messages::kBadSeed, "The seed is empty.", true},
         {"game.nes", "JYHGV", "9223372036854775808", messages::kBadSeed, messages::kSeedTooLarge, true},
     };
     for (const Case& c : cases) {

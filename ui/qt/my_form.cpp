@@ -24,8 +24,10 @@
 #include "maps/record_marks.h"
 #include "ui/colour_list.h"
 #include "ui/config_folder.h"
+#include "ui/flags_notes.h"
 #include "ui/input_checks.h"
 #include "ui/messages.h"
+#include "ui/preset_lookup.h"
 #include "ui/qt/feedback_link.h"
 #include "ui/qt/hash_pictures.h"
 #include "ui/qt/tool_tip_timing.h"
@@ -134,6 +136,16 @@ void MyForm::createControls() {
     fileName = new QLineEdit(this);
     name(fileName, "fileName");
     place(units, fileName, 33, 45, 148, 26, false);
+    // The box is narrower than most paths: it shows their end, the file's
+    // name, whenever the player is not editing it, and the whole path as its
+    // tool tip.
+    connect(fileName, &QLineEdit::textChanged, this, [this](const QString& path) {
+        fileName->setToolTip(path);
+        if (!fileName->hasFocus()) {
+            fileName->end(false);
+        }
+    });
+    connect(fileName, &QLineEdit::editingFinished, this, [this] { fileName->end(false); });
     button1 = new QPushButton(qs(window::kSelectRomButton), this);
     name(button1, "button1");
     place(units, button1, 194, 38, 112, 35, false);
@@ -165,6 +177,19 @@ void MyForm::createControls() {
     name(flagNumber, "flagNumber");
     place(units, flagNumber, 339, 114, 200, 26, false);
     flagNumber->installEventFilter(this);
+    // The room right of the flags box, above "Tournament".
+    flagsNote = new QLabel(this);
+    name(flagsNote, "flagsNote");
+    flagsNote->setWordWrap(true);
+    flagsNote->setTextFormat(Qt::RichText);
+    flagsNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    flagsNote->move(units.point(552, 80));
+    flagsNote->resize(units.size(236, 104));
+    connect(flagsNote, &QLabel::linkActivated, this, [this](const QString& code) {
+        typedFlags_.reset();
+        setCode(toText(code));
+        showFlagsNote();
+    });
 
     tabControl1 = new QTabWidget(this);
     name(tabControl1, "tabControl1");
@@ -185,7 +210,11 @@ void MyForm::createControls() {
         toolTips_->add(checkBox, qs(row.toolTip));
         const Switch id = row.id;
         switchBoxes_[static_cast<std::size_t>(id)] = checkBox;
-        connect(checkBox, &QCheckBox::toggled, this, [this, id](bool ticked) { flags_.setTicked(id, ticked); });
+        connect(checkBox, &QCheckBox::toggled, this, [this, id](bool ticked) {
+            typedFlags_.reset();
+            flags_.setTicked(id, ticked);
+            showFlagsNote();
+        });
     }
     changeMusic = switchBoxes_[static_cast<std::size_t>(kSwitchOutsideCode)];
 
@@ -239,8 +268,11 @@ void MyForm::createControls() {
     connect(feedback, &QPushButton::clicked, this, &MyForm::feedback_Click);
     // Every text set into the flags box, typed or not, goes to the code; the
     // code itself holds the decoder back while the box has the focus.
-    connect(flagNumber, &QLineEdit::textChanged, this,
-            [this](const QString& text) { flags_.setFlagsText(toText(text)); });
+    connect(flagNumber, &QLineEdit::textChanged, this, [this](const QString& text) {
+        typedFlags_ = toText(text);
+        flags_.setFlagsText(*typedFlags_);
+        showFlagsNote();
+    });
 
     setTabOrders();
     setFixedSize(units.size(kClientWidth, kClientHeight));
@@ -285,6 +317,29 @@ void MyForm::showFlagsCode() {
         const QSignalBlocker block(flagNumber);
         flagNumber->setText(text);
     }
+    // The list names the preset the code is, its placeholder any other code.
+    const std::optional<std::size_t> preset = presetOfCode(flags_.flagsText());
+    presets->setCurrentIndex(preset ? static_cast<int>(*preset) : -1);
+}
+
+void MyForm::showFlagsNote() {
+    const std::string note =
+        typedFlags_ && !flags_.flagsBoxFocused() ? readAsNote(*typedFlags_, flags_.flagsText()) : std::string();
+    QString shown = QString::fromStdString(note).toHtmlEscaped();
+    if (!note.empty()) {
+        const std::string intended = readFlagsText(*typedFlags_).intended;
+        if (intended != flags_.flagsText()) {
+            const QString code = QString::fromStdString(intended).toHtmlEscaped();
+            shown += QStringLiteral(" <a href=\"%1\">Use %1</a>").arg(code);
+        }
+    }
+    flagsNote->setText(shown);
+}
+
+void MyForm::setCode(const std::string& code) {
+    flags_.setFlagsBoxFocused(false);
+    flags_.setFlagsText("0");
+    flags_.setFlagsText(code);
 }
 
 bool MyForm::eventFilter(QObject* watched, QEvent* event) {
@@ -295,6 +350,7 @@ bool MyForm::eventFilter(QObject* watched, QEvent* event) {
                    static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             // A context menu of the box itself does not end the editing.
             flags_.setFlagsBoxFocused(false);
+            showFlagsNote();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -460,15 +516,21 @@ std::optional<std::string> MyForm::writeSpoilerIfTicked(const std::string& path,
     return std::nullopt;
 }
 
-void MyForm::tourneyButton_Click() { flags_.useTournamentFlags(); }
+void MyForm::tourneyButton_Click() {
+    typedFlags_.reset();
+    flags_.useTournamentFlags();
+    showFlagsNote();
+}
 
 // A preset's code goes into the flags box as a typed code would; the list
-// then shows its placeholder again, as the switches may change from there.
+// then names the preset for as long as the flags are its code.
 void MyForm::presets_Activated(int index) {
+    typedFlags_.reset();
     if (index >= 0 && static_cast<std::size_t>(index) < kPresets.size()) {
         flags_.usePreset(static_cast<std::size_t>(index));
     }
-    presets->setCurrentIndex(-1);
+    showFlagsCode();
+    showFlagsNote();
 }
 
 void MyForm::checkForUpdates_Click() { updateCheck_->checkWithUi(); }

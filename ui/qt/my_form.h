@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/bps_patch.h"
 #include "ui/flags_code.h"
 #include "ui/qt/window_services.h"
 #include "ui/window_texts.h"
@@ -64,6 +65,12 @@ private:
     void createControls();
     void setTabOrders();
     void showFlagsCode();
+    // Beside the flags box: a typed text read as another code, with the
+    // code most likely meant as a link that sets it.
+    void showFlagsNote();
+    // Sets a code as a freshly started window reads it: its switches only.
+    void setCode(const std::string& code);
+    void fillForm(const BpsPatchSettings& settings);
     void proposeNewSeed();
     void loadSettings();
     void registerForUpdates();
@@ -74,6 +81,9 @@ private:
 
     WindowServices services_;
     FlagsCode flags_;
+    // The text last typed (or loaded) into the flags box, until a switch,
+    // "Tournament" or a preset sets the code instead.
+    std::optional<std::string> typedFlags_;
 
     QLabel* label1 = nullptr;
     QLineEdit* fileName = nullptr;
@@ -85,6 +95,7 @@ private:
     QComboBox* startTunic = nullptr;
     QLabel* label3 = nullptr;
     QLineEdit* flagNumber = nullptr;
+    QLabel* flagsNote = nullptr;
     QTabWidget* tabControl1 = nullptr;
     QPushButton* button3 = nullptr;
     QPushButton* tourneyButton = nullptr;

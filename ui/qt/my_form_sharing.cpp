@@ -1,6 +1,7 @@
 // The window's sharing: "Apply Patch" and the link to a game's settings.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 
@@ -24,9 +25,12 @@ std::string MyForm::shareLinkText(std::int64_t seed, const std::string& flags, s
     if (services_.pageAddress.isEmpty() || colour < 0) {
         return {};
     }
-    return "\n\n" + std::string(kShareLinkLabel) +
-           shareLink(services_.pageAddress.toStdString(),
-                     {std::to_string(seed), flags, changeMusic->isChecked(), static_cast<int>(colour)});
+    // No link of flags the page would read as another game: the reason instead.
+    const SharedSettings shared{std::to_string(seed), flags, changeMusic->isChecked(), static_cast<int>(colour)};
+    const std::string problem = shareLinkProblem(shared);
+    return "\n\n" + (problem.empty()
+                         ? std::string(kShareLinkLabel) + shareLink(services_.pageAddress.toStdString(), shared)
+                         : problem);
 }
 
 // The patch is applied to the ROM the box names, as the command line's
@@ -67,7 +71,29 @@ void MyForm::applyPatch_Click() {
                 "\n\nHash: " + patches::hashSymbolLine(seed, flags);
     }
     text += "\n\n" + received.check;
+    if (received.verdict == ReceivedPatch::Verdict::verified) {
+        fillForm(received.settings);
+    }
     tell(caption, text);
+}
+
+// A verified patch's game in the form (seed, flags, music, colour), so that
+// the form, its link and the next Generate are that game.
+void MyForm::fillForm(const BpsPatchSettings& settings) {
+    if (settings.seed) {
+        seed->setText(QString::number(*settings.seed));
+    }
+    if (settings.music) {
+        flags_.setMusic(*settings.music);
+    }
+    if (settings.colour && *settings.colour >= 0 && *settings.colour < startTunic->count()) {
+        startTunic->setCurrentIndex(*settings.colour);
+    }
+    if (settings.flags) {
+        typedFlags_.reset();
+        setCode(*settings.flags);
+        showFlagsNote();
+    }
 }
 
 }  // namespace brimvale

@@ -1,9 +1,10 @@
 // Shows the window on the current display (an X server such as Xvfb, or the
 // offscreen platform) and saves it as PNG images, one per option page:
-//   brimvale-window-shot OUTPUT.png [FLAGS]
+//   brimvale-window-shot OUTPUT.png [FLAGS [ROM]]
 // OUTPUT.png shows the first page, OUTPUT-enemies.png, OUTPUT-items.png and
 // OUTPUT-miscellaneous.png the others. FLAGS, when given, is set into the
-// flags box first. No settings file is read and no update check is made.
+// flags box first (and left, so that it is read), ROM into the ROM box. No
+// settings file is read and no update check is made.
 #include <QApplication>
 #include <QIcon>
 #include <QLineEdit>
@@ -19,7 +20,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::cerr << "usage: brimvale-window-shot OUTPUT.png [FLAGS]\n";
+        std::cerr << "usage: brimvale-window-shot OUTPUT.png [FLAGS [ROM]]\n";
         return 2;
     }
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/brimvale/brimvale-randomizer.png")));
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
     brimvale::MyForm form(std::move(services));
     if (argc > 2) {
         form.findChild<QLineEdit*>(QStringLiteral("flagNumber"))->setText(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc > 3) {
+        form.findChild<QLineEdit*>(QStringLiteral("fileName"))->setText(QString::fromLocal8Bit(argv[3]));
     }
     form.show();
     if (!QTest::qWaitForWindowExposed(&form, 10000)) {

@@ -418,7 +418,9 @@ class PageTest(unittest.TestCase):
         self.open_page("?seed=007&flags=jyhgv&music=1&colour=3")
         self.assertEqual(d.find_element(By.ID, "seed").get_attribute("value"), "7")
         self.assertEqual(d.find_element(By.ID, "flagNumber").get_attribute("value"), "CX0UN")
-        self.assertEqual(d.find_element(By.ID, "flagsNote").text, "jyhgv was read as CX0UN: codes are upper case.")
+        self.assertEqual(d.find_element(By.ID, "flagsNote").text,
+                         'In the link, "jyhgv" is read as CX0UN: codes are upper case.')
+        self.assertEqual(d.find_element(By.ID, "useFlags").text, "Use JYHGV")
         self.assertTrue(d.execute_script("return document.getElementById('changeMusic').checked"))
         self.assertEqual(Select(d.find_element(By.ID, "startTunic")).first_selected_option.text, "Pink")
         self.assertFalse(d.find_element(By.ID, "linkNotes").is_displayed())
@@ -436,13 +438,81 @@ class PageTest(unittest.TestCase):
         downloaded = self.wait_for_download(folder, result["outputName"])
         self.assertEqual(sha256(downloaded), sha256(self.cli_output("fixture-2.nes", "7", "CX0UN", True, 3)))
 
+        # The code most likely meant, in one click: the form is then its game.
+        d.find_element(By.ID, "useFlags").click()
+        self.assertEqual(d.find_element(By.ID, "flagNumber").get_attribute("value"), "JYHGV")
+        self.assertFalse(d.find_element(By.ID, "useFlags").is_displayed())
+        self.assertEqual(d.find_element(By.ID, "flagsNote").text, "")
+        self.assertEqual(d.find_element(By.ID, "shareLink").get_attribute("value"),
+                         self.origin + "/index.html?seed=7&flags=JYHGV&music=1&colour=3")
+
         # Bad values: a visible note, the rest of the link still used, no error page.
         self.open_page("?seed=-4&flags=JYHGV&music=maybe&colour=99")
         notes = d.find_element(By.ID, "linkNotes")
         self.assertTrue(notes.is_displayed())
-        for key in ("seed", "music", "colour"):
-            self.assertIn("The link's %s" % key, notes.text)
+        for key in ("music", "colour"):
+            self.assertIn("the link's %s" % key, notes.text)
         self.assertEqual(d.find_element(By.ID, "flagNumber").get_attribute("value"), "JYHGV")
+
+    def test_a_link_never_keeps_a_value_that_is_not_what_it_shows(self):
+        d = self.driver
+        # A bad seed leaves the seed box empty with the reason, never a
+        # proposed seed in its place.
+        for seed in ("abc", "12a"):
+            self.open_page("?seed=%s&flags=JYHGV" % seed)
+            self.assertEqual(d.find_element(By.ID, "seed").get_attribute("value"), "")
+            self.assertEqual(d.find_element(By.ID, "seedNote").text,
+                             'A seed is a whole number from 0 to 9223372036854775807, so the link\'s seed "%s" was '
+                             'left out.' % seed)
+            self.assertEqual(d.find_element(By.ID, "seed").get_attribute("aria-invalid"), "true")
+            # "Copy link" refuses what Generate would refuse.
+            d.execute_script("window.brimvalePage.copiedLink = 'none yet'")
+            d.find_element(By.ID, "copyLink").click()
+            self.assertIsNone(d.execute_script("return window.brimvalePage.copiedLink"))
+            self.assertEqual(d.find_element(By.ID, "shareLink").get_attribute("value"), "")
+            self.assertIn('there is no link for the seed ""', d.find_element(By.ID, "shareNote").text)
+        self.type_into("seed", "12a")
+        d.find_element(By.ID, "copyLink").click()
+        self.assertIn('there is no link for the seed "12a"', d.find_element(By.ID, "shareNote").text)
+        self.assertEqual(d.find_element(By.ID, "seedNote").text, "", "a typed seed clears the link's note")
+
+        # Flags with an invisible character after the code, over remembered
+        # flags of the same code: the box holds the code, the note shows the
+        # text, and the game is the code's.
+        self.downloads_into("invisible")
+        self.choose_image("fixture-1.nes")
+        self.type_into("flagNumber", "JYHGV")
+        self.type_into("seed", "42")
+        self.assertTrue(self.generate()["ok"])
+        self.open_page("?seed=42&flags=JYHGV%20%E2%80%8B", keep_settings=True)
+        self.assertEqual(d.find_element(By.ID, "flagNumber").get_attribute("value"), "JYHGV")
+        self.assertEqual(d.find_element(By.ID, "flagsNote").text,
+                         'In the link, "JYHGV <U+200B>" is read as JYHGV: characters other than the code\'s '
+                         'digits are no part of a code.')
+        self.assertFalse(d.find_element(By.ID, "useFlags").is_displayed(), "the box already holds JYHGV")
+        folder = self.downloads_into("invisible-link")
+        self.choose_image("fixture-1.nes")
+        result = self.generate()
+        self.assertEqual(result["outputName"], "game_42_JYHGV.nes")
+        downloaded = self.wait_for_download(folder, result["outputName"])
+        self.assertEqual(sha256(downloaded), sha256(self.cli_output("fixture-1.nes", "42", "JYHGV", False, 0)))
+
+        # A link's code read from all clear, whatever the page remembered: 1
+        # over JYHGV would otherwise lose Lost Levels to the stage rule.
+        self.open_page("?seed=1&flags=1", keep_settings=True)
+        self.assertEqual(d.find_element(By.ID, "flagNumber").get_attribute("value"), "1")
+        self.assertTrue(d.find_element(By.ID, "lostLevels").is_selected())
+
+        # A typed text the box keeps (no switch changes) is said too, with
+        # the code to use in one click.
+        self.open_page()
+        self.type_into("flagNumber", "00")
+        self.assertEqual(d.find_element(By.ID, "flagsNote").text, '"00" is read as 0: a code has no leading zeros.')
+        d.find_element(By.ID, "copyLink").click()
+        self.assertIn("The link would be read as another game", d.find_element(By.ID, "shareNote").text)
+        d.find_element(By.ID, "useFlags").click()
+        self.assertEqual(d.find_element(By.ID, "flagNumber").get_attribute("value"), "0")
+        self.assertEqual(d.find_element(By.ID, "shareNote").text, "")
 
     def test_a_received_patch_is_applied_and_verified(self):
         d = self.driver
@@ -467,6 +537,13 @@ class PageTest(unittest.TestCase):
         self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#hashSymbols li")), 6)
         downloaded = self.wait_for_download(downloads, "mine_99_JYHGV.nes")
         self.assertEqual(sha256(downloaded), sha256(expected))
+        # The form is the verified game's, so that its link shares that game.
+        self.assertEqual(d.find_element(By.ID, "seed").get_attribute("value"), "99")
+        self.assertEqual(d.find_element(By.ID, "flagNumber").get_attribute("value"), "JYHGV")
+        self.assertTrue(d.execute_script("return document.getElementById('changeMusic').checked"))
+        self.assertEqual(d.find_element(By.ID, "startTunic").get_attribute("value"), "10")
+        self.assertEqual(d.find_element(By.ID, "shareLink").get_attribute("value"),
+                         self.origin + "/index.html?seed=99&flags=JYHGV&music=1&colour=10")
 
         # Another image: refused with both checksums named, nothing written.
         refused = self.downloads_into("patch-refused")
@@ -523,7 +600,8 @@ class PageTest(unittest.TestCase):
             self.assertTrue(result["ok"], result)
             self.assertEqual(d.switch_to.active_element.get_attribute("id"), "button3")
         self.assertEqual(result["outputName"], "dropped_5_CX0UN.nes")
-        self.assertEqual(d.find_element(By.ID, "flagsNote").text, "jyhgv was read as CX0UN: codes are upper case.")
+        self.assertEqual(d.find_element(By.ID, "flagsNote").text, '"jyhgv" is read as CX0UN: codes are upper case.')
+        self.assertEqual(d.find_element(By.ID, "useFlags").text, "Use JYHGV")
 
         # The colour is remembered with the other settings.
         Select(d.find_element(By.ID, "startTunic")).select_by_index(8)
@@ -570,12 +648,28 @@ class PageTest(unittest.TestCase):
             axe = f.read()
         self.open_page()
         self.downloads_into("axe")
-        self.choose_image("fixture-1.nes")
+        self.choose_image("fixture-1.nes", name="Super Mario Bros. 3 (USA) (Rev 1).nes")
         self.tick("writeSpoiler")
-        self.generate()  # the outcome and its downloads shown too
         try:
-            for width, height in ((1280, 720), (390, 844)):
+            for width, height in ((1280, 900), (390, 844)):
                 d.set_window_size(width, height)
+                d.execute_script("window.scrollTo(0, 0)")
+                self.generate()  # the outcome and its downloads shown too
+                # The outcome where the eye is, the hash first, and every
+                # download link whole within the page's width.
+                seen = d.execute_script("""
+                    const caption = document.getElementById('hashCaption').getBoundingClientRect();
+                    const first = document.querySelector('#hashSymbols li').getBoundingClientRect();
+                    return caption.top >= 0 && first.bottom <= window.innerHeight;""")
+                self.assertTrue(seen, "the hash is in view after Generate at %d px" % width)
+                cut = d.execute_script("""
+                    return Array.from(document.querySelectorAll('#outcome a'))
+                      .filter((a) => a.offsetParent !== null)
+                      .filter((a) => a.getBoundingClientRect().right > document.documentElement.clientWidth
+                                     || a.scrollWidth > a.clientWidth + 1)
+                      .map((a) => a.textContent);""")
+                self.assertEqual(cut, [], "links cut at %d px" % width)
+                self.assertEqual(d.switch_to.active_element.get_attribute("id"), "button3")
                 d.execute_script(axe)
                 violations = d.execute_async_script("""
                     const done = arguments[arguments.length - 1];

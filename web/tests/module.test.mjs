@@ -87,14 +87,25 @@ test('a patch applies to its own image only, and is verified against a generatio
 });
 
 test('a link carries the settings and reads back; bad values are noted and left out', () => {
-  const link = module.shareLink('http://127.0.0.1:8080/', '42', 'JYHGV', true, 9);
-  assert.equal(link, 'http://127.0.0.1:8080/?seed=42&flags=JYHGV&music=1&colour=9');
-  const read = module.readShareQuery(new URL(link).search);
-  assert.deepEqual([read.seed, read.flags, read.music, read.colour, read.notes], ['42', 'JYHGV', true, 9, []]);
-  const bad = module.readShareQuery('?seed=x&flags=JYHGV&music=maybe&colour=99');
-  assert.deepEqual([bad.seed, bad.flags, bad.music, bad.colour], [null, 'JYHGV', null, null]);
-  assert.equal(bad.notes.length, 3);
-  assert.equal(module.readAsNote('jyhgv', 'CX0UN'), 'jyhgv was read as CX0UN: codes are upper case.');
+  const made = module.shareLink('http://127.0.0.1:8080/', ' 0042 ', 'JYHGV', true, 9);
+  assert.deepEqual(made, { link: 'http://127.0.0.1:8080/?seed=42&flags=JYHGV&music=1&colour=9', problem: '' });
+  const read = module.readShareQuery(new URL(made.link).search);
+  assert.deepEqual([read.seed, read.flags, read.music, read.colour, read.notes, read.seedNote, read.flagsNote],
+                   ['42', 'JYHGV', true, 9, [], '', '']);
+  const bad = module.readShareQuery('?seed=x&flags=jyhgv&music=maybe&colour=99');
+  assert.deepEqual([bad.seed, bad.flags, bad.music, bad.colour], [null, 'CX0UN', null, null]);
+  assert.equal(bad.notes.length, 2);
+  assert.match(bad.seedNote, /the link's seed "x" was left out/);
+  assert.equal(bad.flagsNote, 'In the link, "jyhgv" is read as CX0UN: codes are upper case.');
+  assert.equal(bad.intendedFlags, 'JYHGV');
+  // No link of what would not generate, nor of a text read as another code.
+  for (const [seed, flags] of [['12a', 'JYHGV'], ['42', 'JYHGV\u200b'], ['42', 'a/b']]) {
+    const refused = module.shareLink('http://127.0.0.1:8080/', seed, flags, false, 0);
+    assert.equal(refused.link, '', seed + ' ' + flags);
+    assert.notEqual(refused.problem, '', seed + ' ' + flags);
+  }
+  assert.equal(module.readAsNote('jyhgv', 'CX0UN'), '"jyhgv" is read as CX0UN: codes are upper case.');
+  assert.deepEqual(module.readFlagsText('0CX0UN'), { code: 'CX0UN', canonical: false, intended: 'CX0UN' });
 });
 
 test('a second generation in the same module gives the same bytes', () => {
@@ -164,17 +175,17 @@ test('a file too large to be read is refused after the name and seed checks', ()
   assert.equal(reason, 'game.nes is far larger than a game image.');
   const box = new module.FlagsBox();
   const rows = [
-    // name, seed, message, pathAccepted
-    ['game.nes', '42', kUnexpected, true],
-    ['game.zip', '42', kOnlyNes, false],
-    ['game.nes', 'x', kBadSeed, true],
+    // name, seed, message, pathAccepted, reason
+    ['game.nes', '42', kUnexpected, true, reason],
+    ['game.zip', '42', kOnlyNes, false, ''],
+    ['game.nes', 'x', kBadSeed, true, 'A seed is digits only: no sign, point, letter or inner blank.'],
   ];
-  for (const [name, seed, message, pathAccepted] of rows) {
+  for (const [name, seed, message, pathAccepted, why] of rows) {
     const r = box.refuseFile(name, seed, reason);
     assert.equal(r.ok, false);
     assert.equal(r.message, message, name + ' ' + seed);
     assert.equal(r.pathAccepted, pathAccepted, name + ' ' + seed);
-    assert.equal(r.reason, message === kUnexpected ? reason : '', name + ' ' + seed);
+    assert.equal(r.reason, why, name + ' ' + seed);
   }
   box.delete();
 });
