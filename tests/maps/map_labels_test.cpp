@@ -178,6 +178,32 @@ TEST(MapLabels, ANameGoesRightAboveItsSpotWhenThereIsRoomElseBesideIt) {
     EXPECT_EQ(labels[1].kind, LabelKind::Beside);
 }
 
+TEST(MapLabels, TheLegendSpellsOutEveryNumberAndLeaderTheMapShows) {
+    const MapMarks marks = rowOfSpots(6, 0, 15, "5-Fortress ");
+    WorldMap map;
+    map.world = 5;
+    map.screens = 1;
+    const std::vector<PlacedLabel> labels = placeLevelLabels(marks, 1);
+    const std::string svg = renderWorldSvg(map, marks);
+    std::string legend;
+    for (const LegendEntry& entry : mapLegend(map, marks)) legend += entry.text + "\n";
+    int numbers = 0;
+    int leaders = 0;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(marks.levels[i].label);
+        EXPECT_NE(svg.find(">" + labels[i].text + "</text>"), std::string::npos);
+        leaders += labels[i].kind == LabelKind::Leader ? 1 : 0;
+        if (labels[i].kind != LabelKind::Callout) continue;
+        ++numbers;
+        EXPECT_NE(legend.find(labels[i].text + " is " + marks.levels[i].label + " (" + spotText(marks.levels[i].spot) +
+                              "): no room for its name on the map."),
+                  std::string::npos);
+    }
+    EXPECT_GT(numbers, 0);
+    EXPECT_GT(leaders, 0);
+    EXPECT_NE(legend.find("A thin line leads from a spot to its name"), std::string::npos);
+}
+
 TEST(MapLabels, SegmentsCrossABoxOnlyThroughItsInside) {
     const Box box{10, 10, 10, 10};
     const struct {
