@@ -47,12 +47,15 @@ void nameText(std::ostringstream& out, const Box& box, std::string_view text) {
         << "\" stroke-linejoin=\"round\" paint-order=\"stroke\">" << escapeXml(text) << "</text>";
 }
 
-// The outline of a level spot, inside its 16 x 16 box.
+// The outline of a level spot, inside its 16 x 16 box: white with dark
+// edges, which shows on the darkest map and on the plain grid alike.
 void levelSquare(std::ostringstream& out, double x, double y) {
     const double inset = kSquareStroke / 2;
-    out << "<rect x=\"" << x + inset << "\" y=\"" << y + inset << "\" width=\"" << kTilePixels - kSquareStroke
-        << "\" height=\"" << kTilePixels - kSquareStroke << "\" fill=\"none\" stroke=\"#fff\" stroke-width=\""
-        << kSquareStroke << "\"/>";
+    for (const auto& [colour, width] : {std::pair{"#1d1f1a", kSquareStroke}, std::pair{"#fff", kSquareStroke / 2}}) {
+        out << "<rect x=\"" << x + inset << "\" y=\"" << y + inset << "\" width=\"" << kTilePixels - kSquareStroke
+            << "\" height=\"" << kTilePixels - kSquareStroke << "\" fill=\"none\" stroke=\"" << colour
+            << "\" stroke-width=\"" << width << "\"/>";
+    }
 }
 
 void leaderLine(std::ostringstream& out, const Segment& s) {
@@ -143,6 +146,11 @@ std::string spotText(const MapSpot& spot) {
 }
 
 std::string renderWorldSvg(const WorldMap& map, const MapMarks& marks) {
+    return renderWorldSvg(map, marks, placeLevelLabels(marks, map.screens));
+}
+
+std::string renderWorldSvg(const WorldMap& map, const MapMarks& marks, std::span<const PlacedLabel> labels) {
+    if (labels.size() != marks.levels.size()) return renderWorldSvg(map, marks);  // not these marks' names
     const int width = map.screens * kScreenWidth;
     const MapShapes shapes = mapShapes(marks, map.screens);
     const Box view{-kRowMargin, -kLabelBand, width + kRowMargin, kMapBottom + kLabelBand};
@@ -172,7 +180,6 @@ std::string renderWorldSvg(const WorldMap& map, const MapMarks& marks) {
     }
 
     // The squares first, then the objects, then every name over them all.
-    const std::vector<PlacedLabel> labels = placeLevelLabels(marks, map.screens);
     const auto title = [&](const LevelMark& level) {
         out << "<title>" << escapeXml(level.label);
         if (!level.origin.empty()) out << ": " << escapeXml(level.origin);
@@ -209,6 +216,11 @@ std::string renderWorldSvg(const WorldMap& map, const MapMarks& marks) {
 }
 
 std::vector<LegendEntry> mapLegend(const WorldMap& map, const MapMarks& marks) {
+    return mapLegend(map, marks, placeLevelLabels(marks, map.screens));
+}
+
+std::vector<LegendEntry> mapLegend(const WorldMap& map, const MapMarks& marks, std::span<const PlacedLabel> labels) {
+    if (labels.size() != marks.levels.size()) return mapLegend(map, marks);
     std::vector<LegendEntry> legend;
     std::ostringstream level;
     levelSquare(level, 10, 12);
@@ -217,7 +229,6 @@ std::vector<LegendEntry> mapLegend(const WorldMap& map, const MapMarks& marks) {
                       "Level spot, with the name of the level it holds now; where that level came from shows when "
                       "pointing at it, and under \"Levels\"."});
 
-    const std::vector<PlacedLabel> labels = placeLevelLabels(marks, map.screens);
     if (std::any_of(labels.begin(), labels.end(), [](const PlacedLabel& l) { return l.kind == LabelKind::Leader; })) {
         std::ostringstream leader;
         levelSquare(leader, 2, 12);

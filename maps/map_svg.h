@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ std::string spotText(const MapSpot& spot);
 // are left to the text beside it. Styled by its own attributes, so that it
 // looks the same wherever it is put.
 std::string renderWorldSvg(const WorldMap& map, const MapMarks& marks);
+// The same with the names already placed (placeLevelLabels of these marks).
+std::string renderWorldSvg(const WorldMap& map, const MapMarks& marks, std::span<const PlacedLabel> labels);
 
 // One line of a map's legend: a small picture of a mark (an SVG element
 // drawn as on the map) and what it means.
@@ -38,5 +41,6 @@ struct LegendEntry {
 // names, the pipe pairs, each badge of the map objects there, leader lines
 // and numbered names where the map has them, and how places are numbered.
 std::vector<LegendEntry> mapLegend(const WorldMap& map, const MapMarks& marks);
+std::vector<LegendEntry> mapLegend(const WorldMap& map, const MapMarks& marks, std::span<const PlacedLabel> labels);
 
 }  // namespace brimvale::maps

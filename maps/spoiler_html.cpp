@@ -54,8 +54,9 @@ void worldSection(std::ostringstream& out, const WorldMap& map, const MapMarks& 
     out << "<section id=\"world-" << map.world << "\" aria-labelledby=\"world-" << map.world << "-heading\">";
     out << "<h2 id=\"world-" << map.world << "-heading\">World " << map.world << "</h2>";
     if (!map.drawn) out << "<p class=\"why\">Drawn as a plain grid: " << escapeXml(map.whyPlain) << ".</p>";
+    const std::vector<PlacedLabel> labels = placeLevelLabels(marks, map.screens);
     out << "<div class=\"frame\" tabindex=\"0\" aria-label=\"World " << map.world << " map, scrolls sideways\">"
-        << renderWorldSvg(map, marks) << "</div>";
+        << renderWorldSvg(map, marks, labels) << "</div>";
 
     const SideLists side = sideLists(map, marks);
     std::vector<std::string> levels;
@@ -69,7 +70,8 @@ void worldSection(std::ostringstream& out, const WorldMap& map, const MapMarks& 
     std::vector<std::string> notes;
     for (const std::string& note : side.notes) notes.push_back(escapeXml(note));
     std::vector<std::string> legend;
-    for (const LegendEntry& entry : mapLegend(map, marks)) legend.push_back(entry.symbol + escapeXml(entry.text));
+    for (const LegendEntry& entry : mapLegend(map, marks, labels))
+        legend.push_back(entry.symbol + escapeXml(entry.text));
 
     out << "<div class=\"side\">";
     list(out, "Legend", legend, "legend");

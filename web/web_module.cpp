@@ -173,7 +173,8 @@ void setSpoilerMaps(val& r, const GenerationRecord& record, const RomImage& outp
         world.set("world", map.world);
         world.set("screens", map.screens);
         world.set("whyPlain", map.drawn ? std::string() : map.whyPlain);
-        world.set("svg", maps::renderWorldSvg(map, marks[i]));
+        const std::vector<maps::PlacedLabel> labels = maps::placeLevelLabels(marks[i], map.screens);
+        world.set("svg", maps::renderWorldSvg(map, marks[i], labels));
         const maps::SideLists side = maps::sideLists(map, marks[i]);
         const auto pairs = [](const std::vector<std::pair<std::string, std::string>>& items) {
             val out = val::array();
@@ -185,7 +186,7 @@ void setSpoilerMaps(val& r, const GenerationRecord& record, const RomImage& outp
         world.set("objects", val::array(side.objects));
         world.set("notes", val::array(side.notes));
         val legend = val::array();
-        for (const maps::LegendEntry& entry : maps::mapLegend(map, marks[i])) {
+        for (const maps::LegendEntry& entry : maps::mapLegend(map, marks[i], labels)) {
             val line = val::object();
             line.set("symbol", entry.symbol);
             line.set("text", entry.text);
