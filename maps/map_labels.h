@@ -62,7 +62,7 @@ Box textBox(std::string_view text, double size, double x, double y);
 enum class LabelKind {
     Beside,    // next to its spot
     Leader,    // a little way off, joined to its spot by a thin line
-    Callout,   // no room for the name: a number "#n" in or by its square stands for it, spelt out in the legend
+    Callout,   // no room for the name: a number "#n" in or by its square, spelt out in the legend
     Unplaced,  // not even the number fits; the lists beside the map still name it
 };
 
@@ -94,8 +94,9 @@ struct LabelRequest {
 // left, then the diagonals; above and below also slid along the spot to stay
 // inside the area), avoiding lines where it can; then those that found none
 // at the nearest free place a little way off, with a leader line; else as a
-// numbered callout, inside the spot's square when nothing else stands there. A placed label's box with its halo
-// overlaps no mark and no other label and lies inside the area.
+// numbered callout, inside the spot's square when nothing else stands there.
+// A placed label's box with its halo overlaps no mark (but for a number in
+// its own square) and no other label, and lies inside the area.
 std::vector<PlacedLabel> placeLabels(const LabelScene& scene, std::span<const LabelRequest> requests);
 
 // Whether a spot lies on a map of that many screens.
