@@ -49,7 +49,7 @@ std::pair<double, double> nearestPoint(const Box& b, double x, double y) {
 
 class Placer {
 public:
-    explicit Placer(const LabelScene& scene) : scene_(scene), lines_(scene.lines) {}
+    explicit Placer(const LabelScene& scene) : scene_(scene) {}
 
     // The first free halo box beside the spot, or none.
     std::optional<Box> beside(const Box& spot, double width, double height) const {
@@ -111,7 +111,7 @@ public:
 
     void take(const Box& halo, const std::optional<Segment>& line) {
         taken_.push_back(halo);
-        if (line) lines_.push_back(*line);
+        if (line) leaders_.push_back(*line);
     }
 
     // From the spot's edge to the label's box (without its halo).
@@ -123,22 +123,25 @@ public:
     }
 
 private:
-    // Inside the area, clear of every mark and every label taken.
+    // Inside the area, clear of every mark, every mark's line and every label taken.
     bool free(const Box& box) const {
         if (!inside(box, scene_.area)) return false;
         const auto hits = [&](const Box& other) { return overlaps(box, other); };
+        const Box wide = padded(box, kPipeWidth / 2);
+        const auto cut = [&](const Segment& l) { return crosses(l, wide); };
         return std::none_of(scene_.marks.begin(), scene_.marks.end(), hits) &&
-               std::none_of(taken_.begin(), taken_.end(), hits);
+               std::none_of(taken_.begin(), taken_.end(), hits) &&
+               std::none_of(scene_.lines.begin(), scene_.lines.end(), cut);
     }
 
-    // Whether a pipe or leader line runs through the box: such a place is
-    // taken only when no other is free.
+    // Whether a leader line drawn before runs through the box: such a place
+    // is taken only when no other is free.
     bool crossesLine(const Box& box) const {
-        return std::any_of(lines_.begin(), lines_.end(), [&](const Segment& l) { return crosses(l, box); });
+        return std::any_of(leaders_.begin(), leaders_.end(), [&](const Segment& l) { return crosses(l, box); });
     }
 
     const LabelScene& scene_;
-    std::vector<Segment> lines_;
+    std::vector<Segment> leaders_;
     std::vector<Box> taken_;
 };
 

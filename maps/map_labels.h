@@ -76,7 +76,7 @@ struct PlacedLabel {
 };
 
 // What the labels must keep clear of: the map's area (labels stay inside),
-// the marks' boxes and lines that are better not crossed (pipes, leaders).
+// the marks' boxes and their lines (the pipes).
 struct LabelScene {
     Box area;
     std::vector<Box> marks;
@@ -92,11 +92,12 @@ struct LabelRequest {
 // Places every label greedily in the order given, deterministically: first
 // each at the first free position beside its spot (above, below, right,
 // left, then the diagonals; above and below also slid along the spot to stay
-// inside the area), avoiding lines where it can; then those that found none
+// inside the area), avoiding leader lines where it can; then those that found none
 // at the nearest free place a little way off, with a leader line; else as a
 // numbered callout, inside the spot's square when nothing else stands there.
 // A placed label's box with its halo overlaps no mark (but for a number in
-// its own square) and no other label, and lies inside the area.
+// its own square), no mark's line and no other label, and lies inside the
+// area.
 std::vector<PlacedLabel> placeLabels(const LabelScene& scene, std::span<const LabelRequest> requests);
 
 // Whether a spot lies on a map of that many screens.
@@ -117,6 +118,7 @@ struct MapShapes {
 inline constexpr double kLabelBand = 12;  // above and below the screens, room for the names of spots at the edges
 inline constexpr double kBadgeRadius = 5;
 inline constexpr double kPipeEndRadius = 4;
+inline constexpr double kPipeWidth = 3;  // a pipe pair's line
 MapShapes mapShapes(const MapMarks& marks, int screens);
 
 // The labels of a world's level spots on its map, in the order of

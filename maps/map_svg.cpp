@@ -66,8 +66,8 @@ void leaderLine(std::ostringstream& out, const Segment& s) {
 }
 
 void pipeLine(std::ostringstream& out, double x1, double y1, double x2, double y2, std::string_view colour) {
-    out << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2
-        << "\" stroke-width=\"3\" stroke-linecap=\"round\" opacity=\"0.9\"/>";
+    out << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2 << "\" stroke-width=\""
+        << kPipeWidth << "\" stroke-linecap=\"round\" opacity=\"0.9\"/>";
     for (const auto& [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}}) {
         out << "<circle cx=\"" << x << "\" cy=\"" << y << "\" r=\"" << kPipeEndRadius << "\" fill=\"" << colour
             << "\"/>";

@@ -16,11 +16,12 @@ std::string describe(const Box& b) {
            std::to_string(b.height) + ")";
 }
 
-Box withHalo(const Box& b) { return {b.x - kHalo, b.y - kHalo, b.width + 2 * kHalo, b.height + 2 * kHalo}; }
+Box grown(const Box& b, double by) { return {b.x - by, b.y - by, b.width + 2 * by, b.height + 2 * by}; }
+Box withHalo(const Box& b) { return grown(b, kHalo); }
 
 // Every circle and rectangle the map draws for its marks, read back from its
-// SVG, as boxes (the level squares with their stroke).
-std::vector<Box> drawnMarks(const MapMarks& marks, int screens) {
+// SVG, as boxes (the level squares with their stroke), and its pipe lines.
+std::vector<Box> drawnMarks(const MapMarks& marks, int screens, std::vector<Segment>& pipes) {
     WorldMap map;
     map.world = 1;
     map.screens = screens;
@@ -30,6 +31,10 @@ std::vector<Box> drawnMarks(const MapMarks& marks, int screens) {
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), circle); it != std::sregex_iterator(); ++it) {
         const double x = std::stod((*it)[1]), y = std::stod((*it)[2]), r = std::stod((*it)[3]);
         boxes.push_back({x - r, y - r, 2 * r, 2 * r});
+    }
+    const std::regex pipe(R"re(<line x1="([-\d.]+)" y1="([-\d.]+)" x2="([-\d.]+)" y2="([-\d.]+)")re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), pipe); it != std::sregex_iterator(); ++it) {
+        pipes.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
     }
     const std::regex square(R"re(<g class="spot"><title>[^<]*</title><rect x="([\d.]+)" y="([\d.]+)")re");
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), square); it != std::sregex_iterator(); ++it) {
@@ -96,7 +101,9 @@ TEST(MapLabels, NoNameCoversAnotherOrAMarkOrLeavesTheMap) {
     for (const Crowd& crowd : crowds()) {
         SCOPED_TRACE(crowd.name);
         const std::vector<PlacedLabel> labels = placeLevelLabels(crowd.marks, crowd.screens);
-        const std::vector<Box> marks = drawnMarks(crowd.marks, crowd.screens);
+        std::vector<Segment> pipes;
+        const std::vector<Box> marks = drawnMarks(crowd.marks, crowd.screens, pipes);
+        EXPECT_EQ(pipes.size(), crowd.marks.pipes.size());
         const MapShapes shapes = mapShapes(crowd.marks, crowd.screens);
         ASSERT_EQ(labels.size(), crowd.marks.levels.size());
         int callouts = 0;
@@ -126,6 +133,7 @@ TEST(MapLabels, NoNameCoversAnotherOrAMarkOrLeavesTheMap) {
                     EXPECT_FALSE(overlaps(halo, mark)) << "mark " << describe(mark);
                 }
             }
+            for (const Segment& pipe : pipes) EXPECT_FALSE(crosses(pipe, grown(halo, kPipeWidth / 2))) << "a pipe";
             for (std::size_t j = 0; j < i; ++j) {
                 if (labels[j].kind == LabelKind::Unplaced) continue;
                 EXPECT_FALSE(overlaps(halo, withHalo(labels[j].box))) << "and " << labels[j].text;

@@ -4,7 +4,7 @@
 Opens the file written by brimvale-write-map-spoiler straight from disk and
 checks that it loads with no console message of any level above info and no
 request besides the file itself; that all eight maps and their pictures show;
-that no name on a map overlaps another name, a mark or a number, or is cut
+that no name on a map overlaps another name, a mark, a pipe line or a number, or is cut
 at the map's edge (the boxes the browser gives the drawn texts); that each
 map's legend explains every badge it shows and how places are numbered;
 that the keyboard reaches the index and every map frame; and that at a
@@ -87,6 +87,19 @@ class SpoilerFileTest(unittest.TestCase):
         found = d.execute_script("""
             const over = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width &&
                                    a.y < b.y + b.height && b.y < a.y + a.height;
+            // Whether a segment runs through the inside of a box (Liang-Barsky).
+            const crosses = (l, b) => {
+              const dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+              let t0 = 0, t1 = 1;
+              for (const [p, q] of [[-dx, l.x1 - b.x], [dx, b.x + b.width - l.x1],
+                                    [-dy, l.y1 - b.y], [dy, b.y + b.height - l.y1]]) {
+                if (p === 0) { if (q <= 0) return false; continue; }
+                const t = q / p;
+                if (p < 0) t0 = Math.max(t0, t); else t1 = Math.min(t1, t);
+                if (t0 >= t1) return false;
+              }
+              return true;
+            };
             const problems = [];
             let names = 0;
             for (const svg of document.querySelectorAll('svg.map')) {
@@ -103,6 +116,9 @@ class SpoilerFileTest(unittest.TestCase):
               const box = (e, what) => { const b = e.getBBox(); return {what, x: b.x, y: b.y, width: b.width, height: b.height}; };
               svg.querySelectorAll('circle').forEach((c) => marks.push(box(c, 'a circle')));
               svg.querySelectorAll('g.numbers text').forEach((t) => marks.push(box(t, 'number ' + t.textContent)));
+              const pipes = Array.from(svg.querySelectorAll('g.pipe line')).map((l) => ({
+                x1: l.x1.baseVal.value, y1: l.y1.baseVal.value, x2: l.x2.baseVal.value, y2: l.y2.baseVal.value,
+                half: l.getAttribute('stroke-width') / 2}));
               const texts = Array.from(svg.querySelectorAll('g.level text'));
               texts.forEach((t, i) => {
                 ++names;
@@ -113,6 +129,11 @@ class SpoilerFileTest(unittest.TestCase):
                 // The monospace advance the placer counts with holds for the font drawn.
                 if (t.getComputedTextLength() > t.textContent.length * 0.62 * 7 + 0.01)
                   problems.push(name + ' is wider than its place: ' + t.getComputedTextLength());
+                pipes.forEach((l) => {
+                  const wide = {x: b.x - l.half, y: b.y - l.half, width: b.width + 2 * l.half,
+                                height: b.height + 2 * l.half};
+                  if (crosses(l, wide)) problems.push(name + ' covers a pipe line');
+                });
                 texts.slice(0, i).forEach((u) => {
                   if (over(b, u.getBBox())) problems.push(name + ' overlaps ' + u.textContent);
                 });
