@@ -18,6 +18,11 @@ namespace {
 constexpr int kLeaderReach = 56;
 constexpr int kCalloutReach = 96;
 constexpr int kSearchStep = 2;
+// How many places away from their spots the names of one map may try in
+// all: a map packed beyond reading (a damaged image's tables can put
+// hundreds of marks on it) is placed in bounded time, the rest of its names
+// as numbers in their squares or in the legend.
+constexpr long kSearchBudget = 200000;
 
 Box padded(const Box& b, double by) { return {b.x - by, b.y - by, b.width + 2 * by, b.height + 2 * by}; }
 
@@ -96,9 +101,11 @@ public:
     // The nearest free halo box within reach of the spot whose leader crosses
     // no other label, or none.
     std::optional<Box> away(const Box& spot, double width, double height,
-                            const std::vector<std::pair<int, int>>& offsets) const {
+                            const std::vector<std::pair<int, int>>& offsets) {
         std::optional<Box> crossing;
         for (const auto& [dx, dy] : offsets) {
+            if (budget_ <= 0) break;
+            --budget_;
             const Box box{centreX(spot) + dx - width / 2, centreY(spot) + dy - height / 2, width, height};
             if (!free(box)) continue;
             const Segment line = leader(spot, box);
@@ -143,6 +150,7 @@ private:
     const LabelScene& scene_;
     std::vector<Segment> leaders_;
     std::vector<Box> taken_;
+    long budget_ = kSearchBudget;
 };
 
 Box spotBox(const MapSpot& spot) {

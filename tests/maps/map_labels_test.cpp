@@ -47,7 +47,8 @@ struct Crowd {
     const char* name;
     int screens;
     MapMarks marks;
-    bool everyNameWritten;  // no callout needed
+    bool everyNameWritten;      // no callout needed
+    bool someUnplaced = false;  // more names than the map can hold
 };
 
 MapMarks rowOfSpots(int row, int from, int to, const std::string& label) {
@@ -94,6 +95,21 @@ std::vector<Crowd> crowds() {
     out.push_back({"a block of adjacent spots with long names, crossed by pipes", 2, block, false});
 
     out.push_back({"a whole row of adjacent spots with long names", 1, rowOfSpots(6, 0, 15, "5-Fortress "), false});
+
+    // A damaged image's tables: every spot of two screens named twice, a
+    // badge on every other one. It takes bounded time; what cannot be
+    // placed is left to the legend.
+    MapMarks packed;
+    for (int copy = 0; copy < 2; ++copy) {
+        for (int screen = 0; screen < 2; ++screen) {
+            for (int row = 2; row <= 10; ++row) {
+                for (int c = 0; c < 16; ++c)
+                    packed.levels.push_back({{screen, row, c}, "W8 e" + std::to_string(c), ""});
+            }
+        }
+    }
+    for (int c = 0; c < 16; c += 2) packed.objects.push_back({{0, 6, c}, "Hammer Bro", "", ""});
+    out.push_back({"every spot named twice", 2, packed, false, true});
     return out;
 }
 
@@ -110,7 +126,10 @@ TEST(MapLabels, NoNameCoversAnotherOrAMarkOrLeavesTheMap) {
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const PlacedLabel& label = labels[i];
             SCOPED_TRACE(label.text + " " + describe(label.box));
-            ASSERT_NE(label.kind, LabelKind::Unplaced);
+            if (label.kind == LabelKind::Unplaced) {
+                EXPECT_TRUE(crowd.someUnplaced);
+                continue;
+            }
             if (label.kind == LabelKind::Callout) {
                 EXPECT_EQ(label.text, "#" + std::to_string(++callouts));
             } else {
