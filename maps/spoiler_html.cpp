@@ -24,23 +24,24 @@ nav ul{display:flex;flex-wrap:wrap;gap:.4rem;list-style:none;padding:0}
 nav a{display:inline-block;padding:.3rem .7rem;border:1px solid var(--line);border-radius:.4rem;text-decoration:none}
 section{border-top:1px solid var(--line);margin-top:1.2rem}
 .frame{overflow-x:auto;border:1px solid var(--line);width:fit-content;max-width:100%}
-svg.map{display:block;height:auto;width:calc(var(--screens) * 512px);max-width:none}
+svg.map{display:block;height:auto;width:calc(var(--map-width) * 2px);max-width:none}
+@media (max-width:720px){svg.map{width:calc(var(--map-width) * 1.5px)}}
 svg.map .tiles{image-rendering:pixelated;image-rendering:crisp-edges}
-svg.map .level rect{fill:none;stroke:#fff;stroke-width:2}
-svg.map text{font:bold 7px system-ui,sans-serif;text-anchor:middle;fill:#000;stroke:#fff;stroke-width:2;paint-order:stroke}
-svg.map text.screen{font-size:10px;fill:#5b6150;stroke:none}
-svg.map .pipe line{stroke-width:3;stroke-linecap:round;opacity:.9}
-svg.map .object circle{fill:#ffd400;stroke:#000}
 .why{font-style:italic}
 .side{display:grid;grid-template-columns:repeat(auto-fit,minmax(15rem,1fr));gap:0 1.5rem}
 .side ul{padding-left:1.2rem;margin:.2rem 0}
+.side .legend ul{padding-left:0}
+.legend li{list-style:none;display:flex;gap:.5rem;align-items:center;margin:.25rem 0}
+.legend svg{flex:none}
 .swatch{display:inline-block;width:.9em;height:.9em;border:1px solid #000;vertical-align:-.1em;margin-right:.3em}
 pre{white-space:pre-wrap;overflow-wrap:anywhere;font-size:.85rem}
 )";
 
-void list(std::ostringstream& out, std::string_view heading, const std::vector<std::string>& items) {
+void list(std::ostringstream& out, std::string_view heading, const std::vector<std::string>& items,
+          std::string_view className = {}) {
     if (items.empty()) return;
-    out << "<div><h3>" << heading << "</h3><ul>";
+    out << "<div" << (className.empty() ? "" : " class=\"" + std::string(className) + "\"") << "><h3>" << heading
+        << "</h3><ul>";
     for (const std::string& item : items) out << "<li>" << item << "</li>";
     out << "</ul></div>";
 }
@@ -53,8 +54,9 @@ void worldSection(std::ostringstream& out, const WorldMap& map, const MapMarks& 
     out << "<section id=\"world-" << map.world << "\" aria-labelledby=\"world-" << map.world << "-heading\">";
     out << "<h2 id=\"world-" << map.world << "-heading\">World " << map.world << "</h2>";
     if (!map.drawn) out << "<p class=\"why\">Drawn as a plain grid: " << escapeXml(map.whyPlain) << ".</p>";
+    const std::vector<PlacedLabel> labels = placeLevelLabels(marks, map.screens);
     out << "<div class=\"frame\" tabindex=\"0\" aria-label=\"World " << map.world << " map, scrolls sideways\">"
-        << renderWorldSvg(map, marks) << "</div>";
+        << renderWorldSvg(map, marks, labels) << "</div>";
 
     const SideLists side = sideLists(map, marks);
     std::vector<std::string> levels;
@@ -67,8 +69,12 @@ void worldSection(std::ostringstream& out, const WorldMap& map, const MapMarks& 
     for (const std::string& object : side.objects) objects.push_back(escapeXml(object));
     std::vector<std::string> notes;
     for (const std::string& note : side.notes) notes.push_back(escapeXml(note));
+    std::vector<std::string> legend;
+    for (const LegendEntry& entry : mapLegend(map, marks, labels))
+        legend.push_back(entry.symbol + escapeXml(entry.text));
 
     out << "<div class=\"side\">";
+    list(out, "Legend", legend, "legend");
     list(out, "Levels", levels);
     list(out, "Pipes", pipes);
     list(out, "On the map", objects);

@@ -363,11 +363,17 @@
   let mapWorlds = [];
   const mapUrls = [];
 
+  // An SVG of the module's as a node of this page, or null.
+  function svgNode(text) {
+    const parsed = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;
+    return parsed.nodeName === 'svg' ? document.importNode(parsed, true) : null;
+  }
+
   // A world's SVG as a node of this page. The page allows no data: image and
   // no style attribute, so the screens' picture goes through a blob: URL of
-  // its own bytes and the width through the CSS object model.
+  // its own bytes and the width (in map units) through the CSS object model.
   function mapNode(world) {
-    let svg = world.svg.replace(/ style="--screens:\d+"/, '');
+    let svg = world.svg.replace(/ style="[^"]*"/, '');
     svg = svg.replace(/href="data:image\/png;base64,([A-Za-z0-9+/=]*)"/g, (whole, base64) => {
       const binary = atob(base64);
       const bytes = new Uint8Array(binary.length);
@@ -376,16 +382,15 @@
       mapUrls.push(url);
       return 'href="' + url + '"';
     });
-    const parsed = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
-    if (parsed.nodeName !== 'svg') return null;
-    const node = document.importNode(parsed, true);
-    node.style.setProperty('--screens', String(world.screens));
+    const node = svgNode(svg);
+    if (node) node.style.setProperty('--map-width', String(node.viewBox.baseVal.width));
     return node;
   }
 
-  function mapList(panel, heading, items, fill) {
-    if (items.length === 0) return;
+  function mapList(panel, heading, items, fill, className) {
+    if (!Array.isArray(items) || items.length === 0) return;
     const column = document.createElement('div');
+    if (className) column.className = className;
     const title = document.createElement('h3');
     title.textContent = heading;
     const list = document.createElement('ul');
@@ -426,6 +431,11 @@
     panel.appendChild(frame);
     const side = document.createElement('div');
     side.className = 'map-side';
+    mapList(side, 'Legend', world.legend, (line, { symbol, text }) => {
+      const picture = svgNode(symbol);
+      if (picture) line.appendChild(picture);
+      line.appendChild(document.createTextNode(text));
+    }, 'map-legend');
     mapList(side, 'Levels', world.levels, (line, [label, rest]) => {
       const name = document.createElement('b');
       name.textContent = label;

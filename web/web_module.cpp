@@ -43,7 +43,8 @@
 // patch with its patchName, and the spoiler log as text when its box is
 // ticked (null otherwise), as text and as JSON (spoilerJson), with the world
 // maps (spoilerMaps: per world its number, screens, whyPlain when drawn as a
-// plain grid, svg, and the levels, pipes, objects and notes beside it) and
+// plain grid, svg, its legend ({symbol, text}: a small SVG and what it means)
+// and the levels, pipes, objects and notes beside it) and
 // the HTML spoiler to download (spoilerHtml).
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
@@ -178,7 +179,8 @@ void setSpoilerMaps(val& r, const GenerationRecord& record, const RomImage& outp
         world.set("world", map.world);
         world.set("screens", map.screens);
         world.set("whyPlain", map.drawn ? std::string() : map.whyPlain);
-        world.set("svg", maps::renderWorldSvg(map, marks[i]));
+        const std::vector<maps::PlacedLabel> labels = maps::placeLevelLabels(marks[i], map.screens);
+        world.set("svg", maps::renderWorldSvg(map, marks[i], labels));
         const maps::SideLists side = maps::sideLists(map, marks[i]);
         const auto pairs = [](const std::vector<std::pair<std::string, std::string>>& items) {
             val out = val::array();
@@ -189,6 +191,14 @@ void setSpoilerMaps(val& r, const GenerationRecord& record, const RomImage& outp
         world.set("pipes", pairs(side.pipes));
         world.set("objects", val::array(side.objects));
         world.set("notes", val::array(side.notes));
+        val legend = val::array();
+        for (const maps::LegendEntry& entry : maps::mapLegend(map, marks[i], labels)) {
+            val line = val::object();
+            line.set("symbol", entry.symbol);
+            line.set("text", entry.text);
+            legend.call<void>("push", line);
+        }
+        world.set("legend", legend);
         worlds.call<void>("push", world);
     }
     r.set("spoilerMapsMs", emscripten_get_now() - start);

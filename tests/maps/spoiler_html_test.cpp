@@ -48,25 +48,43 @@ TEST(MapSvg, MarksSpotsPipesAndObjectsWhereTheFormulaPutsThem) {
         SCOPED_TRACE(map.drawn ? "drawn" : "plain grid");
         const std::string svg = renderWorldSvg(map, marks);
         // Each spot's square starts one pixel inside (256 s + 16 c, 16 (r - 2)).
-        EXPECT_EQ(captures(svg, R"re(<g class="level"><title>[^<]*</title><rect x="(\d+" y="\d+))re"),
+        EXPECT_EQ(captures(svg, R"re(<g class="spot"><title>[^<]*</title><rect x="(\d+" y="\d+))re"),
                   (std::vector<std::string>{"305\" y=\"49", "1\" y=\"1"}));
-        EXPECT_NE(svg.find("<title>3-7: World 2, entry 7</title>"), std::string::npos);
+        // Hover texts name the place as the map's numbers give it.
+        EXPECT_NE(svg.find("<title>3-7: World 2, entry 7 (screen 2, row 5, column 3)</title>"), std::string::npos);
         EXPECT_NE(svg.find(">5-Fortress 2</text>"), std::string::npos);
         // Each pipe joins the centres of its own two ends, in its own colour.
-        EXPECT_EQ(captures(svg, R"re(<line (x1="[^/]*)/>)re"),
+        EXPECT_EQ(captures(svg, R"re(<line (x1="[^"]*" y1="[^"]*" x2="[^"]*" y2="[^"]*"))re"),
                   (std::vector<std::string>{"x1=\"40\" y1=\"40\" x2=\"504\" y2=\"136\"",
                                             "x1=\"280\" y1=\"24\" x2=\"232\" y2=\"120\""}));
         const auto colours = captures(svg, R"re(<g class="pipe" stroke="([^"]+)")re");
         ASSERT_EQ(colours.size(), 2u);
         EXPECT_NE(colours[0], colours[1]);
-        EXPECT_NE(svg.find("<title>Hammer Bro with Star</title><circle cx=\"424\" cy=\"104\" r=\"5\"/><text "
-                           "x=\"424\" y=\"107\">H</text>"),
+        EXPECT_NE(svg.find("<title>Hammer Bro with Star (screen 2, row 8, column 10)</title><circle cx=\"424\" "
+                           "cy=\"104\" r=\"5\""),
                   std::string::npos);
-        EXPECT_NE(svg.find("<title>HELP bubble</title><circle cx=\"104\" cy=\"56\" r=\"5\"/><text x=\"104\" "
-                           "y=\"59\">!</text>"),
+        EXPECT_NE(svg.find(">H</text>"), std::string::npos);
+        EXPECT_NE(svg.find("<title>HELP bubble (screen 1, row 5, column 6)</title><circle cx=\"104\" cy=\"56\""),
                   std::string::npos);
+        EXPECT_NE(svg.find(">!</text>"), std::string::npos);
         EXPECT_EQ(count(svg, "<image "), map.drawn ? 1u : 0u);
-        EXPECT_EQ(count(svg, "Screen "), map.drawn ? 0u : 2u);
+        // Rows 2 to 10, columns 0 to 15 under each screen, and the screens' numbers.
+        EXPECT_EQ(count(svg, ">Screen "), 2u);
+        EXPECT_EQ(count(svg, ">10</text>"), 1u + 2u);
+        EXPECT_EQ(count(svg, ">15</text>"), 2u);
+
+        // The legend explains each kind of mark drawn, each badge once.
+        std::vector<std::string> legend;
+        for (const LegendEntry& entry : mapLegend(map, marks)) {
+            EXPECT_EQ(entry.symbol.rfind("<svg ", 0), 0u) << entry.text;
+            legend.push_back(entry.text);
+        }
+        ASSERT_EQ(legend.size(), 5u);
+        EXPECT_EQ(legend[0].rfind("Level spot, with the name of the level it holds now", 0), 0u);
+        EXPECT_EQ(legend[1].rfind("Pipe pair: ", 0), 0u);
+        EXPECT_EQ(legend[2].rfind("Hammer Bro: map object where it starts", 0), 0u);
+        EXPECT_EQ(legend[3].rfind("HELP bubble: map object where it starts", 0), 0u);
+        EXPECT_NE(legend[4].find("a place reads \"screen 1, row 8, column 3\""), std::string::npos);
     }
 }
 
@@ -83,6 +101,12 @@ TEST(MapSvg, LeavesMarksOffTheMapToTheTextAndEscapesNames) {
     EXPECT_NE(svg.find("&lt;b&gt;&amp;&quot;&#39;: x&lt;y"), std::string::npos);
     EXPECT_EQ(svg.find("<b>"), std::string::npos);
     EXPECT_NE(svg.find(">?</text>"), std::string::npos);  // never half a character
+    // The legend tells only of what the map shows: no pipe, one badge.
+    std::string legend;
+    for (const LegendEntry& entry : mapLegend(drawnWorld(1), marks)) legend += entry.text + "\n";
+    EXPECT_EQ(legend.find("Pipe pair"), std::string::npos);
+    EXPECT_EQ(legend.find("HELP bubble"), std::string::npos);
+    EXPECT_EQ(count(legend, "map object where it starts"), 1u);
 
     const std::vector<WorldMap> maps{drawnWorld(1)};
     const std::vector<MapMarks> all{marks};
@@ -104,7 +128,7 @@ TEST(SpoilerHtml, OneFileWithEveryWorldTheHeaderAndTheTextAndNothingFromOutside)
     const std::string html = renderSpoilerHtml(RomImage(image), kKnown, marks, header, "entry 12: World 5 & more\n");
 
     EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
-    EXPECT_EQ(count(html, "<svg "), 8u);
+    EXPECT_EQ(count(html, "class=\"map\""), 8u);
     EXPECT_EQ(count(html, "<image "), 7u);
     for (int world = 1; world <= 8; ++world) {
         const std::string id = "world-" + std::to_string(world);
@@ -125,6 +149,8 @@ TEST(SpoilerHtml, OneFileWithEveryWorldTheHeaderAndTheTextAndNothingFromOutside)
     EXPECT_NE(html.find("default-src 'none'; img-src data:"), std::string::npos);
     // Every map frame takes the keyboard focus, so that a wide map scrolls without a mouse.
     EXPECT_EQ(count(html, "class=\"frame\" tabindex=\"0\""), 8u);
+    // Each map has its legend, drawn in the page like the map.
+    EXPECT_EQ(count(html, "<div class=\"legend\"><h3>Legend</h3><ul><li><svg "), 8u);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 Opens the file written by brimvale-write-map-spoiler straight from disk and
 checks that it loads with no console message of any level above info and no
 request besides the file itself; that all eight maps and their pictures show;
+that no name on a map overlaps another name, a mark, a pipe line or a number, or is cut
+at the map's edge (the boxes the browser gives the drawn texts); that each
+map's legend explains every badge it shows and how places are numbered;
 that the keyboard reaches the index and every map frame; and that at a
 phone's width (390 pixels) only the map frames scroll sideways, not the page.
 Saves two screenshots for the README:
@@ -77,6 +80,90 @@ class SpoilerFileTest(unittest.TestCase):
         self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "svg.map image")), 7)
         self.assertIn("Drawn as a plain grid", d.find_element(By.ID, "world-4").text)
         d.save_screenshot(SCREENSHOT)
+
+    def test_names_on_the_maps_cover_nothing_and_are_not_cut(self):
+        # The boxes the browser gives the drawn texts, in each map's own units.
+        d = self.load(1280, 900)
+        found = d.execute_script("""
+            const over = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width &&
+                                   a.y < b.y + b.height && b.y < a.y + a.height;
+            // Whether a segment runs through the inside of a box (Liang-Barsky).
+            const crosses = (l, b) => {
+              const dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+              let t0 = 0, t1 = 1;
+              for (const [p, q] of [[-dx, l.x1 - b.x], [dx, b.x + b.width - l.x1],
+                                    [-dy, l.y1 - b.y], [dy, b.y + b.height - l.y1]]) {
+                if (p === 0) { if (q <= 0) return false; continue; }
+                const t = q / p;
+                if (p < 0) t0 = Math.max(t0, t); else t1 = Math.min(t1, t);
+                if (t0 >= t1) return false;
+              }
+              return true;
+            };
+            const problems = [];
+            let names = 0;
+            for (const svg of document.querySelectorAll('svg.map')) {
+              const world = svg.closest('section').id;
+              const view = svg.viewBox.baseVal;
+              const marks = [];
+              const within = (a, b) => a.x >= b.x && a.y >= b.y && a.x + a.width <= b.x + b.width &&
+                                       a.y + a.height <= b.y + b.height;
+              svg.querySelectorAll('g.spot rect').forEach((r) => {
+                const b = r.getBBox();  // its stroke reaches one unit out, and in
+                marks.push({what: 'a spot', x: b.x - 1, y: b.y - 1, width: b.width + 2, height: b.height + 2,
+                            inside: {x: b.x + 1, y: b.y + 1, width: b.width - 2, height: b.height - 2}});
+              });
+              const box = (e, what) => { const b = e.getBBox(); return {what, x: b.x, y: b.y, width: b.width, height: b.height}; };
+              svg.querySelectorAll('circle').forEach((c) => marks.push(box(c, 'a circle')));
+              svg.querySelectorAll('g.numbers text').forEach((t) => marks.push(box(t, 'number ' + t.textContent)));
+              const pipes = Array.from(svg.querySelectorAll('g.pipe line')).map((l) => ({
+                x1: l.x1.baseVal.value, y1: l.y1.baseVal.value, x2: l.x2.baseVal.value, y2: l.y2.baseVal.value,
+                half: l.getAttribute('stroke-width') / 2}));
+              const texts = Array.from(svg.querySelectorAll('g.level text'));
+              texts.forEach((t, i) => {
+                ++names;
+                const b = t.getBBox();
+                const name = world + ' ' + t.textContent;
+                if (b.x < 0 || b.y < view.y || b.x + b.width > view.x + view.width ||
+                    b.y + b.height > view.y + view.height) problems.push(name + ' is cut at the edge');
+                // The monospace advance the placer counts with holds for the font drawn.
+                if (t.getComputedTextLength() > t.textContent.length * 0.62 * 7 + 0.01)
+                  problems.push(name + ' is wider than its place: ' + t.getComputedTextLength());
+                pipes.forEach((l) => {
+                  const wide = {x: b.x - l.half, y: b.y - l.half, width: b.width + 2 * l.half,
+                                height: b.height + 2 * l.half};
+                  if (crosses(l, wide)) problems.push(name + ' covers a pipe line');
+                });
+                texts.slice(0, i).forEach((u) => {
+                  if (over(b, u.getBBox())) problems.push(name + ' overlaps ' + u.textContent);
+                });
+                // A numbered name may stand inside a spot's outline.
+                const number = /^#\d+$/.test(t.textContent);
+                marks.forEach((m) => {
+                  if (over(b, m) && !(number && m.inside && within(b, m.inside)))
+                    problems.push(name + ' covers ' + m.what);
+                });
+              });
+            }
+            return {names, problems};""")
+        self.assertGreater(found["names"], 50)
+        self.assertEqual(found["problems"], [])
+
+    def test_each_map_has_a_legend_for_every_badge_it_shows(self):
+        d = self.load(1280, 900)
+        missing = d.execute_script("""
+            const missing = [];
+            for (const section of document.querySelectorAll('section[id^=world-]')) {
+              const legend = section.querySelector('.legend');
+              const explained = legend ? Array.from(legend.querySelectorAll('svg.symbol text'))
+                                                .map((t) => t.textContent) : [];
+              for (const badge of section.querySelectorAll('svg.map g.object text'))
+                if (!explained.includes(badge.textContent)) missing.push(section.id + ' ' + badge.textContent);
+              if (!legend || !legend.textContent.includes('screen 1, row 8, column 3'))
+                missing.push(section.id + ' how places are numbered');
+            }
+            return missing;""")
+        self.assertEqual(missing, [])
 
     def test_keyboard_reaches_the_index_and_every_map(self):
         d = self.load(1280, 900)

@@ -293,6 +293,10 @@ class PageTest(unittest.TestCase):
         self.assertEqual(shown()[0], "World 1")
         # The fixture is no known cartridge: a plain grid, and why.
         self.assertIn("Drawn as a plain grid", d.find_element(By.ID, "mapPanel").text)
+        # The legend as the HTML spoiler draws it: each mark's picture and what it means.
+        legend = d.find_element(By.CSS_SELECTOR, "#mapPanel .map-legend")
+        self.assertGreater(len(legend.find_elements(By.CSS_SELECTOR, "li svg.symbol")), 1)
+        self.assertIn('a place reads "screen 1, row 8, column 3"', legend.text)
         tabs[0].click()
         for key, world in ((Keys.ARROW_RIGHT, "World 2"), (Keys.ARROW_RIGHT, "World 3"), (Keys.END, "World 8"),
                            (Keys.ARROW_RIGHT, "World 1"), (Keys.ARROW_LEFT, "World 8"), (Keys.HOME, "World 1")):
