@@ -34,9 +34,9 @@ appstreamcli validate --pedantic --no-net --explain "$work"/root/usr/share/metai
 lintian --fail-on error,warning --display-info "$deb"
 for icon in "$work"/root/usr/share/icons/hicolor/*x*/apps/brimvale-randomizer.png; do
   size=$(basename "$(dirname "$(dirname "$icon")")")
-  file "$icon" | grep -q "${size/x/ x } " || fail "$icon is not $size"
+  file "$icon" | grep -q "${size/x/ x }," || fail "$icon is not $size"
 done
-tar -tzf "$page" | grep -qx "brimvale-randomizer-page-[0-9.]*/brimvale.wasm" || fail "the page's tarball holds no module"
+tar -tzf "$page" | grep -x "brimvale-randomizer-page-[0-9.]*/brimvale.wasm" > /dev/null || fail "the page's tarball holds no module"
 
 echo "== install"
 snapshot() {
