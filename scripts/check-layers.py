@@ -26,8 +26,6 @@ ALLOWED = {layer: set(ORDER[: i + 1]) for i, layer in enumerate(ORDER)}
 ALLOWED["ui/qt"] = BELOW_PROGRAMS | {"ui/qt"}
 ALLOWED["web"] = BELOW_PROGRAMS | {"web"}
 ALLOWED["app"] = BELOW_PROGRAMS | {"app", "ui/qt"}
-# The package's generators read the programs' tables.
-ALLOWED["packaging"] = BELOW_PROGRAMS | {"packaging"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCES = (".h", ".hpp", ".cpp", ".cc")
