@@ -13,7 +13,8 @@ cd "$(dirname "$0")/.."
 source=$(pwd -P)
 bash scripts/install-deps.sh
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2> /dev/null) ||
+    { echo "Not in a git checkout: set SOURCE_DATE_EPOCH, the time every date in the package takes" >&2; exit 1; }
 fi
 export SOURCE_DATE_EPOCH
 build=${BRIMVALE_PACKAGE_BUILD:-build/package}
