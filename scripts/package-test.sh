@@ -56,7 +56,7 @@ echo "== the installed programs"
 env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/brimvale-randomizer --version | grep -qx "brimvale-randomizer ${installed%-*}" ||
   fail "window --version"
 for program in brimvale-randomizer brimvale-randomizer-cli; do
-  page_text=$(MANWIDTH=80 man -P cat -l "/usr/share/man/man1/$program.1.gz" 2> /dev/null)
+  page_text=$(MANWIDTH=80 man -P cat -l "$work/root/usr/share/man/man1/$program.1.gz" 2> /dev/null)
   grep -q -- "--version" <<< "$page_text" || fail "the manual page of $program lists no --version"
 done
 # Every golden case with the installed command line: the digest, and the same
