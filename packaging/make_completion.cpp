@@ -70,7 +70,10 @@ template <typename Names>
 std::string wordList(const Names& names) {
     std::string out;
     for (const auto& name : names) {
-        out += (out.empty() ? "" : " ") + quoted(name);
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += quoted(name);
     }
     return out;
 }
@@ -169,7 +172,10 @@ int main(int argc, char** argv) {
     for (const std::string& name : valueOptions) {
         const bool completed = std::find(known.begin(), known.end(), name) != known.end();
         if (!completed) {
-            others += (others.empty() ? "" : "|") + name;
+            if (!others.empty()) {
+                others += '|';
+            }
+            others += name;
         }
     }
     if (!others.empty()) {
@@ -177,7 +183,10 @@ int main(int argc, char** argv) {
     }
     std::string optionWords;
     for (const std::string& name : allNames) {
-        optionWords += (optionWords.empty() ? "" : " ") + name;
+        if (!optionWords.empty()) {
+            optionWords += ' ';
+        }
+        optionWords += name;
     }
     std::cout << "    esac\n"
                  "    mapfile -t COMPREPLY < <(compgen -W "

@@ -41,7 +41,7 @@ LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   cmake -S . -B "$build/native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ "${launcher[@]}" \
     -DBRIMVALE_BUILD_TESTS=OFF -DBRIMVALE_BUILD_BENCH=OFF -DBRIMVALE_STATIC_CLI=OFF \
     -DBRIMVALE_PACKAGE=ON -DBRIMVALE_PAGE_SITE="$site" > "$build/native.configure.log"
-cmake --build "$build/native" >&2
+cmake --build "$build/native" --target brimvale-randomizer brimvale-randomizer-cli brimvale_package_files >&2
 rm -rf "$build/native/package"
 (cd "$build/native" && cpack -G DEB > cpack.log) || { cat "$build/native/cpack.log" >&2; exit 1; }
 deb=$(ls "$build"/native/package/brimvale-randomizer_*.deb)
