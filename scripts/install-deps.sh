@@ -7,7 +7,10 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libcli11-dev libgtest-d
           libbenchmark-dev zlib1g-dev libssl-dev libdeflate-dev nlohmann-json3-dev qt6-base-dev pkg-config libxcb1-dev xvfb xauth
           # the browser page: its compiler, Node for the module's tests, and
           # headless Chromium driven by Selenium for the page's tests
-          emscripten nodejs chromium chromium-driver python3-selenium)
+          emscripten nodejs chromium chromium-driver python3-selenium
+          # the Debian package: its build (manual pages, package tools, the
+          # compiler cache the package build uses) and its checks
+          help2man dpkg-dev ccache lintian desktop-file-utils appstream man-db file)
 # cc65's ca65, ld65 and od65 assemble the 6502 routines the steps write
 # (scripts/assemble-routines.py), for the native and the browser build.
 packages+=(cc65)

@@ -8,7 +8,8 @@
 # Then the browser page (scripts/web-test.sh): the WebAssembly module in Node
 # and the page in headless Chromium, against the g++ build's fixtures and
 # command-line program; then the HTML spoiler of a synthetic image in headless
-# Chromium (scripts/map-spoiler-test.sh), which also leaves its screenshots.
+# Chromium (scripts/map-spoiler-test.sh), which also leaves its screenshots;
+# last the Debian package (scripts/package-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -30,3 +31,6 @@ ctest --test-dir "$build" --output-on-failure -j 2
 
 bash scripts/web-test.sh build/test-gcc
 bash scripts/map-spoiler-test.sh build/test-gcc
+# The Debian package: built, validated, installed, run, purged and built
+# again from another folder (needs root or sudo to install).
+bash scripts/package-test.sh build/test-gcc
