@@ -38,6 +38,8 @@ void forEachRecord(RomImage& image, const EnemyListState& list, Visit&& visit) {
     }
 }
 
+constexpr std::size_t kChangesReserved = 8;
+
 // Writes a record's code and notes the change: the code it had first and the
 // one it has now.
 void setCode(RomImage& image, EnemyListState& list, std::int64_t r, std::uint8_t code) {
@@ -48,6 +50,10 @@ void setCode(RomImage& image, EnemyListState& list, std::int64_t r, std::uint8_t
     if (known != list.changes.end()) {
         known->now = code;
     } else if (was != code) {
+        if (list.changes.empty()) {
+            // Room for the changes of most lists at once.
+            list.changes.reserve(kChangesReserved);
+        }
         list.changes.push_back({r, was, code});
     }
 }
@@ -306,6 +312,7 @@ EnemyDecisions randomizeEnemies(RomImage& image, std::int64_t seed) {
     RandomSource random(seed);
     random.discard(2);
     EnemyDecisions decisions;
+    decisions.lists.reserve(kEnemyListStarts.size());
     for (const std::int64_t listStart : kEnemyListStarts) {
         EnemyListState list = randomizeEnemyList(image, random, listStart);
         // A record given back the code it had did not change.
