@@ -33,6 +33,16 @@ TEST(ItemBlockTables, KeysAndGroupsHaveTheirShape) {
     }
 }
 
+// Every key an object can have, and keys no nibble tileset gives, ask for
+// their length exactly as the key list answers it.
+TEST(ItemBlockTables, FourByteLookupAnswersAsTheKeyList) {
+    for (int key = -1; key <= kObjectKeyCount + 256; ++key) {
+        const bool listed = std::binary_search(kFourByteObjectKeys.begin(), kFourByteObjectKeys.end(), key);
+        ASSERT_EQ(isFourByteKey(key), listed) << "key " << key;
+    }
+    EXPECT_FALSE(isFourByteKey(kObjectKeyCount + 0xE26 % 256)) << "a key past the table is no alias of one in it";
+}
+
 // A tileset-14 stage: a four-byte object (key 0xE26), a typed three-byte
 // object, a block of group 1, a type-0 object of no group, a block of group 3.
 constexpr StageHeader kCraftedStage{0x30000, 14};
