@@ -33,14 +33,13 @@ TEST(ItemBlockTables, KeysAndGroupsHaveTheirShape) {
     }
 }
 
-// Every key an object can have, and keys no nibble tileset gives, ask for
-// their length exactly as the key list answers it.
+// Every key an object can have, and the keys just past both ends (which
+// must not alias a listed key), get the length the key list gives them.
 TEST(ItemBlockTables, FourByteLookupAnswersAsTheKeyList) {
     for (int key = -1; key <= kObjectKeyCount + 256; ++key) {
         const bool listed = std::binary_search(kFourByteObjectKeys.begin(), kFourByteObjectKeys.end(), key);
         ASSERT_EQ(isFourByteKey(key), listed) << "key " << key;
     }
-    EXPECT_FALSE(isFourByteKey(kObjectKeyCount + 0xE26 % 256)) << "a key past the table is no alias of one in it";
 }
 
 // A tileset-14 stage: a four-byte object (key 0xE26), a typed three-byte
