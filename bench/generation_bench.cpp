@@ -31,14 +31,17 @@ void generateInMemory(benchmark::State& state, const Image& image, Afterwards af
 constexpr auto kNothingAfterwards = [](const BrimvaleGenerator&, const auto&, const std::vector<std::uint8_t>&,
                                        std::int64_t) {};
 
-// From an image read (and so identified) once.
+// From an image read once and prepared as the front ends prepare it
+// (identified and checked once for all its games).
 void BM_GenerateInMemory(benchmark::State& state) {
-    generateInMemory(state, prepareImage(test_support::buildSyntheticImage(1)), kNothingAfterwards);
+    generateInMemory(state, BrimvaleGenerator().prepareInput(test_support::buildSyntheticImage(1)),
+                     kNothingAfterwards);
 }
 BENCHMARK(BM_GenerateInMemory)->Unit(benchmark::kMicrosecond);
 
-// The same from the bytes alone, identifying the image (its CRC-32) every
-// time, as a front end that does not keep a prepared input does.
+// The same from the bytes alone, identifying the image (its CRC-32) and
+// checking it every time, as a front end that does not keep a prepared
+// input does.
 void BM_GenerateInMemoryFromBytes(benchmark::State& state) {
     generateInMemory(state, test_support::buildSyntheticImage(1), kNothingAfterwards);
 }

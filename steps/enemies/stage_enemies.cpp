@@ -14,6 +14,20 @@ bool contains(const Range& range, const Value& value) {
     return std::find(std::begin(range), std::end(range), value) != std::end(range);
 }
 
+// For each ID, the replacement groups that hold it (bit g for group g):
+// looked up for every record visit instead of searched.
+constexpr std::array<std::uint16_t, 256> kGroupsOfId = [] {
+    std::array<std::uint16_t, 256> groups{};
+    for (std::size_t g = 0; g < kReplacementGroups.size(); ++g) {
+        for (const std::uint8_t id : kReplacementGroups[g]) {
+            groups[id] = static_cast<std::uint16_t>(groups[id] | (1U << g));
+        }
+    }
+    return groups;
+}();
+
+bool inGroup(std::uint8_t id, std::size_t g) { return ((kGroupsOfId[id] >> g) & 1U) != 0; }
+
 bool inA0Range(std::uint8_t id) { return id >= 0xA0 && id <= 0xA7; }
 
 bool seenAny(const EnemyListState& list, IdList ids) {
@@ -38,6 +52,8 @@ void forEachRecord(RomImage& image, const EnemyListState& list, Visit&& visit) {
     }
 }
 
+constexpr std::size_t kChangesReserved = 8;
+
 // Writes a record's code and notes the change: the code it had first and the
 // one it has now.
 void setCode(RomImage& image, EnemyListState& list, std::int64_t r, std::uint8_t code) {
@@ -48,6 +64,10 @@ void setCode(RomImage& image, EnemyListState& list, std::int64_t r, std::uint8_t
     if (known != list.changes.end()) {
         known->now = code;
     } else if (was != code) {
+        if (list.changes.empty()) {
+            // Room for the changes of most lists at once.
+            list.changes.reserve(kChangesReserved);
+        }
         list.changes.push_back({r, was, code});
     }
 }
@@ -79,7 +99,7 @@ void scanRecord(RomImage& image, RandomSource& random, EnemyListState& list, std
         setCode(image, list, r, 0x6C);
     } else if (id == 0x2D) {
         setCode(image, list, r, 0x6C);
-    } else if (contains(kGroup2, id)) {
+    } else if (inGroup(id, 2)) {
         list.group2Flag = true;
     } else if (id == 0x7D || id == 0x7F) {
         scanCoinRecord(image, random, list, r);
@@ -92,7 +112,7 @@ void scanRecord(RomImage& image, RandomSource& random, EnemyListState& list, std
     if (inA0Range(now)) {
         list.a0RangeFlag = true;
     }
-    if (contains(kGroup1, now)) {
+    if (inGroup(now, 1)) {
         list.group1Flag = true;
     }
     if (now == 0x2F) {
@@ -169,9 +189,9 @@ void replaceRecord(RomImage& image, RandomSource& random, EnemyListState& list, 
         return;
     }
     // Each group sees the ID as the earlier groups of this visit left it.
-    for (int g = 0; g < static_cast<int>(kReplacementGroups.size()); ++g) {
-        if (contains(kReplacementGroups[static_cast<std::size_t>(g)], image.byte(r))) {
-            replaceInGroup(image, random, list, r, g);
+    for (std::size_t g = 0; g < kReplacementGroups.size(); ++g) {
+        if (inGroup(image.byte(r), g)) {
+            replaceInGroup(image, random, list, r, static_cast<int>(g));
         }
     }
 }
@@ -306,6 +326,7 @@ EnemyDecisions randomizeEnemies(RomImage& image, std::int64_t seed) {
     RandomSource random(seed);
     random.discard(2);
     EnemyDecisions decisions;
+    decisions.lists.reserve(kEnemyListStarts.size());
     for (const std::int64_t listStart : kEnemyListStarts) {
         EnemyListState list = randomizeEnemyList(image, random, listStart);
         // A record given back the code it had did not change.

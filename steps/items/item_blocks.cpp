@@ -13,9 +13,20 @@ bool isProtectedBlock(std::int64_t at) {
     return std::find(kProtectedBlocks.begin(), kProtectedBlocks.end(), at) != kProtectedBlocks.end();
 }
 
-bool inGroup(std::span<const std::uint8_t> group, int kind) {
-    return std::find(group.begin(), group.end(), kind) != group.end();
-}
+// For each block kind (group bits * 16 + id nibble, below 128), the block
+// group holding it plus one, or 0 for none; the groups do not overlap.
+constexpr std::array<std::uint8_t, 128> kGroupOfKind = [] {
+    std::array<std::uint8_t, 128> groups{};
+    for (std::size_t g = 0; g < kBlockGroups.size(); ++g) {
+        for (const std::uint8_t kind : kBlockGroups[g]) {
+            if (kind >= groups.size() || groups[kind] != 0) {
+                throw "a block kind out of range or in two groups";  // stops the build
+            }
+            groups[kind] = static_cast<std::uint8_t>(g + 1);
+        }
+    }
+    return groups;
+}();
 
 }  // namespace
 
@@ -30,20 +41,19 @@ StageBlockChanges randomizeStageBlocks(RomImage& image, RandomSource& random, co
             return;
         }
         const int kind = object.kind();
-        for (std::size_t g = 0; g < kBlockGroups.size(); ++g) {
-            const auto group = kBlockGroups[g];
-            if (!inGroup(group, kind)) {
-                continue;
-            }
-            const std::uint8_t newKind = group[static_cast<std::size_t>(random.below(group.size()))];
-            // All kinds of a group share their group bits: a block whose
-            // kind stays keeps its byte.
-            if (!isProtectedBlock(object.at) && newKind != kind) {
-                image.setLowNibble(object.at + 2, newKind & 0x0F);
-                ++changes.changed;
-                ++changes.byGroup[g];
-            }
-            return;  // the groups do not overlap
+        const int groupPlusOne = kGroupOfKind[static_cast<std::size_t>(kind)];
+        if (groupPlusOne == 0) {
+            return;
+        }
+        const auto g = static_cast<std::size_t>(groupPlusOne - 1);
+        const auto group = kBlockGroups[g];
+        const std::uint8_t newKind = group[static_cast<std::size_t>(random.below(group.size()))];
+        // All kinds of a group share their group bits: a block whose kind
+        // stays keeps its byte.
+        if (!isProtectedBlock(object.at) && newKind != kind) {
+            image.setLowNibble(object.at + 2, newKind & 0x0F);
+            ++changes.changed;
+            ++changes.byGroup[g];
         }
     });
     if (!end) {

@@ -36,8 +36,20 @@ inline constexpr std::array<std::uint16_t, 62> kFourByteObjectKeys{{
 // Two stages whose object lists the item blocks leave unwalked.
 inline constexpr std::array<std::int64_t, 2> kSkippedStages{0x23D3F, 0x2B29E};
 
+// The same keys as bits, one per possible key (a tileset number is a nibble):
+// every object of every walk asks for its length.
+inline constexpr int kObjectKeyCount = 16 * 256;
+inline constexpr std::array<std::uint64_t, kObjectKeyCount / 64> kFourByteKeyBits = [] {
+    std::array<std::uint64_t, kObjectKeyCount / 64> bits{};
+    for (const std::uint16_t key : kFourByteObjectKeys) {
+        bits[key / 64] |= std::uint64_t{1} << (key % 64);
+    }
+    return bits;
+}();
+
 inline bool isFourByteKey(int key) {
-    return std::binary_search(kFourByteObjectKeys.begin(), kFourByteObjectKeys.end(), key);
+    return key >= 0 && key < kObjectKeyCount &&
+           ((kFourByteKeyBits[static_cast<std::size_t>(key / 64)] >> (key % 64)) & 1U) != 0;
 }
 
 inline bool isSkippedStage(std::int64_t offset) {

@@ -270,9 +270,15 @@ LevelSetDecisions decisionsOf(const std::vector<Slot>& slots, const std::vector<
     return decisions;
 }
 
-// The summary, one line per slot, lost levels included.
+// The summary, one line per slot, lost levels included. A log that takes
+// nothing (none was asked for, or it failed) refuses the heading, and the
+// lines are not put together for it.
 void writeSummary(std::ostream& log, const std::vector<Slot>& slots) {
-    std::string text = "\nSUMMARY\n\n";
+    log << "\nSUMMARY\n\n";
+    if (!log) {
+        return;
+    }
+    std::string text;
     for (const Slot& slot : slots) {
         const Level& level = slot.level;
         text += std::to_string(slot.spot.world) + "-" + std::to_string(slot.spot.tile - 2) + " = " +
@@ -412,7 +418,7 @@ LevelShuffleDecisions shuffleLevels(RomImage& image, std::int64_t seed, const Le
     if (on.regularStages) {
         shuffleBonusWorlds(state, next());
         writeBonusWorldInfo(image, state);
-        for (std::size_t w = 0; w < state.bonusWorlds.size(); ++w) {
+        for (std::size_t w = 0; w < state.bonusWorlds.size() && state.debugLog; ++w) {
             state.debugLog << "WORLD " + std::to_string(w + 1) + " remaps to Bonus World " +
                                   std::to_string(state.bonusWorlds[w]) + "\n";
         }

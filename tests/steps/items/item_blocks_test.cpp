@@ -33,6 +33,15 @@ TEST(ItemBlockTables, KeysAndGroupsHaveTheirShape) {
     }
 }
 
+// Every key an object can have, and the keys just past both ends (which
+// must not alias a listed key), get the length the key list gives them.
+TEST(ItemBlockTables, FourByteLookupAnswersAsTheKeyList) {
+    for (int key = -1; key <= kObjectKeyCount + 256; ++key) {
+        const bool listed = std::binary_search(kFourByteObjectKeys.begin(), kFourByteObjectKeys.end(), key);
+        ASSERT_EQ(isFourByteKey(key), listed) << "key " << key;
+    }
+}
+
 // A tileset-14 stage: a four-byte object (key 0xE26), a typed three-byte
 // object, a block of group 1, a type-0 object of no group, a block of group 3.
 constexpr StageHeader kCraftedStage{0x30000, 14};
