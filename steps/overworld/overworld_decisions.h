@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/step_id.h"
+
 // What the overworld steps decided, as plain values.
 
 namespace brimvale::overworld {
@@ -42,5 +44,27 @@ struct PipeDecisions {
 struct WarpDecisions {
     std::vector<int> destinations;
 };
+
+// The hammer-lock patch decides nothing but that it ran.
+struct HammerLockDecisions {};
+
+}  // namespace brimvale::overworld
+
+namespace brimvale {
+class GameNaming;
+struct PlayedGame;
+struct StepStory;
+}  // namespace brimvale
+
+namespace brimvale::overworld {
+
+StepStory describe(const MapBrosDecisions& d, const GameNaming& names);
+void applyTo(const MapBrosDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const PipeDecisions& d, const GameNaming& names);
+void applyTo(const PipeDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const WarpDecisions& d, const GameNaming& names);
+void applyTo(const WarpDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const HammerLockDecisions& d, const GameNaming& names);
+void applyTo(const HammerLockDecisions& d, PlayedGame& game, Step by);
 
 }  // namespace brimvale::overworld
