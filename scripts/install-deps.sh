@@ -7,7 +7,9 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libcli11-dev libgtest-d
           libbenchmark-dev zlib1g-dev libssl-dev libdeflate-dev nlohmann-json3-dev qt6-base-dev pkg-config libxcb1-dev xvfb xauth
           # the browser page: its compiler, Node for the module's tests, and
           # headless Chromium driven by Selenium for the page's tests
-          emscripten nodejs chromium chromium-driver python3-selenium)
+          emscripten nodejs chromium chromium-driver python3-selenium
+          # the spoiler's JSON Schema check
+          python3-jsonschema)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -102,7 +102,8 @@ PlayedGame startingGame(const InputGame& input, const std::array<std::vector<Lev
         game.levels[w].reserve(inputLevels[w].size());
         for (std::size_t e = 0; e < inputLevels[w].size(); ++e) {
             const MapSpot spot = e < input.spots[w].size() ? input.spots[w][e] : MapSpot{};
-            game.levels[w].push_back({spot, {{static_cast<int>(w + 1), static_cast<int>(e)}, 0}, std::nullopt});
+            game.levels[w].push_back(
+                {spot, {{static_cast<int>(w + 1), static_cast<int>(e)}, 0}, std::nullopt, std::nullopt});
         }
     }
     return game;

@@ -79,6 +79,9 @@ struct MapObjectAt {
 struct LevelAt {
     MapSpot spot;
     levels::LevelOrigin origin;
+    // The pointers a step gave the level in place (a Hammer Bros battle's new
+    // terrain); nothing: the origin's own.
+    std::optional<LevelPointers> setUp;
     SetBy by;
 };
 

@@ -26,23 +26,23 @@ LevelAt* levelAt(PlayedGame& game, const SpotRef& spot) {
 // Moves the levels of one set: every spot takes the level its `from` spot
 // held when the set began.
 void moveSet(const LevelSetDecisions& set, PlayedGame& game, Step by) {
-    std::vector<std::pair<LevelAt*, LevelOrigin>> moves;
+    std::vector<std::pair<LevelAt*, LevelAt>> moves;
     for (const LevelPlacement& placement : set.placements) {
         LevelAt* to = levelAt(game, placement.spot);
         if (to == nullptr) {
             continue;
         }
         if (placement.lostLevel != 0) {
-            moves.emplace_back(to, LevelOrigin{{}, placement.lostLevel});
+            moves.emplace_back(to, LevelAt{to->spot, {{}, placement.lostLevel}, std::nullopt, by});
         } else if (const LevelAt* from = levelAt(game, placement.from)) {
-            moves.emplace_back(to, from->origin);
+            moves.emplace_back(to, LevelAt{to->spot, from->origin, from->setUp, by});
         }
     }
-    for (auto& [to, origin] : moves) {
-        if (!(to->origin == origin) || to->by) {
-            to->by = by;
+    for (auto& [to, level] : moves) {
+        if (to->origin == level.origin && to->setUp == level.setUp && !to->by) {
+            continue;  // its own level, untouched so far
         }
-        to->origin = origin;
+        *to = level;
     }
 }
 
@@ -140,7 +140,15 @@ StepStory describe(const HammerSpotDecisions& d, const GameNaming& names) {
             {{"battles", std::move(battles)}}};
 }
 
-void applyTo(const HammerSpotDecisions& d, PlayedGame& game, Step) { game.hammerBattles = d.battles; }
+void applyTo(const HammerSpotDecisions& d, PlayedGame& game, Step by) {
+    game.hammerBattles = d.battles;
+    for (const BattleSetupChoice& b : d.battles) {
+        if (LevelAt* at = levelAt(game, b.spot)) {
+            at->setUp = LevelPointers{b.tileset, b.enemyPointer, b.layoutPointer};
+            at->by = by;
+        }
+    }
+}
 
 StepStory describe(const WorldOrderDecisions& d, const GameNaming&) {
     std::string order;

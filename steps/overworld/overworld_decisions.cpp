@@ -43,18 +43,37 @@ StepStory describe(const PipeDecisions& d, const GameNaming&) {
             }
             list.push_back(std::move(ends));
         }
+        json moves = json::array();
+        for (const PipeLevelMove& m : w.levelMoves) {
+            moves.push_back({{"entry", m.entry}, {"from", m.from}});
+        }
         pairs += w.pairs.size();
-        worlds.push_back({{"world", w.world}, {"attempts", w.attempts}, {"pairs", std::move(list)}});
+        worlds.push_back(
+            {{"world", w.world}, {"attempts", w.attempts}, {"pairs", std::move(list)}, {"levelMoves", std::move(moves)}});
     }
     return {countOf(static_cast<std::int64_t>(pairs), "pipe pair", "pipe pairs") + " in " +
                 countOf(static_cast<std::int64_t>(d.worlds.size()), "world", "worlds"),
             {{"worlds", std::move(worlds)}}};
 }
 
-void applyTo(const PipeDecisions& d, PlayedGame& game, Step) {
+void applyTo(const PipeDecisions& d, PlayedGame& game, Step by) {
     for (const WorldPipePairs& w : d.worlds) {
-        if (w.world >= 1 && w.world <= kWorlds) {
-            game.pipes[static_cast<std::size_t>(w.world - 1)] = w.pairs;
+        if (w.world < 1 || w.world > kWorlds) {
+            continue;
+        }
+        auto& levels = game.levels[static_cast<std::size_t>(w.world - 1)];
+        game.pipes[static_cast<std::size_t>(w.world - 1)] = w.pairs;
+        // Every move reads the levels as they were before the step.
+        const std::vector<LevelAt> before = levels;
+        for (const PipeLevelMove& m : w.levelMoves) {
+            const auto to = static_cast<std::size_t>(m.entry);
+            const auto from = static_cast<std::size_t>(m.from);
+            if (to < levels.size() && from < before.size() &&
+                !(levels[to].origin == before[from].origin && levels[to].setUp == before[from].setUp)) {
+                levels[to].origin = before[from].origin;
+                levels[to].setUp = before[from].setUp;
+                levels[to].by = by;
+            }
         }
     }
 }

@@ -29,12 +29,21 @@ struct PipeEndSpot {
     int column = 0;
     int row = 0;
 };
-// A world's pipe pairs as the pipe step left them, and the pairings it drew
-// before every end could be reached.
+// A level table entry of a pipe's spot that took the enemy and layout
+// pointers another pipe spot's entry had before the step (its tileset stays).
+struct PipeLevelMove {
+    int entry = 0;
+    int from = 0;
+};
+
+// A world's pipe pairs as the pipe step left them, the pairings it drew
+// before every end could be reached, and the levels behind the pipes that
+// moved with their ends.
 struct WorldPipePairs {
     int world = 0;  // 1 to 8
     int attempts = 0;
     std::vector<std::array<PipeEndSpot, 2>> pairs;
+    std::vector<PipeLevelMove> levelMoves;
 };
 struct PipeDecisions {
     std::vector<WorldPipePairs> worlds;
