@@ -416,6 +416,9 @@ std::string spoilerText(const GenerationRecord& r) {
     for (const StepDecisions& step : r.steps) {
         const StepStory story = std::visit([&names](const auto& d) { return describe(d, names); }, step);
         out += "  " + std::string(stepTitle(stepOf(step))) + ": " + story.brief + "\n";
+        for (const std::string& detail : story.details) {
+            out += "    " + detail + "\n";
+        }
     }
     return out;
 }

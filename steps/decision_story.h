@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,9 @@ public:
 struct StepStory {
     std::string brief;
     nlohmann::json decisions = nlohmann::json::object();
+    // Lines told under the brief one, for what the played game does not
+    // hold (enemy changes, texts, fortress locks).
+    std::vector<std::string> details{};
 };
 
 // A code with its name: {"code": n, "name": "..."}.

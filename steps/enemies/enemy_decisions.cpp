@@ -10,9 +10,12 @@ using nlohmann::json;
 StepStory describe(const EnemyDecisions& d, const GameNaming& names) {
     json lists = json::array();
     std::int64_t changed = 0;
+    std::vector<std::string> details;
     for (const EnemyListChanges& list : d.lists) {
         json records = json::array();
+        const std::string stage = names.enemyList(list.enemyPointer, list.listStart);
         for (const RecordChange& r : list.records) {
+            details.push_back(stage + ": " + names.enemy(r.was) + " > " + names.enemy(r.now));
             records.push_back({{"offset", r.at},
                                {"was", namedCode(r.was, names.enemy(r.was))},
                                {"now", namedCode(r.now, names.enemy(r.now))}});
@@ -20,12 +23,13 @@ StepStory describe(const EnemyDecisions& d, const GameNaming& names) {
         changed += static_cast<std::int64_t>(list.records.size());
         lists.push_back({{"offset", list.listStart},
                          {"enemyPointer", list.enemyPointer},
-                         {"stage", names.enemyList(list.enemyPointer, list.listStart)},
+                         {"stage", stage},
                          {"records", std::move(records)}});
     }
     return {countOf(changed, "enemy", "enemies") + " changed in " +
                 countOf(static_cast<std::int64_t>(d.lists.size()), "enemy list", "enemy lists"),
-            {{"lists", std::move(lists)}}};
+            {{"lists", std::move(lists)}},
+            std::move(details)};
 }
 
 // The played game keeps no enemy lists: the step's own story tells them.

@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "core/hex_text.h"
 #include "steps/decision_story.h"
 #include "steps/played_game.h"
 
@@ -85,10 +86,13 @@ StepStory describe(const LevelShuffleDecisions& d, const GameNaming& names) {
         json locks = json::array();
         for (const LockWrite& lock : set.locks) {
             json fortress = nullptr;
+            std::string owner =
+                "the lock byte at file offset " + hexText(static_cast<std::uint64_t>(lock.lockByte), HexStyle::offset, 5);
             if (lock.ownerKnown) {
-                const LevelOrigin owner = originOf(lock.owner);
-                fortress = {{"spot", spotJson(lock.owner)}, {"name", names.origin(owner)}};
+                owner = names.origin(originOf(lock.owner));
+                fortress = {{"spot", spotJson(lock.owner)}, {"name", owner}};
             }
+            story.details.push_back(owner + " opens lock " + std::to_string(lock.lockNumber));
             locks.push_back({{"offset", lock.lockByte}, {"lockNumber", lock.lockNumber}, {"fortress", fortress}});
         }
         json castles = json::array();

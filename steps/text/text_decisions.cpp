@@ -33,6 +33,7 @@ json textJson(const std::string& place, const PooledText& t) {
 }  // namespace
 
 StepStory describe(const LetterDecisions& d, const GameNaming&) {
+    StepStory story;
     json texts = json::array();
     for (std::size_t k = 0; k < d.letters.size(); ++k) {
         texts.push_back(textJson("letter " + std::to_string(k + 1), d.letters[k]));
@@ -41,8 +42,13 @@ StepStory describe(const LetterDecisions& d, const GameNaming&) {
     for (std::size_t k = 0; k < d.kingSpeeches.size(); ++k) {
         texts.push_back(textJson("king, World " + std::to_string(k + 1), d.kingSpeeches[k]));
     }
-    return {"new letters and king speeches, " + countOf(d.rounds, "round", "rounds"),
-            {{"texts", std::move(texts)}, {"rounds", d.rounds}}};
+    for (const auto& text : texts) {
+        story.details.push_back(text["place"].get<std::string>() + ": #" + std::to_string(text["pool"].get<int>() + 1) +
+                                " \"" + text["text"].get<std::string>() + "\"");
+    }
+    story.brief = "new letters and king speeches, " + countOf(d.rounds, "round", "rounds");
+    story.decisions = {{"texts", std::move(texts)}, {"rounds", d.rounds}};
+    return story;
 }
 
 // The played game keeps no texts: the step's own story tells them.
