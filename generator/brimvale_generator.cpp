@@ -345,7 +345,9 @@ void BrimvaleGenerator::startRecord(std::int64_t seed, const std::string& flags,
     r.imageCrc = inputIdentity_.crc;
     r.imageName = std::string(inputIdentity_.knownName);
     r.headerAdded = inputIdentity_.headerAdded;
+    r.steps.reserve(kStepCount);
     try {
+        r.input = readInputGame(romImage);
         for (int world = 1; world <= 8; ++world) {
             auto& levels = r.inputLevels[static_cast<std::size_t>(world - 1)];
             const WorldTable table = worldTable(romImage, world);
@@ -362,49 +364,52 @@ void BrimvaleGenerator::startRecord(std::int64_t seed, const std::string& flags,
 // Runs the step and keeps what it decided in the record.
 void BrimvaleGenerator::runStep(const PlannedStep& planned, const GameOptions& o) {
     const std::int64_t s = planned.seed;
-    GenerationRecord& r = target();
+    std::vector<StepDecisions>& steps = target().steps;
     RomImage& image = romImage;
     switch (planned.step) {
-        case Step::changeMarioPalette: r.palette = looks::changeMarioPalette(image, s, o.tunicColor); break;
+        case Step::changeMarioPalette: steps.emplace_back(looks::changeMarioPalette(image, s, o.tunicColor)); break;
         case Step::removeShipAutoscrollers:
             levels::removeShipAutoscrollers(image);
-            r.shipAutoscrollRemoved = true;
+            steps.emplace_back(levels::ShipAutoscrollDecisions{});
             break;
         case Step::shuffleLevels: {
             const DebugLogSession log(debugLog, debugLogPath_);
             auto state = levelShuffleState();
-            r.levelShuffle = levels::shuffleLevels(image, s, levelSetsFor(o), state);
+            steps.emplace_back(levels::shuffleLevels(image, s, levelSetsFor(o), state));
             break;
         }
-        case Step::randomizeHammerSpots: r.hammerSpots = levels::randomizeHammerSpots(image, s); break;
-        case Step::shuffleHammerBrosItems: r.chests = items::shuffleHammerBrosItems(image, s); break;
-        case Step::shuffleNGame: r.cardLayout = items::shuffleNGame(image, s); break;
-        case Step::randomizeWhistleWorlds: r.warps = overworld::randomizeWhistleWorlds(image, s); break;
-        case Step::randomizeCastleItems: r.castleItems = items::randomizeCastleItems(image, s); break;
-        case Step::randomizeHammerBros: r.mapBros = overworld::randomizeHammerBros(image, s); break;
-        case Step::randomizeKoopaKidHP: r.koopaKidHp = enemies::randomizeKoopaKidHP(image, s); break;
-        case Step::swapKoopaKidEarthquakes: r.earthquakes = enemies::swapKoopaKidEarthquakes(image, s); break;
+        case Step::randomizeHammerSpots: steps.emplace_back(levels::randomizeHammerSpots(image, s)); break;
+        case Step::shuffleHammerBrosItems: steps.emplace_back(items::shuffleHammerBrosItems(image, s)); break;
+        case Step::shuffleNGame: steps.emplace_back(items::shuffleNGame(image, s)); break;
+        case Step::randomizeWhistleWorlds: steps.emplace_back(overworld::randomizeWhistleWorlds(image, s)); break;
+        case Step::randomizeCastleItems: steps.emplace_back(items::randomizeCastleItems(image, s)); break;
+        case Step::randomizeHammerBros: steps.emplace_back(overworld::randomizeHammerBros(image, s)); break;
+        case Step::randomizeKoopaKidHP: steps.emplace_back(enemies::randomizeKoopaKidHP(image, s)); break;
+        case Step::swapKoopaKidEarthquakes: steps.emplace_back(enemies::swapKoopaKidEarthquakes(image, s)); break;
         case Step::removeAutoscrollers:
             levels::removeAutoscrollers(image);
-            r.autoscrollRemoved = true;
+            steps.emplace_back(levels::AutoscrollDecisions{});
             break;
-        case Step::randomizeEnemies: r.enemies = enemies::randomizeEnemies(image, s); break;
-        case Step::randomizeNGamePrizes: r.cardPrizes = items::randomizeNGamePrizes(image, s); break;
-        case Step::randomizeMusic: r.music = looks::writeStageMusic(image, s); break;
+        case Step::randomizeEnemies: steps.emplace_back(enemies::randomizeEnemies(image, s)); break;
+        case Step::randomizeNGamePrizes: steps.emplace_back(items::randomizeNGamePrizes(image, s)); break;
+        case Step::randomizeMusic: steps.emplace_back(looks::writeStageMusic(image, s)); break;
         case Step::randomizeOverworldPipes:
-            r.pipes = std::move(overworld::shuffleOverworldPipes(image, s).decisions);
+            steps.emplace_back(std::move(overworld::shuffleOverworldPipes(image, s).decisions));
             break;
-        case Step::shuffleWorldOrder: r.worldOrder = levels::shuffleWorldOrder(image, s); break;
-        case Step::randomizePrincessLetters: r.letters = text::randomizePrincessLetters(image, s); break;
-        case Step::reassignAnchor: r.anchor = items::reassignAnchor(image, s); break;
+        case Step::shuffleWorldOrder: steps.emplace_back(levels::shuffleWorldOrder(image, s)); break;
+        case Step::randomizePrincessLetters: steps.emplace_back(text::randomizePrincessLetters(image, s)); break;
+        case Step::reassignAnchor: steps.emplace_back(items::reassignAnchor(image, s)); break;
         case Step::hammerTheLocks:
             overworld::hammerTheLocks(image);
-            r.hammerLocks = true;
+            steps.emplace_back(overworld::HammerLockDecisions{});
             break;
-        case Step::makeWarpless: r.warpless = items::makeWarpless(image, s); break;
-        case Step::randomizeItemBlocks: r.itemBlocks = items::randomizeItemBlocks(image, s); break;
+        case Step::makeWarpless: steps.emplace_back(items::makeWarpless(image, s)); break;
+        case Step::randomizeItemBlocks: steps.emplace_back(items::randomizeItemBlocks(image, s)); break;
     }
-    r.steps.push_back(planned.step);
+    if (steps.empty() || stepOf(steps.back()) != planned.step) {
+        throw GenerationError("The step " + std::string(stepName(planned.step)) + " kept no decisions of its own.",
+                              ErrorKind::internal);
+    }
 }
 
 // --- the steps ---------------------------------------------------------------

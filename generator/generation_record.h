@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/game_options.h"
@@ -14,14 +14,50 @@
 #include "steps/levels/level_decisions.h"
 #include "steps/looks/looks_decisions.h"
 #include "steps/overworld/overworld_decisions.h"
+#include "steps/played_game.h"
 #include "steps/text/text_decisions.h"
 
 namespace brimvale {
 
-// What one generation decided: the settings, the level pointers of the input
-// image (for the names of levels), and what each step that ran returned, in
-// step order. The generator fills it as the steps run; nothing in it is read
-// back from the image, and it holds no image.
+// What one step decided: alternative k holds the decisions of Step k, so
+// the entry says which step it is (stepOf). Each type tells itself
+// (describe) and folds into the played game (applyTo) beside its step.
+using StepDecisions =
+    std::variant<looks::PaletteDecisions,          // changeMarioPalette
+                 levels::ShipAutoscrollDecisions,  // removeShipAutoscrollers
+                 levels::LevelShuffleDecisions,    // shuffleLevels
+                 levels::HammerSpotDecisions,      // randomizeHammerSpots
+                 items::ChestDecisions,            // shuffleHammerBrosItems
+                 items::CardLayoutDecisions,       // shuffleNGame
+                 overworld::WarpDecisions,         // randomizeWhistleWorlds
+                 items::CastleItemDecisions,       // randomizeCastleItems
+                 overworld::MapBrosDecisions,      // randomizeHammerBros
+                 enemies::KoopaKidHpDecisions,     // randomizeKoopaKidHP
+                 enemies::EarthquakeDecisions,     // swapKoopaKidEarthquakes
+                 levels::AutoscrollDecisions,      // removeAutoscrollers
+                 enemies::EnemyDecisions,          // randomizeEnemies
+                 items::CardPrizeDecisions,        // randomizeNGamePrizes
+                 looks::MusicDecisions,            // randomizeMusic
+                 overworld::PipeDecisions,         // randomizeOverworldPipes
+                 levels::WorldOrderDecisions,      // shuffleWorldOrder
+                 text::LetterDecisions,            // randomizePrincessLetters
+                 items::AnchorDecisions,           // reassignAnchor
+                 overworld::HammerLockDecisions,   // hammerTheLocks
+                 items::WarplessDecisions,         // makeWarpless
+                 items::ItemBlockDecisions>;       // randomizeItemBlocks
+static_assert(std::variant_size_v<StepDecisions> == kStepCount, "one decision type per step");
+
+// The decision type of a step.
+template <Step step>
+using DecisionsOf = std::variant_alternative_t<static_cast<std::size_t>(step), StepDecisions>;
+
+inline Step stepOf(const StepDecisions& decisions) { return static_cast<Step>(decisions.index()); }
+
+// What one generation decided: the settings, what the input image held of
+// what the steps change (for the names of levels and the places no step
+// writes), and the steps that ran with their decisions, in step order. The
+// generator fills it as the steps run; nothing in it is read back from the
+// output, and it holds no image.
 struct GenerationRecord {
     // The settings.
     std::int64_t seed = 0;
@@ -34,44 +70,34 @@ struct GenerationRecord {
     bool headerAdded = false;
 
     // The level behind every entry of the input's world level tables, World
-    // 1 to 8, looked up once as the generation starts.
+    // 1 to 8, and the input's item places, map objects and cards, looked up
+    // once as the generation starts.
     std::array<std::vector<LevelPointers>, 8> inputLevels;
+    InputGame input;
 
-    // The steps that ran, in order.
-    std::vector<Step> steps;
-
-    // What each step decided; a step that did not run left its value empty.
-    std::optional<looks::PaletteDecisions> palette;
-    bool shipAutoscrollRemoved = false;
-    std::optional<levels::LevelShuffleDecisions> levelShuffle;
-    std::optional<levels::HammerSpotDecisions> hammerSpots;
-    std::optional<items::ChestDecisions> chests;
-    std::optional<items::CardLayoutDecisions> cardLayout;
-    std::optional<overworld::WarpDecisions> warps;
-    std::optional<items::CastleItemDecisions> castleItems;
-    std::optional<overworld::MapBrosDecisions> mapBros;
-    std::optional<enemies::KoopaKidHpDecisions> koopaKidHp;
-    std::optional<enemies::EarthquakeDecisions> earthquakes;
-    bool autoscrollRemoved = false;
-    std::optional<enemies::EnemyDecisions> enemies;
-    std::optional<items::CardPrizeDecisions> cardPrizes;
-    std::optional<looks::MusicDecisions> music;
-    std::optional<overworld::PipeDecisions> pipes;
-    std::optional<levels::WorldOrderDecisions> worldOrder;
-    std::optional<text::LetterDecisions> letters;
-    std::optional<items::AnchorDecisions> anchor;
-    bool hammerLocks = false;
-    std::optional<items::WarplessDecisions> warpless;
-    std::optional<items::ItemBlockDecisions> itemBlocks;
+    // The steps that ran, in order, each with what it decided.
+    std::vector<StepDecisions> steps;
 };
 
-// Where the level a map spot holds after the level shuffle came from: the
-// input spot whose level it is, or a lost level.
-struct LevelOrigin {
-    levels::SpotRef from;
-    int lostLevel = 0;  // 1 to 9 (no 5), or 0 for a level from a spot
-    bool operator==(const LevelOrigin&) const = default;
-};
+// The decisions of a step of the record; nothing when it did not run.
+template <class Decisions>
+const Decisions* decisionsIn(const GenerationRecord& record) {
+    for (const StepDecisions& step : record.steps) {
+        if (const auto* found = std::get_if<Decisions>(&step)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The steps that ran, in order.
+std::vector<Step> stepsRun(const GenerationRecord& record);
+
+// The game as the player finds it: the input's own, with every step's
+// decisions folded in, in step order. Reads no image.
+PlayedGame playedGame(const GenerationRecord& record);
+
+using levels::LevelOrigin;
 
 // A spot whose level came from elsewhere (even when its pointers equal the
 // ones it had).
@@ -80,17 +106,9 @@ struct LevelMove {
     LevelOrigin origin;
 };
 
-// The true origin of every spot the level shuffle moved a level into, in
-// table order, all sets of the shuffle taken together.
+// The true origin of every spot whose level came from elsewhere, in table
+// order.
+std::vector<LevelMove> levelMoves(const PlayedGame& game);
 std::vector<LevelMove> levelMoves(const GenerationRecord& record);
-
-// Each fortress lock byte the shuffle wrote, with the input spot of the
-// fortress that owns it (when the record knows it).
-struct LockRecord {
-    std::int64_t lockByte = 0;
-    int lockNumber = 0;
-    std::optional<levels::SpotRef> owner;
-};
-std::vector<LockRecord> lockRecords(const GenerationRecord& record);
 
 }  // namespace brimvale

@@ -27,5 +27,6 @@ std::vector<PlannedStep> planSteps(std::int64_t playersSeed, const GameOptions& 
 }
 
 std::string_view stepName(Step step) { return kStepTable[static_cast<std::size_t>(step)].name; }
+std::string_view stepTitle(Step step) { return kStepTable[static_cast<std::size_t>(step)].title; }
 
 }  // namespace brimvale

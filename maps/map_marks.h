@@ -3,18 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "core/map_spot.h"
+
 namespace brimvale::maps {
 
 // What the spoiler marks on one world's map, in the words the player reads.
 // The generation's decisions fill it; the drawing only reads it.
 
-// A place on the map as the world level tables give it: screen from 0, map
-// row 2 to 10, column 0 to 15.
-struct MapSpot {
-    int screen = 0;
-    int row = 2;
-    int column = 0;
-};
+// A place on the map as the world level tables give it (core/map_spot.h,
+// with mapSpotText, the words every spoiler file uses for it).
+using brimvale::MapSpot;
 
 struct LevelMark {
     MapSpot spot;

@@ -2,19 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <exception>
-#include <map>
 #include <optional>
 #include <string_view>
 
 #include "core/output_names.h"
-#include "core/world_tables.h"
 #include "maps/map_facts.h"
 #include "record/game_names.h"
 #include "record/spoiler_log.h"
-#include "steps/items/item_places.h"
-#include "steps/overworld/map_hammer_bros.h"
+#include "steps/decision_story.h"
+#include "steps/looks/player_palette.h"
 #include "steps/patches/hash_symbol_names.h"
 
 namespace brimvale::maps {
@@ -80,118 +77,93 @@ Named originName(const GenerationRecord& record, const LevelOrigin& origin, int 
             "Lost " + std::to_string(origin.lostLevel), std::string_view("stage")};
 }
 
-void addLevels(const GenerationRecord& record, const RomImage& image, int world,
-               const std::map<int, LevelOrigin>& moved, MapMarks& marks) {
-    const WorldTable table = worldTable(image, world);
-    for (int e = 0; e < table.count; ++e) {
-        const MapSpot spot{image.highNibble(table.screenColumnAt(e)), image.highNibble(table.rowTilesetAt(e)),
-                           image.lowNibble(table.screenColumnAt(e))};
-        const levels::SpotRef here{world, e};
+void addLevels(const GenerationRecord& record, const PlayedGame& game, int world, MapMarks& marks) {
+    const auto& spots = game.levels[static_cast<std::size_t>(world - 1)];
+    for (std::size_t e = 0; e < spots.size(); ++e) {
+        const LevelAt& at = spots[e];
+        const levels::SpotRef here{world, static_cast<int>(e)};
         const Named was = inputName(record, here, world);
-        const auto move = moved.find(e);
-        if (move == moved.end()) {
+        const bool moved = at.origin.lostLevel != 0 || !(at.origin.from == here);
+        if (!moved) {
             if (was.kind &&
                 std::find(kUnmarkedKinds.begin(), kUnmarkedKinds.end(), *was.kind) != kUnmarkedKinds.end()) {
                 continue;
             }
-            marks.levels.push_back({spot, was.label, was.full + ": not moved"});
+            marks.levels.push_back({at.spot, was.label, was.full + ": not moved"});
             continue;
         }
-        const Named now = originName(record, move->second, world);
-        const std::string from = move->second.lostLevel != 0 ? "the lost levels" : spotRefText(move->second.from);
+        const Named now = originName(record, at.origin, world);
+        const std::string from = at.origin.lostLevel != 0 ? "the lost levels" : spotRefText(at.origin.from);
         marks.levels.push_back(
-            {spot, now.label, now.full + ": from " + from + "; entry " + std::to_string(e) + " held " + was.full});
+            {at.spot, now.label, now.full + ": from " + from + "; entry " + std::to_string(e) + " held " + was.full});
     }
 }
 
-void addObjects(const RomImage& image, int world, MapMarks& marks) {
-    for (int slot = 0; slot < overworld::kMapObjectSlots; ++slot) {
-        const std::int64_t at = overworld::kMapObjectSlots * (world - 1) + slot;
-        const std::uint8_t kind = image.byte(overworld::kMapEnemyKinds + at);
-        if (kind == 0) {
+void addObjects(const PlayedGame& game, int world, MapMarks& marks) {
+    for (const MapObjectAt& object : game.mapObjects[static_cast<std::size_t>(world - 1)]) {
+        if (object.kind == 0) {
             continue;
         }
-        const MapSpot start{image.byte(kMapObjectScreen + at), image.byte(kMapObjectY + at) / kTilePixels,
-                            image.byte(kMapObjectX + at) / kTilePixels};
-        const std::uint8_t item = image.byte(items::kHammerBrosItemTable + at);
-        const auto name = mapObjectKindName(kind);
-        char code[8];
-        std::snprintf(code, sizeof code, "0x%02X", kind);
-        marks.objects.push_back({start, name ? std::string(*name) : "map object kind " + std::string(code),
-                                 item != 0 ? itemName(item) : std::string(),
-                                 kind == kHelpBubble ? "!" : (name ? "" : "?")});
+        const auto name = mapObjectKindName(object.kind);
+        marks.objects.push_back({{object.screen, object.row, object.column},
+                                 mapObjectKindText(object.kind),
+                                 object.chest.item != 0 ? itemName(object.chest.item) : std::string(),
+                                 object.kind == kHelpBubble ? "!" : (name ? "" : "?")});
     }
 }
 
-void addNotes(const GenerationRecord& r, int world, MapMarks& marks) {
+void addNotes(const PlayedGame& game, int world, MapMarks& marks) {
     const auto w = static_cast<std::size_t>(world - 1);
-    if (r.levelShuffle && w < r.levelShuffle->bonusWorlds.size()) {
-        marks.notes.push_back("Bonus area: World " + std::to_string(r.levelShuffle->bonusWorlds[w]) + "'s");
+    if (game.bonusAreas[w] != 0) {
+        marks.notes.push_back("Bonus area: World " + std::to_string(game.bonusAreas[w]) + "'s");
     }
-    if (r.levelShuffle) {
-        for (const auto& set : r.levelShuffle->sets) {
-            if (w < set.castleOrder.size()) {
-                marks.notes.push_back("Castle's airship: World " + std::to_string(set.castleOrder[w] + 1) + "'s");
-            }
+    if (w < game.castleAirships.size() && game.castleAirships[w] != 0) {
+        marks.notes.push_back("Castle's airship: World " + std::to_string(game.castleAirships[w]) + "'s");
+    }
+    if (w < game.princessGifts.size() && game.princessGifts[w].item != 0) {
+        marks.notes.push_back("Princess's gift: " + itemName(game.princessGifts[w].item));
+    }
+    if (w < game.koopaKids.size()) {
+        const KoopaKidAt& kid = game.koopaKids[w];
+        std::string text = kid.stomps != 0 ? countOf(kid.stomps, "stomp", "stomps") : std::string();
+        if (kid.earthquake) {
+            text += text.empty() ? "an earthquake" : ", and an earthquake";
         }
-    }
-    if (r.castleItems && w < r.castleItems->gifts.size()) {
-        marks.notes.push_back("Princess's gift: " + itemName(r.castleItems->gifts[w]));
-    }
-    if (r.koopaKidHp && w < r.koopaKidHp->stomps.size()) {
-        const bool quake = r.earthquakes && std::find(r.earthquakes->worlds.begin(), r.earthquakes->worlds.end(),
-                                                      world) != r.earthquakes->worlds.end();
-        marks.notes.push_back("Koopa Kid: " + std::to_string(r.koopaKidHp->stomps[w]) + " stomps" +
-                              (quake ? ", and an earthquake" : ""));
-    } else if (r.earthquakes && std::find(r.earthquakes->worlds.begin(), r.earthquakes->worlds.end(), world) !=
-                                    r.earthquakes->worlds.end()) {
-        marks.notes.push_back("Koopa Kid: an earthquake");
+        if (!text.empty()) {
+            marks.notes.push_back("Koopa Kid: " + text);
+        }
     }
     // The card game can come up in every world.
-    if (r.cardPrizes) {
+    if (game.cardPrizes[0].by) {
         std::string prizes;
-        for (std::size_t face = 0; face < r.cardPrizes->prizes.size(); ++face) {
-            prizes += (face == 0 ? "" : ", ") + std::to_string(face) + " " + itemName(r.cardPrizes->prizes[face]);
+        for (std::size_t face = 0; face < game.cardPrizes.size(); ++face) {
+            prizes += (face == 0 ? "" : ", ") + cardFaceName(static_cast<int>(face)) + ": " +
+                      itemName(game.cardPrizes[face].item);
         }
-        marks.notes.push_back("Card game prizes by face: " + prizes);
+        marks.notes.push_back("Card game prizes: " + prizes);
     }
 }
 
 }  // namespace
 
-std::vector<MapMarks> marksFromRecord(const GenerationRecord& record, const RomImage& outputImage) {
+std::vector<MapMarks> marksFromRecord(const GenerationRecord& record, const RomImage&) {
+    return marksFromGame(record, playedGame(record));
+}
+
+std::vector<MapMarks> marksFromGame(const GenerationRecord& record, const PlayedGame& game) {
     std::vector<MapMarks> marks(kWorldCount);
-    std::array<std::map<int, LevelOrigin>, kWorldCount> moved;
-    for (const LevelMove& m : levelMoves(record)) {
-        if (m.spot.world >= 1 && m.spot.world <= kWorldCount) {
-            moved[static_cast<std::size_t>(m.spot.world - 1)][m.spot.entry] = m.origin;
-        }
-    }
     for (int world = 1; world <= kWorldCount; ++world) {
         MapMarks& m = marks[static_cast<std::size_t>(world - 1)];
-        try {
-            addLevels(record, outputImage, world, moved[static_cast<std::size_t>(world - 1)], m);
-        } catch (const std::exception&) {
-            m.levels.clear();
+        addLevels(record, game, world, m);
+        if (game.levels[static_cast<std::size_t>(world - 1)].empty()) {
             m.notes.push_back("The world's level table cannot be read from this image; its spots are not marked.");
         }
-        try {
-            addObjects(outputImage, world, m);
-        } catch (const std::exception&) {
-            m.objects.clear();
-            m.notes.push_back("The map objects' table cannot be read from this image; they are not marked.");
+        addObjects(game, world, m);
+        for (const auto& pair : game.pipes[static_cast<std::size_t>(world - 1)]) {
+            m.pipes.push_back({{pair[0].screen, pair[0].row, pair[0].column},
+                               {pair[1].screen, pair[1].row, pair[1].column}});
         }
-        if (record.pipes) {
-            for (const auto& p : record.pipes->worlds) {
-                if (p.world == world) {
-                    for (const auto& pair : p.pairs) {
-                        m.pipes.push_back({{pair[0].screen, pair[0].row, pair[0].column},
-                                           {pair[1].screen, pair[1].row, pair[1].column}});
-                    }
-                }
-            }
-        }
-        addNotes(record, world, m);
+        addNotes(game, world, m);
     }
     return marks;
 }
@@ -201,8 +173,19 @@ SpoilerHeader spoilerHeaderFor(const GenerationRecord& r) {
     for (const int symbol : r.hashSymbols) {
         hash += (hash.empty() ? "" : ", ") + std::string(patches::kHashSymbolNames[static_cast<std::size_t>(symbol)]);
     }
+    std::string options;
+    for (const OptionSwitch& s : kOptionSwitches) {
+        if (r.options.*(s.member)) {
+            options += (options.empty() ? "" : ", ") + std::string(s.caption);
+        }
+    }
+    const auto colour = static_cast<std::size_t>(r.options.tunicColor);
     return {"Brimvale Randomizer spoiler",
-            {"Hash: " + hash, "Seed: " + std::to_string(r.seed), "Flags: " + r.flags, "Version: " + r.version,
+            {"Hash: " + hash, "Seed: " + std::to_string(r.seed), "Flags: " + r.flags,
+             "Options: " + (options.empty() ? std::string("none") : options),
+             "Colour: " + (colour < looks::kColourNames.size() ? std::string(looks::kColourNames[colour])
+                                                                : std::to_string(r.options.tunicColor)),
+             "Version: " + r.version,
              "Image: " + (r.imageName.empty() ? "CRC-32 " + crcText(r.imageCrc)
                                               : r.imageName + " (CRC-32 " + crcText(r.imageCrc) + ")")}};
 }

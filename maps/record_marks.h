@@ -8,6 +8,7 @@
 #include "maps/map_marks.h"
 #include "maps/spoiler_html.h"
 #include "generator/generation_record.h"
+#include "steps/overworld/map_hammer_bros.h"
 
 namespace brimvale::maps {
 
@@ -15,19 +16,19 @@ namespace brimvale::maps {
 // decided, placed where the output image's own tables put it. Both are only
 // read.
 
-// Where the map objects of a world start and what they are, as the output
-// image's object tables give them: Y, screen and X of each of nine slots per
-// world, then the kind (steps/overworld) and the item (steps/items).
-inline constexpr std::int64_t kMapObjectY = 0x16070;
-inline constexpr std::int64_t kMapObjectScreen = 0x160B8;
-inline constexpr std::int64_t kMapObjectX = 0x16100;
+// Where the map objects of a world start (steps/overworld).
+inline constexpr std::int64_t kMapObjectY = overworld::kMapObjectY;
+inline constexpr std::int64_t kMapObjectScreen = overworld::kMapObjectScreen;
+inline constexpr std::int64_t kMapObjectX = overworld::kMapObjectX;
 
-// Marks for Worlds 1 to 8 (index 0 is World 1): every level spot of the
-// output's world tables labelled with the level it holds now (paths, pipes
-// and the start only where a level moved onto them), the pipe pairs, the map
-// objects at their start spots with their items, and the world's notes.
-// Never throws: a table that cannot be read leaves a note saying so.
+// Marks for Worlds 1 to 8 (index 0 is World 1), from the played game alone
+// (playedGame): every level spot labelled with the level it holds now
+// (paths, pipes and the start only where a level moved onto them), the pipe
+// pairs, the map objects at their start spots with their kinds and items,
+// and the world's notes. No byte of the output image is read for them; an
+// input whose level tables could not be read leaves a note saying so.
 std::vector<MapMarks> marksFromRecord(const GenerationRecord& record, const RomImage& outputImage);
+std::vector<MapMarks> marksFromGame(const GenerationRecord& record, const PlayedGame& game);
 
 // The hash, the seed, the flags and the image, for the top of the page.
 SpoilerHeader spoilerHeaderFor(const GenerationRecord& record);

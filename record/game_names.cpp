@@ -135,6 +135,41 @@ std::optional<std::string_view> mapObjectKindName(int kind) {
     return std::nullopt;
 }
 
+namespace {
+
+template <class Row, class Key>
+const Row* rowWith(const auto& table, Key Row::*key, auto value) {
+    const auto row = std::find_if(table.begin(), table.end(), [&](const Row& r) { return r.*key == value; });
+    return row != table.end() ? &*row : nullptr;
+}
+
+}  // namespace
+
+std::string cardFaceName(int face) {
+    const CardFaceName* row = rowWith(kCardFaceNames, &CardFaceName::face, face);
+    return row != nullptr ? std::string(row->name) : "face " + std::to_string(face);
+}
+
+std::string tilesetName(int tileset) {
+    const TilesetName* row = rowWith(kTilesetNames, &TilesetName::tileset, tileset);
+    return row != nullptr ? std::string(row->name) : "tileset " + std::to_string(tileset);
+}
+
+std::optional<std::string_view> itemPlaceName(std::int64_t offset) {
+    const ItemPlaceName* row = rowWith(kItemPlaceNames, &ItemPlaceName::offset, offset);
+    return row != nullptr ? std::optional(row->name) : std::nullopt;
+}
+
+std::string musicText(int code) {
+    const auto name = musicName(code);
+    return name ? std::string(*name) : "music " + std::to_string(code);
+}
+
+std::string mapObjectKindText(int kind) {
+    const auto name = mapObjectKindName(kind);
+    return name ? std::string(*name) : "map object kind " + hexText(static_cast<std::uint64_t>(kind), HexStyle::offset, 2);
+}
+
 std::optional<int> brosInBattle(std::uint16_t enemyPointer) {
     for (const BrosBattleFact& battle : kBrosBattles) {
         if (battle.enemyPointer == enemyPointer) {

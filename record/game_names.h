@@ -63,6 +63,25 @@ struct MapObjectKindName {
     std::string_view name;  // "Hammer Bro", "Boomerang Bro", ...
 };
 
+// A face of the card game's cards (0 to 5 in the game's deck).
+struct CardFaceName {
+    int face;
+    std::string_view name;  // "Mushroom", "10 coins"
+};
+
+// A level tileset and the terrain players know it by.
+struct TilesetName {
+    int tileset;
+    std::string_view name;  // "Plains", "High-Up"
+};
+
+// An item place outside the map objects: a stage chest or a place the game
+// hides a Warp Whistle, by the item byte's file offset.
+struct ItemPlaceName {
+    std::int64_t offset;
+    std::string_view name;  // "3-7 Coin Heaven chest"
+};
+
 // The enemy data behind a world's map battles and how many Bros it holds;
 // each takes the kind of the map object the player touched.
 struct BrosBattleFact {
@@ -95,6 +114,18 @@ std::optional<std::string_view> enemyName(int code);
 std::optional<std::string_view> musicName(int code);
 // The name of a map object kind; nothing for a kind the facts do not name.
 std::optional<std::string_view> mapObjectKindName(int kind);
+// The name of a card face, or "face n" for one the game does not use.
+std::string cardFaceName(int face);
+// The name of a tileset's terrain, or "tileset n" for one the game does not have.
+std::string tilesetName(int tileset);
+// The name of the item place whose byte lies at offset; nothing for another offset.
+std::optional<std::string_view> itemPlaceName(std::int64_t offset);
+// The name of a stage music code, or "music n" outside 0 to 15.
+std::string musicText(int code);
+// The name of a map object kind, or "map object kind 0xNN" for one the game
+// does not have.
+std::string mapObjectKindText(int kind);
+
 // The number of Bros a map battle's enemy data holds; nothing when the
 // facts do not list it.
 std::optional<int> brosInBattle(std::uint16_t enemyPointer);

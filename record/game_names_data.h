@@ -614,23 +614,30 @@ inline constexpr std::array<MusicName, 16> kMusicNames{{
     {8, "Athletic"},
     {9, "King's throne room"},
     {10, "Coin Heaven / Warp Zone"},
-    {11, "(undefined: P-Switch tune)"},
-    {12, "(undefined: no music)"},
-    {13, "(undefined: Toad House tune)"},
-    {14, "(undefined: no music)"},
-    {15, "(undefined: World 7 map theme)"},
+    {11, "P-Switch tune (code 11)"},
+    {12, "No music (code 12)"},
+    {13, "Toad House tune (code 13)"},
+    {14, "No music (code 14)"},
+    {15, "World 7 map theme (code 15)"},
 }};
 
 // map object kind, name
-inline constexpr std::array<MapObjectKindName, 10> kMapObjectKindNames{{
+inline constexpr std::array<MapObjectKindName, 17> kMapObjectKindNames{{
+    {0x00, "(none)"},
     {0x01, "HELP bubble"},
+    {0x02, "Airship"},
     {0x03, "Hammer Bro"},
     {0x04, "Boomerang Bro"},
     {0x05, "Sledge Bro"},
     {0x06, "Fire Bro"},
     {0x07, "Piranha Plant (World 7)"},
-    {0x0D, "Battleship"},
-    {0x0E, "Tank"},
+    {0x08, "Marching glitch object"},
+    {0x09, "N-Spade card game"},
+    {0x0A, "White Toad House"},
+    {0x0B, "Coin Ship"},
+    {0x0C, "White object (unused)"},
+    {0x0D, "Battleship (World 8)"},
+    {0x0E, "Tank (World 8)"},
     {0x0F, "Airship (World 8)"},
     {0x10, "Canoe"},
 }};
@@ -645,6 +652,50 @@ inline constexpr std::array<BrosBattleFact, 8> kBrosBattles{{
     {5, 0xC640, 2},
     {6, 0xC640, 2},
     {7, 0xC640, 2},
+}};
+
+// card face, name
+inline constexpr std::array<CardFaceName, 7> kCardFaceNames{{
+    {0, "Mushroom"},
+    {1, "Flower"},
+    {2, "Star"},
+    {3, "1-Up"},
+    {4, "10 coins"},
+    {5, "20 coins"},
+    {8, "Wild card"},
+}};
+
+// tileset, name
+inline constexpr std::array<TilesetName, 19> kTilesetNames{{
+    {0, "World map"},
+    {1, "Plains"},
+    {2, "Fortress"},
+    {3, "Hills"},
+    {4, "High-Up"},
+    {5, "Plant (pipe world)"},
+    {6, "Water"},
+    {7, "Toad House"},
+    {8, "Pipe maze"},
+    {9, "Desert"},
+    {10, "Airship"},
+    {11, "Giant"},
+    {12, "Ice"},
+    {13, "Sky (coin heaven)"},
+    {14, "Underground"},
+    {15, "Bonus game intro"},
+    {16, "Spade game"},
+    {17, "N-Spade card game"},
+    {18, "Two-player battle"},
+}};
+
+// file offset, name
+inline constexpr std::array<ItemPlaceName, 6> kItemPlaceNames{{
+    {0x0CE9F, "3-7 Coin Heaven chest"},
+    {0x0DA3F, "World 8 Tank 1 boss chest"},
+    {0x0D0E2, "Hand Trap prize room chest"},
+    {0x0C427, "5-1 bonus area chest"},
+    {0x0D36A, "1-Fortress hidden room whistle"},
+    {0x3B14B, "Whistle Toad House (behind 1-3)"},
 }};
 
 }  // namespace brimvale

@@ -9,7 +9,11 @@
 
 #include "core/hex_text.h"
 #include "core/image_identity.h"
+#include "core/map_spot.h"
 #include "record/game_names.h"
+#include "steps/decision_story.h"
+#include "steps/items/item_places.h"
+#include "steps/looks/player_palette.h"
 #include "steps/patches/hash_symbol_names.h"
 
 namespace brimvale {
@@ -18,58 +22,9 @@ namespace {
 
 using nlohmann::json;
 
-std::string hex(std::uint64_t value, int digits) { return hexText(value, HexStyle::offset, digits); }
-
-std::string fileOffset(std::int64_t offset) { return "file offset " + hex(static_cast<std::uint64_t>(offset), 5); }
-
-// "  label      value": labels padded to one column.
-void line(std::string& out, std::string_view label, std::string_view value, std::size_t width = 14) {
-    out += "  ";
-    out += label;
-    out.append(label.size() < width ? width - label.size() : 1, ' ');
-    out += value;
-    out += '\n';
+std::string fileOffset(std::int64_t offset) {
+    return "file offset " + hexText(static_cast<std::uint64_t>(offset), HexStyle::offset, 5);
 }
-
-// A titled section of label and value rows, the labels padded to the longest
-// one (a row without a value heads the rows without a label below it);
-// nothing when there are no rows. Takes the rows, leaving none.
-using Rows = std::vector<std::pair<std::string, std::string>>;
-void section(std::string& out, std::string_view title, Rows& rows) {
-    if (rows.empty()) {
-        return;
-    }
-    std::size_t width = 0;
-    for (const auto& [label, value] : rows) {
-        width = std::max(width, label.size() + 2);
-    }
-    out += "\n";
-    out += title;
-    out += "\n";
-    for (const auto& [label, value] : rows) {
-        if (value.empty()) {
-            out += "  " + label + "\n";  // a heading for the rows below it
-        } else if (label.empty()) {
-            out += "    " + value + "\n";
-        } else {
-            line(out, label, value, width);
-        }
-    }
-    rows.clear();
-}
-
-// The label column of a world's section.
-constexpr std::size_t kWorldColumn = 14;
-
-std::string joinInts(const auto& values, std::string_view separator) {
-    std::string text;
-    for (const auto v : values) {
-        text += (text.empty() ? "" : std::string(separator)) + std::to_string(v);
-    }
-    return text;
-}
-
-// --- names -------------------------------------------------------------------
 
 std::string spotText(const levels::SpotRef& spot) {
     return "World " + std::to_string(spot.world) + ", entry " + std::to_string(spot.entry);
@@ -78,10 +33,6 @@ std::string spotText(const levels::SpotRef& spot) {
 std::string lostName(int number) {
     const auto pointers = lostLevelPointers(number);
     return pointers ? lostLevelName(number, *pointers) : "Lost level " + std::to_string(number);
-}
-
-std::string originText(const LevelOrigin& origin) {
-    return origin.lostLevel != 0 ? "lost level " + std::to_string(origin.lostLevel) : spotText(origin.from);
 }
 
 // The names of the input's levels, worked out once per spoiler: by spot, and
@@ -95,6 +46,7 @@ public:
             for (std::size_t e = 0; e < r.inputLevels[w].size(); ++e) {
                 const LevelPointers& level = r.inputLevels[w][e];
                 spots_[w].push_back(levelName(world, static_cast<int>(e), level));
+                kinds_[w].push_back(levelKind(world, static_cast<int>(e), level));
                 own(level, spots_[w].back());
             }
         }
@@ -107,32 +59,43 @@ public:
 
     // The input's level at a spot by name, or by world and entry.
     std::string spot(const levels::SpotRef& spot) const {
-        if (spot.world >= 1 && spot.world <= 8) {
-            const auto& world = spots_[static_cast<std::size_t>(spot.world - 1)];
-            if (spot.entry >= 0 && static_cast<std::size_t>(spot.entry) < world.size()) {
-                return world[static_cast<std::size_t>(spot.entry)];
-            }
+        if (const auto e = entry(spot)) {
+            return spots_[static_cast<std::size_t>(spot.world - 1)][*e];
         }
         return spotText(spot);
+    }
+
+    // The documented kind of the input's level at a spot ("stage", "path"...).
+    std::optional<std::string_view> kind(const levels::SpotRef& spot) const {
+        if (const auto e = entry(spot)) {
+            return kinds_[static_cast<std::size_t>(spot.world - 1)][*e];
+        }
+        return std::nullopt;
     }
 
     std::string origin(const LevelOrigin& origin) const {
         return origin.lostLevel != 0 ? lostName(origin.lostLevel) : spot(origin.from);
     }
 
-    // The level that owns a stage header, else the header's file offset.
     std::string stage(std::int64_t header) const {
         const auto owner = stages_.find(header);
         return owner != stages_.end() ? owner->second : "stage header at " + fileOffset(header);
     }
 
-    // The level that owns an enemy list, else the list's file offset.
-    std::string enemyList(const enemies::EnemyListChanges& list) const {
-        const auto owner = lists_.find(list.enemyPointer);
-        return owner != lists_.end() ? owner->second : "enemy list at " + fileOffset(list.listStart);
+    std::string enemyList(std::uint16_t pointer, std::int64_t listStart) const {
+        const auto owner = lists_.find(pointer);
+        return owner != lists_.end() ? owner->second : "enemy list at " + fileOffset(listStart);
     }
 
 private:
+    std::optional<std::size_t> entry(const levels::SpotRef& spot) const {
+        if (spot.world < 1 || spot.world > 8 || spot.entry < 0 ||
+            static_cast<std::size_t>(spot.entry) >= spots_[static_cast<std::size_t>(spot.world - 1)].size()) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(spot.entry);
+    }
+
     void own(const LevelPointers& level, const std::string& name) {
         if (level.layoutPointer != 0) {
             if (const auto header = layoutFileOffset(level.tileset, level.layoutPointer)) {
@@ -143,65 +106,260 @@ private:
     }
 
     std::array<std::vector<std::string>, 8> spots_;
+    std::array<std::vector<std::optional<std::string_view>>, 8> kinds_;
     std::unordered_map<std::int64_t, std::string> stages_;
     std::unordered_map<std::uint16_t, std::string> lists_;
 };
 
-std::string objectName(int code) {
-    const auto name = enemyName(code);
-    return name ? std::string(*name) : "object " + hex(static_cast<std::uint64_t>(code), 2);
-}
+// The names a spoiler gives the game's things, for the decisions' own
+// stories and for the played game.
+class SpoilerNaming final : public GameNaming {
+public:
+    SpoilerNaming(const GenerationRecord& record, const PlayedGame& game) : levels_(record), game_(game) {}
 
-std::string musicText(int code) {
-    const auto name = musicName(code);
-    return name ? std::string(*name) : "music " + std::to_string(code);
-}
+    const LevelNames& levels() const { return levels_; }
 
-std::string mapKindText(int kind) {
-    const auto name = mapObjectKindName(kind);
-    return name ? std::string(*name) : "map object kind " + hex(static_cast<std::uint64_t>(kind), 2);
-}
-
-std::string_view placeName(items::ItemPlace place) {
-    switch (place) {
-        case items::ItemPlace::hammerBros: return "map object";
-        case items::ItemPlace::stageChest: return "stage chest";
-        case items::ItemPlace::castleGift: return "Princess's gift";
-        case items::ItemPlace::whistleSpot: return "whistle place";
+    std::string item(int code) const override { return itemName(code); }
+    std::string level(const levels::SpotRef& spot) const override { return levels_.spot(spot); }
+    std::string origin(const LevelOrigin& origin) const override { return levels_.origin(origin); }
+    std::string stage(std::int64_t header) const override { return levels_.stage(header); }
+    std::string enemyList(std::uint16_t pointer, std::int64_t listStart) const override {
+        return levels_.enemyList(pointer, listStart);
     }
-    return "place";
-}
-
-std::string placeText(const items::PlacedItem& p) {
-    if (p.place == items::ItemPlace::castleGift) {
-        return "World " + std::to_string(p.index + 1) + " gift";
+    std::string enemy(int code) const override {
+        const auto name = enemyName(code);
+        return name ? std::string(*name) : "object " + hexText(static_cast<std::uint64_t>(code), HexStyle::offset, 2);
     }
-    return std::string(placeName(p.place)) + " " + std::to_string(p.index + 1) + " (" + fileOffset(p.offset) + ")";
-}
+    std::string mapObjectKind(int kind) const override { return mapObjectKindText(kind); }
+    std::string music(int code) const override { return musicText(code); }
+    std::string tileset(int tileset) const override { return tilesetName(tileset); }
+    std::string cardFace(int face) const override { return cardFaceName(face); }
+    std::optional<int> brosInBattle(std::uint16_t enemyPointer) const override {
+        return ::brimvale::brosInBattle(enemyPointer);
+    }
 
-// Row breaks read as blanks; the first words are enough to tell a text.
-std::string textPreview(std::string_view pooled) {
-    constexpr std::size_t kShown = 40;
-    std::string text;
-    for (const char c : pooled) {
-        if (c != '#') {
-            text += c;
-        } else if (!text.empty() && text.back() != ' ') {
-            text += ' ';
+    std::string itemPlace(std::int64_t offset) const override {
+        if (const auto name = itemPlaceName(offset)) {
+            return std::string(*name);
+        }
+        for (const auto& world : game_.mapObjects) {
+            for (const MapObjectAt& object : world) {
+                if (object.chest.offset == offset) {
+                    return mapObjectText(object);
+                }
+            }
+        }
+        for (std::size_t w = 0; w < game_.princessGifts.size(); ++w) {
+            if (game_.princessGifts[w].offset == offset) {
+                return "World " + std::to_string(w + 1) + ", Princess's gift";
+            }
+        }
+        return fileOffset(offset);
+    }
+
+    // "World 3, Sledge Bro (slot 2)", by the kind the object has in the game.
+    static std::string mapObjectText(const MapObjectAt& object) {
+        return "World " + std::to_string(object.world) + ", " + mapObjectKindText(object.kind) + " (slot " +
+               std::to_string(object.slot) + ")";
+    }
+
+private:
+    LevelNames levels_;
+    const PlayedGame& game_;
+};
+
+MapSpot startOf(const MapObjectAt& object) { return {object.screen, object.row, object.column}; }
+
+json setByJson(const SetBy& by) { return by ? json(stepName(*by)) : json(nullptr); }
+
+// --- text layout ---------------------------------------------------------------
+
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+// A titled section of label and value rows, the labels padded to the
+// longest one (a row without a value heads the rows without a label below
+// it); nothing when there are no rows. Takes the rows, leaving none.
+void section(std::string& out, std::string_view title, Rows& rows) {
+    if (rows.empty()) {
+        return;
+    }
+    std::size_t width = 0;
+    for (const auto& [label, value] : rows) {
+        if (!value.empty()) {
+            width = std::max(width, label.size() + 2);
         }
     }
-    if (text.size() > kShown) {
-        text = text.substr(0, kShown) + "...";
+    out += "\n";
+    out += title;
+    out += "\n";
+    bool underHeading = false;
+    for (const auto& [label, value] : rows) {
+        if (value.empty()) {
+            out += "  " + label + "\n";  // a heading for the rows below it
+            underHeading = true;
+        } else if (label.empty()) {
+            // A row of the heading above, or one more value of the row above.
+            out += std::string(underHeading ? 4 : 2 + width, ' ') + value + "\n";
+        } else {
+            out += "  " + label + std::string(width - label.size(), ' ') + value + "\n";
+            underHeading = false;
+        }
+    }
+    rows.clear();
+}
+
+// Spots whose level players do not look for: told only when a level moved
+// from them or onto them is one players look for.
+bool isPathSpot(std::optional<std::string_view> kind) {
+    static constexpr std::array<std::string_view, 5> kPaths{"path", "pipe", "start", "hammer_bros", "other"};
+    return kind && std::find(kPaths.begin(), kPaths.end(), *kind) != kPaths.end();
+}
+
+std::string koopaKidText(const KoopaKidAt& kid) {
+    std::string text = kid.stomps != 0 ? countOf(kid.stomps, "stomp", "stomps") : std::string();
+    if (kid.earthquake) {
+        text += (text.empty() ? "" : ", ") + std::string("earthquake");
     }
     return text;
 }
 
-std::string brosText(const levels::BattleSetupChoice& battle) {
-    const auto bros = brosInBattle(battle.enemyPointer);
-    if (!bros) {
-        return "Bros of the touched object's kind";
+std::string colourName(int choice) {
+    return choice >= 0 && choice < static_cast<int>(looks::kColourNames.size())
+               ? std::string(looks::kColourNames[static_cast<std::size_t>(choice)])
+               : "colour " + std::to_string(choice);
+}
+
+// "Red", or "Random: Plum" when the colour was drawn.
+std::string colourText(const GenerationRecord& r, const PlayedGame& game) {
+    std::string text = colourName(r.options.tunicColor);
+    if (r.options.tunicColor == looks::kRandomColour && game.colour) {
+        text += ": " + colourName(game.colour->choice);
     }
-    return std::to_string(*bros) + (*bros == 1 ? " Bro" : " Bros") + " of the touched object's kind";
+    return text;
+}
+
+std::string hashText(const GenerationRecord& r) {
+    std::string hash;
+    for (const int symbol : r.hashSymbols) {
+        hash += (hash.empty() ? "" : ", ") + std::string(patches::kHashSymbolNames[static_cast<std::size_t>(symbol)]);
+    }
+    return hash;
+}
+
+std::string imageText(const GenerationRecord& r) {
+    return r.imageName.empty() ? "CRC-32 " + crcText(r.imageCrc) : r.imageName + " (CRC-32 " + crcText(r.imageCrc) + ")";
+}
+
+void worldRows(const PlayedGame& game, const SpoilerNaming& names, int world, Rows& rows) {
+    const auto w = static_cast<std::size_t>(world - 1);
+    const LevelNames& levels = names.levels();
+    const auto& spots = game.levels[w];
+    for (std::size_t e = 0; e < spots.size(); ++e) {
+        const levels::SpotRef spot{world, static_cast<int>(e)};
+        const LevelOrigin& origin = spots[e].origin;
+        const bool moved = origin.lostLevel != 0 || !(origin.from == spot);
+        if (!moved) {
+            continue;
+        }
+        const std::string label = isPathSpot(levels.kind(spot)) ? "entry " + std::to_string(e) : levels.spot(spot);
+        const std::string from = origin.lostLevel != 0 ? "a lost level" : "from World " + std::to_string(origin.from.world);
+        rows.push_back({label, levels.origin(origin) + " (" + from + ")"});
+    }
+    for (const levels::BattleSetupChoice& battle : game.hammerBattles) {
+        if (battle.spot.world == world) {
+            const auto bros = brosInBattle(battle.enemyPointer);
+            rows.push_back({"battle, entry " + std::to_string(battle.spot.entry),
+                            (bros ? countOf(*bros, "Bro", "Bros") : std::string("Bros")) +
+                                " of the touched object's kind, " + tilesetName(battle.tileset) + " terrain"});
+        }
+    }
+    bool heading = false;
+    for (const MapObjectAt& object : game.mapObjects[w]) {
+        if (object.kind == 0) {
+            continue;
+        }
+        if (!heading) {
+            rows.push_back({"Map objects", ""});
+            heading = true;
+        }
+        std::string text = mapObjectKindText(object.kind) + " (" + mapSpotText(startOf(object)) + ")";
+        if (object.chest.item != 0) {
+            text += ": " + itemName(object.chest.item);
+        }
+        rows.push_back({"", text});
+    }
+    heading = false;
+    for (const auto& pair : game.pipes[w]) {
+        if (!heading) {
+            rows.push_back({"Pipes", ""});
+            heading = true;
+        }
+        rows.push_back({"", mapSpotText({pair[0].screen, pair[0].row, pair[0].column}) + "  <->  " +
+                                mapSpotText({pair[1].screen, pair[1].row, pair[1].column})});
+    }
+    if (game.bonusAreas[w] != 0) {
+        rows.push_back({"Bonus area", "World " + std::to_string(game.bonusAreas[w]) + "'s"});
+    }
+    if (w < game.castleAirships.size() && game.castleAirships[w] != 0) {
+        rows.push_back({"Castle's airship", "World " + std::to_string(game.castleAirships[w]) + "'s"});
+    }
+    if (w < game.princessGifts.size() && game.princessGifts[w].item != 0) {
+        rows.push_back({"Princess's gift", itemName(game.princessGifts[w].item)});
+    }
+    if (w < game.koopaKids.size()) {
+        if (const std::string kid = koopaKidText(game.koopaKids[w]); !kid.empty()) {
+            rows.push_back({"Koopa Kid", kid});
+        }
+    }
+}
+
+void wholeGameRows(const PlayedGame& game, const SpoilerNaming& names, Rows& rows) {
+    for (const ItemAt& chest : game.stageChests) {
+        rows.push_back({names.itemPlace(chest.offset), itemName(chest.item)});
+    }
+    for (const ItemAt& whistle : game.whistlePlaces) {
+        rows.push_back({names.itemPlace(whistle.offset), itemName(whistle.item)});
+    }
+    for (std::size_t row = 0; row < 3; ++row) {
+        std::string faces;
+        for (std::size_t k = 6 * row; k < 6 * row + 6; ++k) {
+            faces += (faces.empty() ? "" : ", ") + cardFaceName(game.cardFaces[k]);
+        }
+        rows.push_back({row == 0 ? "Card game" : "", faces});
+    }
+    for (std::size_t face = 0; face < game.cardPrizes.size(); ++face) {
+        rows.push_back({face == 0 ? "Card prizes" : "",
+                        cardFaceName(static_cast<int>(face)) + ": " + itemName(game.cardPrizes[face].item)});
+    }
+    if (game.anchorItem) {
+        rows.push_back({"Anchor", "works as " + itemName(*game.anchorItem)});
+    }
+    if (game.worldOrder) {
+        std::string order;
+        for (const int world : *game.worldOrder) {
+            order += (order.empty() ? "" : " > ") + std::to_string(world);
+        }
+        rows.push_back({"World order", order});
+    }
+    if (!game.warpDestinations.empty()) {
+        std::string worlds;
+        for (const int world : game.warpDestinations) {
+            worlds += (worlds.empty() ? "" : ", ") + std::to_string(world);
+        }
+        rows.push_back({"Warp zone", "to Worlds " + worlds});
+    }
+    if (game.hammerBreaksLocks) {
+        rows.push_back({"Hammer", "breaks fortress locks"});
+    }
+    if (game.autoscrollRemoved || game.shipAutoscrollRemoved) {
+        rows.push_back({"Autoscrolling", game.autoscrollRemoved && game.shipAutoscrollRemoved
+                                             ? "removed from the stages and the Koopa ships"
+                                             : game.autoscrollRemoved ? "removed from the stages"
+                                                                      : "removed from the Koopa ships"});
+    }
+    if (game.colour) {
+        rows.push_back({"Mario", colourName(game.colour->choice)});
+    }
 }
 
 }  // namespace
@@ -211,259 +369,223 @@ std::string jsonString(std::string_view text) {
 }
 
 std::string spoilerText(const GenerationRecord& r) {
-    const LevelNames names(r);
-    std::string out = "Brimvale Randomizer spoiler log\n\n";
-    std::string hash;
-    for (const int symbol : r.hashSymbols) {
-        hash += (hash.empty() ? "" : ", ") + std::string(patches::kHashSymbolNames[static_cast<std::size_t>(symbol)]);
-    }
-    line(out, "Hash", hash);
-    line(out, "Seed", std::to_string(r.seed));
-    line(out, "Flags", r.flags);
-    line(out, "Colour", std::to_string(r.options.tunicColor));
-    line(out, "Version", r.version);
-    line(out, "Image",
-         r.imageName.empty() ? "CRC-32 " + crcText(r.imageCrc) : r.imageName + " (CRC-32 " + crcText(r.imageCrc) + ")");
-    if (r.imageName.empty()) {
-        line(out, "", unknownImageLine(r.imageCrc));
-    }
-    if (r.headerAdded) {
-        line(out, "", headerAddedLine());
-    }
-    // The switches that are on, a few to a line.
-    std::vector<std::string> on;
-    for (const OptionSwitch& s : kOptionSwitches) {
-        if (r.options.*(s.member)) {
-            on.emplace_back(s.name);
-        }
-    }
-    if (on.empty()) {
-        line(out, "Switches", "none");
-    }
-    for (std::size_t i = 0; i < on.size(); i += 4) {
-        std::string names;
-        for (std::size_t j = i; j < std::min(i + 4, on.size()); ++j) {
-            names += (j == i ? "" : ", ") + on[j];
-        }
-        line(out, i == 0 ? "Switches" : "", names);
-    }
-
-    const std::vector<LevelMove> moves = levelMoves(r);
-    for (int world = 1; world <= 8; ++world) {
-        std::string section;
-        const auto w = static_cast<std::size_t>(world - 1);
-        for (const LevelMove& m : moves) {
-            if (m.spot.world == world) {
-                line(section, "entry " + std::to_string(m.spot.entry),
-                     names.origin(m.origin) + "  (was " + names.spot(m.spot) + "; from " + originText(m.origin) + ")",
-                     kWorldColumn);
-            }
-        }
-        if (r.hammerSpots) {
-            for (const auto& battle : r.hammerSpots->battles) {
-                if (battle.spot.world == world) {
-                    line(section, "battle",
-                         "entry " + std::to_string(battle.spot.entry) + ": " + brosText(battle) + ", tileset " +
-                             std::to_string(battle.tileset) + ", layout " + hex(battle.layoutPointer, 4),
-                         kWorldColumn);
-                }
-            }
-        }
-        if (r.levelShuffle && w < r.levelShuffle->bonusWorlds.size()) {
-            line(section, "bonus area", "World " + std::to_string(r.levelShuffle->bonusWorlds[w]) + "'s", kWorldColumn);
-        }
-        if (r.levelShuffle) {
-            for (const auto& set : r.levelShuffle->sets) {
-                if (w < set.castleOrder.size()) {
-                    line(section, "castle ship", "the airship of World " + std::to_string(set.castleOrder[w] + 1),
-                         kWorldColumn);
-                }
-            }
-        }
-        if (r.castleItems && w < r.castleItems->gifts.size()) {
-            line(section, "gift", itemName(r.castleItems->gifts[w]), kWorldColumn);
-        }
-        if (r.koopaKidHp && w < r.koopaKidHp->stomps.size()) {
-            line(section, "Koopa Kid", std::to_string(r.koopaKidHp->stomps[w]) + " stomps", kWorldColumn);
-        }
-        if (r.earthquakes) {
-            for (const int quake : r.earthquakes->worlds) {
-                if (quake == world) {
-                    line(section, "earthquake", "the Koopa Kid shakes the ground", kWorldColumn);
-                }
-            }
-        }
-        if (r.pipes) {
-            for (const auto& p : r.pipes->worlds) {
-                if (p.world != world) {
-                    continue;
-                }
-                line(section, "pipes",
-                     std::to_string(p.pairs.size()) + " pairs, " + std::to_string(p.attempts) + " attempts",
-                     kWorldColumn);
-                for (const auto& pair : p.pairs) {
-                    auto end = [](const overworld::PipeEndSpot& e) {
-                        return "screen " + std::to_string(e.screen) + " column " + std::to_string(e.column) + " row " +
-                               std::to_string(e.row);
-                    };
-                    line(section, "", end(pair[0]) + "  <->  " + end(pair[1]), kWorldColumn);
-                }
-            }
-        }
-        if (r.mapBros) {
-            for (const auto& object : r.mapBros->objects) {
-                if (object.world == world) {
-                    line(section, "map object",
-                         "slot " + std::to_string(object.slot) + ": " + mapKindText(object.now) + " (was " +
-                             mapKindText(object.was) + ")",
-                         kWorldColumn);
-                }
-            }
-        }
-        if (!section.empty()) {
-            out += "\nWorld " + std::to_string(world) + "\n" + section;
-        }
-    }
-
-    std::string game;
-    if (r.worldOrder) {
-        line(game, "World order", joinInts(r.worldOrder->order, " > "), 16);
-    }
-    if (r.warps) {
-        line(game, "Warp zone", "to worlds " + joinInts(r.warps->destinations, ", "), 16);
-    }
-    if (r.cardLayout) {
-        for (std::size_t row = 0; row < 3; ++row) {
-            const std::vector<int> faces(r.cardLayout->faces.begin() + static_cast<std::ptrdiff_t>(6 * row),
-                                         r.cardLayout->faces.begin() + static_cast<std::ptrdiff_t>(6 * row + 6));
-            line(game, row == 0 ? "Card game" : "", joinInts(faces, " "), 16);
-        }
-    }
-    if (r.cardPrizes) {
-        for (std::size_t face = 0; face < r.cardPrizes->prizes.size(); ++face) {
-            line(game, face == 0 ? "Card prizes" : "",
-                 "face " + std::to_string(face) + ": " + itemName(r.cardPrizes->prizes[face]), 16);
-        }
-    }
-    if (r.anchor) {
-        line(game, "Anchor", "works as " + itemName(r.anchor->item), 16);
-    }
-    bool firstLost = true;
-    for (const LevelMove& m : moves) {
-        if (m.origin.lostLevel != 0) {
-            line(game, firstLost ? "Lost levels" : "", lostName(m.origin.lostLevel) + " on " + spotText(m.spot), 16);
-            firstLost = false;
-        }
-    }
-    if (r.hammerLocks) {
-        line(game, "Hammer locks", "a hammer breaks every lock", 16);
-    }
-    if (r.autoscrollRemoved) {
-        line(game, "Autoscroll", "removed from the stages", 16);
-    }
-    if (r.shipAutoscrollRemoved) {
-        line(game, r.autoscrollRemoved ? "" : "Autoscroll", "removed from the Koopa ships", 16);
-    }
-    if (r.palette) {
-        line(game, "Mario", "colour " + hex(r.palette->colour, 2), 16);
-    }
-    out += "\nWhole game\n" + game;
-
+    const PlayedGame game = playedGame(r);
+    const SpoilerNaming names(r, game);
+    std::string out = "Brimvale Randomizer spoiler log\n";
     Rows rows;
-    for (const LockRecord& lock : lockRecords(r)) {
-        rows.push_back({lock.owner ? names.spot(*lock.owner) : "lock byte at " + fileOffset(lock.lockByte),
-                        "opens lock " + std::to_string(lock.lockNumber)});
+    for (int world = 1; world <= kWorlds; ++world) {
+        worldRows(game, names, world, rows);
+        section(out, "World " + std::to_string(world), rows);
     }
-    section(out, "Fortress locks", rows);
-    if (r.chests) {
-        for (const auto& place : r.chests->places) {
-            rows.push_back({placeText(place), itemName(place.item)});
-        }
-    }
-    section(out, "Chest items", rows);
-    if (r.warpless) {
-        for (const auto& place : r.warpless->replaced) {
-            rows.push_back({placeText(place), itemName(place.item)});
-        }
-    }
-    section(out, "Whistles replaced", rows);
-    // One line per changed record under the level that owns the list.
-    if (r.enemies) {
-        for (const auto& list : r.enemies->lists) {
-            rows.push_back({names.enemyList(list), ""});
-            for (const auto& record : list.records) {
-                rows.push_back({"", objectName(record.was) + " > " + objectName(record.now)});
-            }
-        }
-    }
-    section(out, "Enemies (was > now)", rows);
-    if (r.itemBlocks) {
-        for (const auto& stage : r.itemBlocks->stages) {
-            rows.push_back({names.stage(stage.header),
-                            std::to_string(stage.changed) + " changed: " + joinInts(stage.byGroup, " ")});
-        }
-    }
-    section(out, "Item blocks (changed, by block group 0 to 3)", rows);
-    if (r.letters) {
-        auto pooled = [](const text::PooledText& t) {
-            return "#" + std::to_string(t.pool + 1) + " \"" + textPreview(t.text) + "\"";
-        };
-        for (std::size_t k = 0; k < r.letters->letters.size(); ++k) {
-            rows.push_back({"letter " + std::to_string(k + 1), pooled(r.letters->letters[k])});
-        }
-        rows.push_back({"Bowser's letter", pooled(r.letters->bowserLetter)});
-        for (std::size_t k = 0; k < r.letters->kingSpeeches.size(); ++k) {
-            rows.push_back({"king, World " + std::to_string(k + 1), pooled(r.letters->kingSpeeches[k])});
-        }
-    }
-    section(out, "Letters and king speeches", rows);
-    if (r.music) {
-        for (const auto& stage : r.music->stages) {
-            rows.push_back({names.stage(stage.header), musicText(stage.music)});
-        }
+    wholeGameRows(game, names, rows);
+    section(out, "Whole game", rows);
+    for (const StageMusicAt& music : game.music) {
+        rows.push_back({names.stage(music.header), musicText(music.music)});
     }
     section(out, "Music", rows);
+    for (const items::StageBlockChanges& stage : game.itemBlocks) {
+        rows.push_back({names.stage(stage.header), countOf(stage.changed, "item block", "item blocks") + " changed"});
+    }
+    section(out, "Item blocks", rows);
+
+    rows.push_back({"Hash", hashText(r)});
+    rows.push_back({"Seed", std::to_string(r.seed)});
+    rows.push_back({"Flags", r.flags});
+    bool first = true;
+    for (const OptionSwitch& s : kOptionSwitches) {
+        if (r.options.*(s.member)) {
+            rows.push_back({first ? "Options" : "", std::string(s.caption)});
+            first = false;
+        }
+    }
+    if (first) {
+        rows.push_back({"Options", "none"});
+    }
+    rows.push_back({"Colour", colourText(r, game)});
+    rows.push_back({"Version", r.version});
+    rows.push_back({"Image", imageText(r)});
+    if (r.imageName.empty()) {
+        rows.push_back({"", unknownImageLine(r.imageCrc)});
+    }
+    if (r.headerAdded) {
+        rows.push_back({"", headerAddedLine()});
+    }
+    section(out, "Settings", rows);
+
     out += "\nSteps\n";
-    for (const Step step : r.steps) {
-        out += "  ";
-        out += stepName(step);
-        out += '\n';
+    for (const StepDecisions& step : r.steps) {
+        const StepStory story = std::visit([&names](const auto& d) { return describe(d, names); }, step);
+        out += "  " + std::string(stepTitle(stepOf(step))) + ": " + story.brief + "\n";
+        for (const std::string& detail : story.details) {
+            out += "    " + detail + "\n";
+        }
     }
     return out;
 }
 
 namespace {
 
-json spotJson(const LevelNames& names, const levels::SpotRef& spot) {
-    return {{"world", spot.world}, {"entry", spot.entry}, {"name", names.spot(spot)}};
+json itemJson(const ItemAt& at, const SpoilerNaming& names) {
+    return {{"offset", at.offset}, {"item", at.item}, {"name", names.item(at.item)}, {"by", setByJson(at.by)}};
 }
 
-json itemJson(const items::PlacedItem& p) {
-    return {{"offset", p.offset},
-            {"place", placeName(p.place)},
-            {"index", p.index},
-            {"item", p.item},
-            {"name", itemName(p.item)}};
+json spotJson(const MapSpot& spot) {
+    return {{"screen", spot.screen}, {"row", spot.row}, {"column", spot.column}, {"text", mapSpotText(spot)}};
 }
 
-json codeJson(int code, std::optional<std::string_view> name) {
-    return {{"code", code}, {"name", name ? json(std::string(*name)) : json(nullptr)}};
+// Every item place of the game, with where it is.
+json itemPlacesJson(const PlayedGame& game, const SpoilerNaming& names) {
+    json places = json::array();
+    for (const auto& world : game.mapObjects) {
+        for (const MapObjectAt& object : world) {
+            if (object.kind == 0 && object.chest.item == 0) {
+                continue;
+            }
+            json place = itemJson(object.chest, names);
+            place["place"] = "map object";
+            place["world"] = object.world;
+            place["slot"] = object.slot;
+            place["kind"] = namedCode(object.kind, mapObjectKindText(object.kind));
+            place["where"] = SpoilerNaming::mapObjectText(object);
+            places.push_back(std::move(place));
+        }
+    }
+    auto add = [&](const ItemAt& at, std::string_view kind, std::optional<int> world) {
+        json place = itemJson(at, names);
+        place["place"] = kind;
+        if (world) {
+            place["world"] = *world;
+        }
+        place["where"] = names.itemPlace(at.offset);
+        places.push_back(std::move(place));
+    };
+    for (std::size_t w = 0; w < game.princessGifts.size(); ++w) {
+        add(game.princessGifts[w], "Princess's gift", static_cast<int>(w + 1));
+    }
+    for (const ItemAt& chest : game.stageChests) {
+        add(chest, "stage chest", std::nullopt);
+    }
+    for (const ItemAt& whistle : game.whistlePlaces) {
+        add(whistle, "whistle place", std::nullopt);
+    }
+    return places;
 }
 
-json textJson(std::string_view place, const text::PooledText& t) {
-    return {{"place", place}, {"pool", t.pool}, {"text", textPreview(t.text)}};
+json worldJson(const PlayedGame& game, const SpoilerNaming& names, int world) {
+    const auto w = static_cast<std::size_t>(world - 1);
+    json levels = json::array();
+    for (std::size_t e = 0; e < game.levels[w].size(); ++e) {
+        const LevelAt& at = game.levels[w][e];
+        levels.push_back(
+            {{"entry", e},
+             {"level", names.origin(at.origin)},
+             {"was", names.level({world, static_cast<int>(e)})},
+             {"from", at.origin.lostLevel != 0 ? json{{"lostLevel", at.origin.lostLevel}}
+                                               : json{{"world", at.origin.from.world}, {"entry", at.origin.from.entry}}},
+             {"by", setByJson(at.by)}});
+    }
+    json objects = json::array();
+    for (const MapObjectAt& object : game.mapObjects[w]) {
+        if (object.kind == 0) {
+            continue;
+        }
+        objects.push_back({{"slot", object.slot},
+                           {"offset", object.kindOffset},
+                           {"kind", namedCode(object.kind, mapObjectKindText(object.kind))},
+                           {"kindBy", setByJson(object.kindBy)},
+                           {"start", spotJson(startOf(object))},
+                           {"item", itemJson(object.chest, names)}});
+    }
+    json pipes = json::array();
+    for (const auto& pair : game.pipes[w]) {
+        pipes.push_back(json::array({spotJson({pair[0].screen, pair[0].row, pair[0].column}),
+                                     spotJson({pair[1].screen, pair[1].row, pair[1].column})}));
+    }
+    json battles = json::array();
+    for (const levels::BattleSetupChoice& b : game.hammerBattles) {
+        if (b.spot.world == world) {
+            const auto bros = brosInBattle(b.enemyPointer);
+            battles.push_back({{"entry", b.spot.entry},
+                               {"terrain", namedCode(b.tileset, tilesetName(b.tileset))},
+                               {"bros", bros ? json(*bros) : json(nullptr)}});
+        }
+    }
+    json doc = {{"world", world},
+                {"levels", std::move(levels)},
+                {"mapObjects", std::move(objects)},
+                {"pipes", std::move(pipes)},
+                {"hammerBattles", std::move(battles)},
+                {"bonusArea", game.bonusAreas[w] != 0 ? json(game.bonusAreas[w]) : json(nullptr)}};
+    if (w < 7) {
+        const KoopaKidAt& kid = game.koopaKids[w];
+        doc["castleAirship"] = game.castleAirships[w] != 0 ? json(game.castleAirships[w]) : json(nullptr);
+        doc["princessGift"] = itemJson(game.princessGifts[w], names);
+        doc["koopaKid"] = {{"stomps", kid.stomps != 0 ? json(kid.stomps) : json(nullptr)},
+                           {"earthquake", kid.earthquake},
+                           {"by", setByJson(kid.stompsBy ? kid.stompsBy : kid.earthquakeBy)}};
+    }
+    return doc;
+}
+
+json gameJson(const PlayedGame& game, const SpoilerNaming& names) {
+    json worlds = json::array();
+    for (int world = 1; world <= kWorlds; ++world) {
+        worlds.push_back(worldJson(game, names, world));
+    }
+    json faces = json::array();
+    for (const std::uint8_t face : game.cardFaces) {
+        faces.push_back(namedCode(face, cardFaceName(face)));
+    }
+    json prizes = json::array();
+    for (std::size_t face = 0; face < game.cardPrizes.size(); ++face) {
+        json prize = itemJson(game.cardPrizes[face], names);
+        prize["face"] = namedCode(static_cast<int>(face), cardFaceName(static_cast<int>(face)));
+        prizes.push_back(std::move(prize));
+    }
+    json music = json::array();
+    for (const StageMusicAt& m : game.music) {
+        music.push_back({{"header", m.header},
+                         {"offset", m.header + 8},
+                         {"stage", names.stage(m.header)},
+                         {"music", m.music},
+                         {"name", musicText(m.music)},
+                         {"by", stepName(m.by)}});
+    }
+    json blocks = json::array();
+    for (const items::StageBlockChanges& s : game.itemBlocks) {
+        blocks.push_back(
+            {{"header", s.header}, {"stage", names.stage(s.header)}, {"changed", s.changed}, {"byGroup", s.byGroup}});
+    }
+    return {{"worlds", std::move(worlds)},
+            {"items", itemPlacesJson(game, names)},
+            {"cardGame", {{"faces", std::move(faces)}, {"facesBy", setByJson(game.cardFacesBy)}, {"prizes", std::move(prizes)}}},
+            {"anchor", game.anchorItem ? json{{"item", *game.anchorItem}, {"name", itemName(*game.anchorItem)}}
+                                       : json(nullptr)},
+            {"itemBlocks", std::move(blocks)},
+            {"worldOrder", game.worldOrder ? json(*game.worldOrder) : json(nullptr)},
+            {"warpDestinations", game.warpDestinations},
+            {"hammerBreaksLocks", game.hammerBreaksLocks},
+            {"autoscrollRemoved", game.autoscrollRemoved},
+            {"shipAutoscrollRemoved", game.shipAutoscrollRemoved},
+            {"music", std::move(music)},
+            {"marioColour", game.colour ? json{{"choice", game.colour->choice},
+                                               {"name", colourName(game.colour->choice)},
+                                               {"colour", game.colour->colour}}
+                                        : json(nullptr)}};
 }
 
 }  // namespace
 
 std::string spoilerJson(const GenerationRecord& r) {
-    const LevelNames names(r);
+    const PlayedGame game = playedGame(r);
+    const SpoilerNaming names(r, game);
     json doc;
     doc["version"] = kSpoilerJsonVersion;
     doc["program"] = r.version;
     doc["seed"] = std::to_string(r.seed);
     doc["flags"] = r.flags;
     doc["colour"] = r.options.tunicColor;
+    doc["colourName"] = colourName(r.options.tunicColor);
     json hash = json::array();
     for (const int symbol : r.hashSymbols) {
         hash.push_back({{"symbol", symbol}, {"name", patches::kHashSymbolNames[static_cast<std::size_t>(symbol)]}});
@@ -473,203 +595,38 @@ std::string spoilerJson(const GenerationRecord& r) {
                     {"name", r.imageName.empty() ? json(nullptr) : json(r.imageName)},
                     {"headerAdded", r.headerAdded}};
     json switches = json::object();
+    json captions = json::array();
     for (const OptionSwitch& s : kOptionSwitches) {
         switches[std::string(s.name)] = r.options.*(s.member);
+        if (r.options.*(s.member)) {
+            captions.push_back(s.caption);
+        }
     }
     doc["switches"] = std::move(switches);
-    json steps = json::array();
-    for (const Step step : r.steps) {
-        steps.push_back(stepName(step));
-    }
-    doc["steps"] = std::move(steps);
+    doc["options"] = std::move(captions);
 
-    // levels
-    json levels = json::object();
     json moves = json::array();
-    json lostJoined = json::array();
-    for (const LevelMove& m : levelMoves(r)) {
+    for (const LevelMove& m : levelMoves(game)) {
         json from = m.origin.lostLevel != 0 ? json{{"lostLevel", m.origin.lostLevel}}
                                             : json{{"world", m.origin.from.world}, {"entry", m.origin.from.entry}};
         moves.push_back({{"world", m.spot.world},
                          {"entry", m.spot.entry},
                          {"from", std::move(from)},
-                         {"was", names.spot(m.spot)},
+                         {"was", names.level(m.spot)},
                          {"now", names.origin(m.origin)}});
-        if (m.origin.lostLevel != 0) {
-            lostJoined.push_back({{"lostLevel", m.origin.lostLevel},
-                                  {"name", lostName(m.origin.lostLevel)},
-                                  {"world", m.spot.world},
-                                  {"entry", m.spot.entry}});
-        }
     }
-    levels["moves"] = std::move(moves);
-    levels["lostLevelsJoined"] = std::move(lostJoined);
-    json locks = json::array();
-    for (const LockRecord& lock : lockRecords(r)) {
-        locks.push_back({{"offset", lock.lockByte},
-                         {"lockNumber", lock.lockNumber},
-                         {"fortress", lock.owner ? spotJson(names, *lock.owner) : json(nullptr)}});
-    }
-    levels["fortressLocks"] = std::move(locks);
-    json airships = json::array();
-    json bonus = json::array();
-    if (r.levelShuffle) {
-        for (std::size_t w = 0; w < r.levelShuffle->bonusWorlds.size(); ++w) {
-            bonus.push_back({{"world", w + 1}, {"areaOfWorld", r.levelShuffle->bonusWorlds[w]}});
-        }
-        for (const auto& set : r.levelShuffle->sets) {
-            for (std::size_t w = 0; w < set.castleOrder.size(); ++w) {
-                airships.push_back({{"world", w + 1}, {"airshipOfWorld", set.castleOrder[w] + 1}});
-            }
-        }
-    }
-    levels["castleAirships"] = std::move(airships);
-    levels["bonusAreas"] = std::move(bonus);
-    json battles = json::array();
-    if (r.hammerSpots) {
-        for (const auto& battle : r.hammerSpots->battles) {
-            const auto bros = brosInBattle(battle.enemyPointer);
-            battles.push_back({{"world", battle.spot.world},
-                               {"entry", battle.spot.entry},
-                               {"tileset", battle.tileset},
-                               {"enemyPointer", battle.enemyPointer},
-                               {"layoutPointer", battle.layoutPointer},
-                               {"bros", bros ? json(*bros) : json(nullptr)},
-                               {"brosKind", "of the touched object's kind"}});
-        }
-    }
-    levels["hammerBattles"] = std::move(battles);
-    levels["worldOrder"] = r.worldOrder ? json(r.worldOrder->order) : json::array();
-    levels["autoscrollRemoved"] = r.autoscrollRemoved;
-    levels["shipAutoscrollRemoved"] = r.shipAutoscrollRemoved;
-    doc["levels"] = std::move(levels);
+    doc["levels"] = {{"moves", std::move(moves)}};
+    doc["game"] = gameJson(game, names);
 
-    // overworld
-    json overworld = json::object();
-    json pipes = json::array();
-    if (r.pipes) {
-        for (const auto& p : r.pipes->worlds) {
-            json pairs = json::array();
-            for (const auto& pair : p.pairs) {
-                json ends = json::array();
-                for (const auto& end : pair) {
-                    ends.push_back({{"screen", end.screen}, {"column", end.column}, {"row", end.row}});
-                }
-                pairs.push_back(std::move(ends));
-            }
-            pipes.push_back({{"world", p.world}, {"attempts", p.attempts}, {"pairs", std::move(pairs)}});
-        }
+    json steps = json::array();
+    for (const StepDecisions& step : r.steps) {
+        StepStory story = std::visit([&names](const auto& d) { return describe(d, names); }, step);
+        steps.push_back({{"step", stepName(stepOf(step))},
+                         {"title", stepTitle(stepOf(step))},
+                         {"brief", std::move(story.brief)},
+                         {"decisions", std::move(story.decisions)}});
     }
-    overworld["pipes"] = std::move(pipes);
-    overworld["warpDestinations"] = r.warps ? json(r.warps->destinations) : json::array();
-    json objects = json::array();
-    if (r.mapBros) {
-        for (const auto& object : r.mapBros->objects) {
-            objects.push_back({{"world", object.world},
-                               {"slot", object.slot},
-                               {"offset", object.offset},
-                               {"was", codeJson(object.was, mapObjectKindName(object.was))},
-                               {"now", codeJson(object.now, mapObjectKindName(object.now))}});
-        }
-    }
-    overworld["mapObjects"] = std::move(objects);
-    overworld["hammerLocks"] = r.hammerLocks;
-    json whistles = json::array();
-    if (r.warpless) {
-        for (const auto& place : r.warpless->replaced) {
-            whistles.push_back(itemJson(place));
-        }
-    }
-    overworld["whistlesReplaced"] = std::move(whistles);
-    doc["overworld"] = std::move(overworld);
-
-    // items
-    json itemsDoc = json::object();
-    json chests = json::array();
-    if (r.chests) {
-        for (const auto& place : r.chests->places) {
-            chests.push_back(itemJson(place));
-        }
-    }
-    itemsDoc["chests"] = std::move(chests);
-    json gifts = json::array();
-    if (r.castleItems) {
-        for (std::size_t w = 0; w < r.castleItems->gifts.size(); ++w) {
-            const int item = r.castleItems->gifts[w];
-            gifts.push_back({{"world", w + 1}, {"item", item}, {"name", itemName(item)}});
-        }
-    }
-    itemsDoc["princessGifts"] = std::move(gifts);
-    itemsDoc["cardLayout"] = r.cardLayout ? json(r.cardLayout->faces) : json::array();
-    json prizes = json::array();
-    if (r.cardPrizes) {
-        for (std::size_t face = 0; face < r.cardPrizes->prizes.size(); ++face) {
-            const int item = r.cardPrizes->prizes[face];
-            prizes.push_back({{"face", face}, {"item", item}, {"name", itemName(item)}});
-        }
-    }
-    itemsDoc["cardPrizes"] = std::move(prizes);
-    itemsDoc["anchor"] = r.anchor ? json{{"item", r.anchor->item}, {"name", itemName(r.anchor->item)}} : json(nullptr);
-    json blocks = json::array();
-    if (r.itemBlocks) {
-        for (const auto& stage : r.itemBlocks->stages) {
-            blocks.push_back({{"header", stage.header},
-                              {"stage", names.stage(stage.header)},
-                              {"changed", stage.changed},
-                              {"byGroup", stage.byGroup}});
-        }
-    }
-    itemsDoc["itemBlocks"] = std::move(blocks);
-    doc["items"] = std::move(itemsDoc);
-
-    // enemies
-    json enemiesDoc = json::object();
-    json lists = json::array();
-    if (r.enemies) {
-        for (const auto& list : r.enemies->lists) {
-            json records = json::array();
-            for (const auto& record : list.records) {
-                records.push_back({{"offset", record.at},
-                                   {"was", codeJson(record.was, enemyName(record.was))},
-                                   {"now", codeJson(record.now, enemyName(record.now))}});
-            }
-            lists.push_back({{"offset", list.listStart},
-                             {"enemyPointer", list.enemyPointer},
-                             {"stage", names.enemyList(list)},
-                             {"records", std::move(records)}});
-        }
-    }
-    enemiesDoc["lists"] = std::move(lists);
-    enemiesDoc["koopaKidStomps"] = r.koopaKidHp ? json(r.koopaKidHp->stomps) : json::array();
-    enemiesDoc["earthquakeWorlds"] = r.earthquakes ? json(r.earthquakes->worlds) : json::array();
-    doc["enemies"] = std::move(enemiesDoc);
-
-    // text and looks
-    json looksDoc = json::object();
-    json letters = json::array();
-    if (r.letters) {
-        for (std::size_t k = 0; k < r.letters->letters.size(); ++k) {
-            letters.push_back(textJson("letter " + std::to_string(k + 1), r.letters->letters[k]));
-        }
-        letters.push_back(textJson("Bowser's letter", r.letters->bowserLetter));
-        for (std::size_t k = 0; k < r.letters->kingSpeeches.size(); ++k) {
-            letters.push_back(textJson("king, World " + std::to_string(k + 1), r.letters->kingSpeeches[k]));
-        }
-    }
-    looksDoc["letters"] = std::move(letters);
-    json music = json::array();
-    if (r.music) {
-        for (const auto& stage : r.music->stages) {
-            music.push_back({{"header", stage.header},
-                             {"stage", names.stage(stage.header)},
-                             {"music", stage.music},
-                             {"name", musicText(stage.music)}});
-        }
-    }
-    looksDoc["music"] = std::move(music);
-    looksDoc["marioColour"] =
-        r.palette ? json{{"choice", r.palette->choice}, {"colour", r.palette->colour}} : json(nullptr);
-    doc["looks"] = std::move(looksDoc);
+    doc["steps"] = std::move(steps);
     return doc.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

@@ -10,7 +10,9 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libcli11-dev libgtest-d
           emscripten nodejs chromium chromium-driver python3-selenium
           # the Debian package: its build (manual pages, package tools, the
           # compiler cache the package build uses) and its checks
-          help2man dpkg-dev ccache lintian desktop-file-utils appstream man-db file)
+          help2man dpkg-dev ccache lintian desktop-file-utils appstream man-db file
+          # the spoiler's JSON Schema check
+          python3-jsonschema)
 # cc65's ca65, ld65 and od65 assemble the 6502 routines the steps write
 # (scripts/assemble-routines.py), for the native and the browser build.
 packages+=(cc65)

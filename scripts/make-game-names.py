@@ -6,14 +6,17 @@ stands behind every world level table entry and under which name players
 know it (level-spots.csv), the eight levels on no map spot
 (lost-levels.csv), the item names (items.csv), the object codes of the
 enemy lists (enemies.csv), the stage music codes (music.csv), the map
-objects' kinds (map-objects.csv) and the Bros each map battle brings
-(bros.csv). The generated header carries those facts as constexpr tables;
+object kinds (map-object-kinds.csv), the Bros each map battle brings
+(bros.csv), the card game's faces (card-faces.csv), the level tilesets
+(tilesets.csv) and the item places outside the map objects
+(item-places.csv). The generated header carries those facts as constexpr tables;
 the program never reads the CSV files. Run it again only when the facts
 change:
 
     python3 scripts/make-game-names.py data/game-facts > record/game_names_data.h
 """
 import csv
+import re
 import pathlib
 import sys
 
@@ -31,6 +34,17 @@ def rows(folder, name):
         return list(csv.DictReader(f))
 
 
+def music_name(row):
+    """A code the game does not define is named by what it plays:
+    "(undefined: P-Switch tune)" becomes "P-Switch tune (code 11)"."""
+    name = row['name']
+    undefined = re.fullmatch(r'\(undefined: (.*)\)', name)
+    if not undefined:
+        return name
+    plays = undefined.group(1)
+    return '%s%s (code %d)' % (plays[0].upper(), plays[1:], number(row['code']))
+
+
 def table(out, comment, type_name, name, lines):
     out.append('// ' + comment)
     out.append(f'inline constexpr std::array<{type_name}, {len(lines)}> {name}{{{{')
@@ -46,12 +60,11 @@ def main():
     items = rows(folder, 'items.csv')
     enemies = rows(folder, 'enemies.csv')
     music = rows(folder, 'music.csv')
-    objects = rows(folder, 'map-objects.csv')
+    kinds = rows(folder, 'map-object-kinds.csv')
     bros = rows(folder, 'bros.csv')
-
-    kinds = {}
-    for r in objects:
-        kinds.setdefault(number(r['kind']), r['kind_name'])
+    faces = rows(folder, 'card-faces.csv')
+    tilesets = rows(folder, 'tilesets.csv')
+    places = rows(folder, 'item-places.csv')
 
     out = ['#pragma once', '',
            '// Written by scripts/make-game-names.py from data/game-facts/; do not edit by hand.',
@@ -77,12 +90,18 @@ def main():
           ['{0x%02X, %s, %s}' % (number(r['code']), quoted(r['name']), quoted(r['kind']))
            for r in enemies])
     table(out, 'music code, name', 'MusicName', 'kMusicNames',
-          ['{%d, %s}' % (number(r['code']), quoted(r['name'])) for r in music])
+          ['{%d, %s}' % (number(r['code']), quoted(music_name(r))) for r in music])
     table(out, 'map object kind, name', 'MapObjectKindName', 'kMapObjectKindNames',
-          ['{0x%02X, %s}' % (kind, quoted(name)) for kind, name in sorted(kinds.items())])
+          ['{0x%02X, %s}' % (number(r['kind']), quoted(r['name'])) for r in kinds])
     table(out, 'world, enemy pointer, Bro slots', 'BrosBattleFact', 'kBrosBattles',
           ['{%d, 0x%04X, %d}' % (number(r['world']), number(r['enemy_ptr']), number(r['bro_slots']))
            for r in bros])
+    table(out, 'card face, name', 'CardFaceName', 'kCardFaceNames',
+          ['{%d, %s}' % (number(r['face']), quoted(r['name'])) for r in faces])
+    table(out, 'tileset, name', 'TilesetName', 'kTilesetNames',
+          ['{%d, %s}' % (number(r['tileset']), quoted(r['name'])) for r in tilesets])
+    table(out, 'file offset, name', 'ItemPlaceName', 'kItemPlaceNames',
+          ['{0x%05X, %s}' % (number(r['file_offset']), quoted(r['name'])) for r in places])
     out.append('}  // namespace brimvale')
     print('\n'.join(out))
 

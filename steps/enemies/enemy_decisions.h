@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/step_id.h"
+
 // What the enemy steps decided, as plain values.
 
 namespace brimvale::enemies {
@@ -36,5 +38,22 @@ struct KoopaKidHpDecisions {
 struct EarthquakeDecisions {
     std::array<int, 2> worlds{};
 };
+
+}  // namespace brimvale::enemies
+
+namespace brimvale {
+class GameNaming;
+struct PlayedGame;
+struct StepStory;
+}  // namespace brimvale
+
+namespace brimvale::enemies {
+
+StepStory describe(const EnemyDecisions& d, const GameNaming& names);
+void applyTo(const EnemyDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const KoopaKidHpDecisions& d, const GameNaming& names);
+void applyTo(const KoopaKidHpDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const EarthquakeDecisions& d, const GameNaming& names);
+void applyTo(const EarthquakeDecisions& d, PlayedGame& game, Step by);
 
 }  // namespace brimvale::enemies

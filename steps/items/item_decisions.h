@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/step_id.h"
+
 // What the item steps decided, as plain values.
 
 namespace brimvale::items {
@@ -65,5 +67,30 @@ struct StageBlockChanges {
 struct ItemBlockDecisions {
     std::vector<StageBlockChanges> stages;
 };
+
+}  // namespace brimvale::items
+
+namespace brimvale {
+class GameNaming;
+struct PlayedGame;
+struct StepStory;
+}  // namespace brimvale
+
+namespace brimvale::items {
+
+StepStory describe(const ChestDecisions& d, const GameNaming& names);
+void applyTo(const ChestDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const CastleItemDecisions& d, const GameNaming& names);
+void applyTo(const CastleItemDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const WarplessDecisions& d, const GameNaming& names);
+void applyTo(const WarplessDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const CardLayoutDecisions& d, const GameNaming& names);
+void applyTo(const CardLayoutDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const CardPrizeDecisions& d, const GameNaming& names);
+void applyTo(const CardPrizeDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const AnchorDecisions& d, const GameNaming& names);
+void applyTo(const AnchorDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const ItemBlockDecisions& d, const GameNaming& names);
+void applyTo(const ItemBlockDecisions& d, PlayedGame& game, Step by);
 
 }  // namespace brimvale::items

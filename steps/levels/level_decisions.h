@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/step_id.h"
+
 // What the level steps decided, as plain values: no image is needed to read
 // them.
 
@@ -14,6 +16,14 @@ struct SpotRef {
     int world = 0;
     int entry = 0;
     bool operator==(const SpotRef&) const = default;
+};
+
+// Where the level a spot holds came from: the input spot whose level it is,
+// or a lost level.
+struct LevelOrigin {
+    SpotRef from;
+    int lostLevel = 0;  // 1 to 9 (no 5), or 0 for a level from a spot
+    bool operator==(const LevelOrigin&) const = default;
 };
 
 // One spot of a shuffled set and the level it holds now: the level that
@@ -69,5 +79,32 @@ struct HammerSpotDecisions {
 struct WorldOrderDecisions {
     std::array<int, 8> order{};
 };
+
+// The two autoscroll patches decide nothing but that they ran.
+struct ShipAutoscrollDecisions {};
+struct AutoscrollDecisions {};
+
+}  // namespace brimvale::levels
+
+namespace brimvale {
+class GameNaming;
+struct PlayedGame;
+struct StepStory;
+}  // namespace brimvale
+
+namespace brimvale::levels {
+
+// Each decision type tells itself (describe) and puts what it decided into
+// the played game (applyTo), as the step `by`.
+StepStory describe(const LevelShuffleDecisions& d, const GameNaming& names);
+void applyTo(const LevelShuffleDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const HammerSpotDecisions& d, const GameNaming& names);
+void applyTo(const HammerSpotDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const WorldOrderDecisions& d, const GameNaming& names);
+void applyTo(const WorldOrderDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const ShipAutoscrollDecisions& d, const GameNaming& names);
+void applyTo(const ShipAutoscrollDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const AutoscrollDecisions& d, const GameNaming& names);
+void applyTo(const AutoscrollDecisions& d, PlayedGame& game, Step by);
 
 }  // namespace brimvale::levels

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/step_id.h"
+
 // What the looks steps decided, as plain values.
 
 namespace brimvale::looks {
@@ -23,5 +25,20 @@ struct MusicDecisions {
     std::vector<StageMusicChoice> stages;
     std::uint64_t draws = 0;
 };
+
+}  // namespace brimvale::looks
+
+namespace brimvale {
+class GameNaming;
+struct PlayedGame;
+struct StepStory;
+}  // namespace brimvale
+
+namespace brimvale::looks {
+
+StepStory describe(const PaletteDecisions& d, const GameNaming& names);
+void applyTo(const PaletteDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const MusicDecisions& d, const GameNaming& names);
+void applyTo(const MusicDecisions& d, PlayedGame& game, Step by);
 
 }  // namespace brimvale::looks

@@ -2,11 +2,19 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "core/rom_image.h"
 #include "steps/looks/looks_decisions.h"
 
 namespace brimvale::looks {
+
+// The entries of the Mario colour list, in list order; the last one draws a
+// colour at random.
+inline constexpr std::array<std::string_view, 11> kColourNames{
+    "Red",        "Pale Blue",     "Green",         "Pink", "Sky Blue", "White",
+    "Light Grey", "Midnight Blue", "Dungeon Green", "Plum", "Random"};
+inline constexpr int kRandomColour = 10;
 
 // NES colour numbers in the order of the colour list.
 inline constexpr std::array<std::uint8_t, 10> kMarioColours{0x16, 0x32, 0x2A, 0x24, 0x31, 0x30, 0x3D, 0x0C, 0x1A, 0x03};

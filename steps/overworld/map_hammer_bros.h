@@ -16,6 +16,13 @@ inline constexpr std::int64_t kMapEnemyKinds = 0x16148;
 inline constexpr int kMapObjectSlots = 9;
 inline constexpr std::int64_t kMapEnemyKindsEnd = 0x1617F;  // last byte
 
+// Where each map object starts, one byte per slot of every world: its Y and
+// X in pixels (a map tile is 16 pixels square) and its screen.
+inline constexpr std::int64_t kMapObjectY = 0x16070;
+inline constexpr std::int64_t kMapObjectScreen = 0x160B8;
+inline constexpr std::int64_t kMapObjectX = 0x16100;
+inline constexpr int kMapTilePixels = 16;
+
 // The routine that lets the hammer break a fortress lock, in the item bank
 // (steps/overworld/asm/lock_check.s), and the call into it from the map's
 // hammer code.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/step_id.h"
+
 // What the overworld steps decided, as plain values.
 
 namespace brimvale::overworld {
@@ -27,12 +29,21 @@ struct PipeEndSpot {
     int column = 0;
     int row = 0;
 };
-// A world's pipe pairs as the pipe step left them, and the pairings it drew
-// before every end could be reached.
+// A level table entry of a pipe's spot that took the enemy and layout
+// pointers another pipe spot's entry had before the step (its tileset stays).
+struct PipeLevelMove {
+    int entry = 0;
+    int from = 0;
+};
+
+// A world's pipe pairs as the pipe step left them, the pairings it drew
+// before every end could be reached, and the levels behind the pipes that
+// moved with their ends.
 struct WorldPipePairs {
     int world = 0;  // 1 to 8
     int attempts = 0;
     std::vector<std::array<PipeEndSpot, 2>> pairs;
+    std::vector<PipeLevelMove> levelMoves;
 };
 struct PipeDecisions {
     std::vector<WorldPipePairs> worlds;
@@ -42,5 +53,27 @@ struct PipeDecisions {
 struct WarpDecisions {
     std::vector<int> destinations;
 };
+
+// The hammer-lock patch decides nothing but that it ran.
+struct HammerLockDecisions {};
+
+}  // namespace brimvale::overworld
+
+namespace brimvale {
+class GameNaming;
+struct PlayedGame;
+struct StepStory;
+}  // namespace brimvale
+
+namespace brimvale::overworld {
+
+StepStory describe(const MapBrosDecisions& d, const GameNaming& names);
+void applyTo(const MapBrosDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const PipeDecisions& d, const GameNaming& names);
+void applyTo(const PipeDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const WarpDecisions& d, const GameNaming& names);
+void applyTo(const WarpDecisions& d, PlayedGame& game, Step by);
+StepStory describe(const HammerLockDecisions& d, const GameNaming& names);
+void applyTo(const HammerLockDecisions& d, PlayedGame& game, Step by);
 
 }  // namespace brimvale::overworld

@@ -115,7 +115,7 @@ std::vector<PipeSpot> findPipeSpots(const RomImage& image, const WorldTable& tab
 // level entry takes part in neither direction: its spot receives nothing and
 // its empty record is written nowhere.
 void movePointers(RomImage& image, const WorldTable& table, std::span<const PipeSpot> spots,
-                  std::span<const pipeInfo> order, std::size_t q) {
+                  std::span<const pipeInfo> order, std::size_t q, std::vector<PipeLevelMove>& moves) {
     const PipeSpot& source = spots[q];
     if (!source.onEntry) {
         return;
@@ -127,6 +127,7 @@ void movePointers(RomImage& image, const WorldTable& table, std::span<const Pipe
             image.setByte(table.enemyPointerAt(target.entry) + 1, source.enemyPointer[1]);
             image.setByte(table.layoutPointerAt(target.entry), source.layoutPointer[0]);
             image.setByte(table.layoutPointerAt(target.entry) + 1, source.layoutPointer[1]);
+            moves.push_back({target.entry, source.entry});
             return;
         }
     }
@@ -254,12 +255,12 @@ PipeShuffleReport shuffleOverworldPipes(RomImage& image, std::int64_t seed) {
             ++attempts;
         } while (!allPipesReachable(world, ends));
 
+        WorldPipePairs pairs{world + 1, attempts, {}, {}};
         for (std::size_t p = 0; p < entries.size(); ++p) {
             writePipePair(image, entries[p], ends[2 * p], ends[2 * p + 1]);
-            movePointers(image, table, spots, ends, 2 * p);
-            movePointers(image, table, spots, ends, 2 * p + 1);
+            movePointers(image, table, spots, ends, 2 * p, pairs.levelMoves);
+            movePointers(image, table, spots, ends, 2 * p + 1, pairs.levelMoves);
         }
-        WorldPipePairs pairs{world + 1, attempts, {}};
         for (std::size_t p = 0; p + 1 < n; p += 2) {
             pairs.pairs.push_back({PipeEndSpot{ends[p].screen, ends[p].x, ends[p].y},
                                    PipeEndSpot{ends[p + 1].screen, ends[p + 1].x, ends[p + 1].y}});

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "core/step_id.h"
+
 // What the letters step decided, as plain values.
 
 namespace brimvale::text {
@@ -22,5 +24,18 @@ struct LetterDecisions {
     std::array<PooledText, 7> kingSpeeches{};
     int rounds = 0;
 };
+
+}  // namespace brimvale::text
+
+namespace brimvale {
+class GameNaming;
+struct PlayedGame;
+struct StepStory;
+}  // namespace brimvale
+
+namespace brimvale::text {
+
+StepStory describe(const LetterDecisions& d, const GameNaming& names);
+void applyTo(const LetterDecisions& d, PlayedGame& game, Step by);
 
 }  // namespace brimvale::text

@@ -187,8 +187,8 @@ TEST_F(CommandLine, SpoilerIsWrittenBesideTheOutputAndChangesNoByte) {
 
     const auto textBytes = test_support::readFile(text);
     const std::string spoiler(textBytes.begin(), textBytes.end());
-    EXPECT_EQ(spoiler.rfind("Brimvale Randomizer spoiler log\n\n  Hash          1000, Fire Flower, Note Block", 0), 0u)
-        << spoiler.substr(0, 200);
+    EXPECT_EQ(spoiler.rfind("Brimvale Randomizer spoiler log\n", 0), 0u) << spoiler.substr(0, 200);
+    EXPECT_NE(spoiler.find("\nSettings\n  Hash     1000, Fire Flower, Note Block"), std::string::npos);
     const auto jsonBytes = test_support::readFile(json);
     EXPECT_TRUE(nlohmann::json::accept(std::string(jsonBytes.begin(), jsonBytes.end())));
     // A second, independent reader where one is installed.

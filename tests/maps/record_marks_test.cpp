@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -53,10 +52,11 @@ TEST(RecordMarks, LabelsEachSpotWithTheLevelItHoldsNow) {
     const Bytes bytes = test_support::buildSyntheticImage(1);
     const RomImage image(bytes);
     ASSERT_EQ(worldTable(image, 1).count, static_cast<int>(record.inputLevels[0].size()));
+    record.input = readInputGame(image);
     levels::LevelSetDecisions set;
     set.firstTile = 0x03;
     set.placements = {{{1, stages[0]}, {1, stages[1]}, 0}, {{1, stages[1]}, {1, stages[0]}, 4}};
-    record.levelShuffle = levels::LevelShuffleDecisions{{}, {set}};
+    record.steps.emplace_back(levels::LevelShuffleDecisions{{}, {set}});
 
     const std::vector<MapMarks> marks = marksFromRecord(record, image);
     ASSERT_EQ(marks.size(), 8u);
@@ -120,16 +120,14 @@ TEST(RecordMarks, AGenerationsDecisionsLandOnItsOwnMaps) {
             << mark->origin;
     }
 
-    ASSERT_TRUE(record.mapBros && !record.mapBros->objects.empty());
-    for (const auto& change : record.mapBros->objects) {
+    const auto* mapBros = decisionsIn<overworld::MapBrosDecisions>(record);
+    ASSERT_TRUE(mapBros && !mapBros->objects.empty());
+    for (const auto& change : mapBros->objects) {
         const std::int64_t at = overworld::kMapObjectSlots * (change.world - 1) + change.slot;
         const MapSpot start{image.byte(kMapObjectScreen + at), image.byte(kMapObjectY + at) / 16,
                             image.byte(kMapObjectX + at) / 16};
         const auto& objects = marks[static_cast<std::size_t>(change.world - 1)].objects;
-        // A kind the facts do not name is still shown, by its number.
-        char number[24];
-        std::snprintf(number, sizeof number, "map object kind 0x%02X", change.now);
-        const std::string kind(mapObjectKindName(change.now).value_or(number));
+        const std::string kind = mapObjectKindText(change.now);
         EXPECT_TRUE(std::ranges::any_of(objects,
                                         [&](const ObjectMark& o) {
                                             return o.start.screen == start.screen && o.start.row == start.row &&
@@ -138,20 +136,24 @@ TEST(RecordMarks, AGenerationsDecisionsLandOnItsOwnMaps) {
             << "World " << change.world << ", slot " << change.slot;
     }
 
-    ASSERT_TRUE(record.pipes);
-    for (const auto& world : record.pipes->worlds) {
+    const auto* pipes = decisionsIn<overworld::PipeDecisions>(record);
+    ASSERT_TRUE(pipes);
+    for (const auto& world : pipes->worlds) {
         EXPECT_EQ(marks[static_cast<std::size_t>(world.world - 1)].pipes.size(), world.pairs.size()) << world.world;
     }
-    ASSERT_TRUE(record.castleItems && record.koopaKidHp && record.earthquakes);
+    const auto* gifts = decisionsIn<items::CastleItemDecisions>(record);
+    const auto* stomps = decisionsIn<enemies::KoopaKidHpDecisions>(record);
+    const auto* earthquakes = decisionsIn<enemies::EarthquakeDecisions>(record);
+    ASSERT_TRUE(gifts && stomps && earthquakes);
     for (int w = 1; w <= 7; ++w) {
         const auto& notes = marks[static_cast<std::size_t>(w - 1)].notes;
         const auto noted = [&](const std::string& part) {
             return std::ranges::any_of(notes, [&](const std::string& n) { return contains(n, part); });
         };
-        EXPECT_TRUE(noted("Princess's gift: " + itemName(record.castleItems->gifts[static_cast<std::size_t>(w - 1)])));
-        EXPECT_TRUE(noted("Koopa Kid: " + std::to_string(record.koopaKidHp->stomps[static_cast<std::size_t>(w - 1)]) +
-                          " stomps"));
-        EXPECT_EQ(noted("earthquake"), std::ranges::count(record.earthquakes->worlds, w) > 0) << w;
+        EXPECT_TRUE(noted("Princess's gift: " + itemName(gifts->gifts[static_cast<std::size_t>(w - 1)])));
+        const int kid = stomps->stomps[static_cast<std::size_t>(w - 1)];
+        EXPECT_TRUE(noted("Koopa Kid: " + std::to_string(kid) + (kid == 1 ? " stomp" : " stomps")));
+        EXPECT_EQ(noted("earthquake"), std::ranges::count(earthquakes->worlds, w) > 0) << w;
     }
 
     // The page from it: eight worlds, the text spoiler, and the output image as it was.
@@ -161,11 +163,11 @@ TEST(RecordMarks, AGenerationsDecisionsLandOnItsOwnMaps) {
     EXPECT_EQ(image.data(), *output);
 }
 
-// An output image too short for the tables still gives eight worlds of marks,
-// with a note saying what could not be read.
+// A record whose input tables could not be read still gives eight worlds
+// of marks, with a note saying what is not marked.
 TEST(RecordMarks, AnImageWithoutTablesIsSaidNotThrown) {
     GenerationRecord record;
-    record.castleItems = items::CastleItemDecisions{};
+    record.steps.emplace_back(items::CastleItemDecisions{});
     const std::vector<MapMarks> marks = marksFromRecord(record, RomImage(Bytes(0x100, 0)));
     ASSERT_EQ(marks.size(), 8u);
     for (const MapMarks& m : marks) {

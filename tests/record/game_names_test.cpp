@@ -8,6 +8,7 @@
 #include "record/game_names.h"
 #include "record/game_names_data.h"
 #include "steps/enemies/stage_enemies.h"
+#include "steps/items/item_places.h"
 #include "steps/levels/hammer_spots.h"
 #include "steps/levels/level_shuffle.h"
 #include "support/synthetic_image.h"
@@ -63,18 +64,41 @@ TEST(GameNames, EveryCodeOfTheStepsHasAName) {
     EXPECT_EQ(enemyName(0x72), "Goomba");
     EXPECT_FALSE(enemyName(0xD7));
 
+    // Every music code has a name; one the game does not define is named by
+    // what it plays, with its code.
     for (int code = 0; code <= 15; ++code) {
-        EXPECT_TRUE(musicName(code)) << code;
+        ASSERT_TRUE(musicName(code)) << code;
+        EXPECT_EQ(musicName(code)->find("undefined"), std::string_view::npos) << code;
     }
     EXPECT_EQ(musicName(8), "Athletic");
+    EXPECT_EQ(musicName(11), "P-Switch tune (code 11)");
+    EXPECT_EQ(musicName(15), "World 7 map theme (code 15)");
     EXPECT_FALSE(musicName(16));
 
-    // The kinds the map Bros step deals out, but for 0x0B, which the facts
-    // do not name.
-    for (const int kind : {3, 4, 5, 6}) {
+    // Every kind 0x00 to 0x10, the Coin Ship the map Bros step may write
+    // among them.
+    for (int kind = 0; kind <= 0x10; ++kind) {
         EXPECT_TRUE(mapObjectKindName(kind)) << kind;
     }
-    EXPECT_EQ(mapObjectKindName(4), "Boomerang Bro");
+    EXPECT_EQ(mapObjectKindName(0x02), "Airship");
+    EXPECT_EQ(mapObjectKindName(0x05), "Sledge Bro");
+    EXPECT_EQ(mapObjectKindName(0x0B), "Coin Ship");
+    EXPECT_EQ(mapObjectKindText(0x11), "map object kind 0x11");
+
+    for (int face = 0; face <= 5; ++face) {
+        EXPECT_NE(cardFaceName(face), "face " + std::to_string(face)) << face;
+    }
+    EXPECT_EQ(tilesetName(4), "High-Up");
+    EXPECT_EQ(tilesetName(19), "tileset 19");
+    // The six places the chest and warpless steps write outside the map
+    // objects all have names.
+    for (const std::int64_t place : items::kStageChests) {
+        EXPECT_TRUE(itemPlaceName(place)) << place;
+    }
+    for (const std::int64_t place : items::kWhistleSpots) {
+        EXPECT_TRUE(itemPlaceName(place)) << place;
+    }
+    EXPECT_EQ(itemPlaceName(0x3B14B), "Whistle Toad House (behind 1-3)");
 
     // Every battle's enemy data has its Bros.
     for (const std::int64_t data : levels::kHammerBattleEnemyData) {

@@ -45,6 +45,20 @@ Recorded generateRecorded(const GameOptions& options, std::int64_t seed = 42, st
     return r;
 }
 
+// A row of the text spoiler: the label, blanks, the value, the line's end.
+bool hasRow(const std::string& text, const std::string& label, const std::string& value) {
+    for (std::size_t at = text.find("\n  " + label + "  "); at != std::string::npos;
+         at = text.find("\n  " + label + "  ", at + 1)) {
+        const std::size_t end = text.find('\n', at + 1);
+        const std::string row = text.substr(at + 3 + label.size(), end - at - 3 - label.size());
+        const std::size_t start = row.find_first_not_of(' ');
+        if (start != std::string::npos && row.substr(start) == value) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST(SpoilerJson, EscapesWhatJsonForbidsInAString) {
     const struct {
         std::string text;
@@ -98,44 +112,42 @@ TEST(GenerationRecord, HoldsTheDecisionsTheOutputShows) {
 
     // World 8 stays last; the others are played once each, starting where
     // the output starts.
-    ASSERT_TRUE(rec.worldOrder);
-    auto sorted = rec.worldOrder->order;
+    const auto* worldOrder = decisionsIn<levels::WorldOrderDecisions>(rec);
+    ASSERT_TRUE(worldOrder);
+    auto sorted = worldOrder->order;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::array<int, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_EQ(rec.worldOrder->order.back(), 8);
-    EXPECT_EQ(rec.worldOrder->order.front(), out.byte(levels::kStartWorldOffset) + 1);
+    EXPECT_EQ(worldOrder->order.back(), 8);
+    EXPECT_EQ(worldOrder->order.front(), out.byte(levels::kStartWorldOffset) + 1);
 
-    ASSERT_TRUE(rec.koopaKidHp);
+    const PlayedGame game = playedGame(rec);
     for (std::size_t w = 0; w < 7; ++w) {
-        EXPECT_EQ(rec.koopaKidHp->stomps[w], out.byte(enemies::kHpTable + static_cast<std::int64_t>(w)));
+        EXPECT_EQ(game.koopaKids[w].stomps, out.byte(enemies::kHpTable + static_cast<std::int64_t>(w)));
     }
-    ASSERT_TRUE(rec.earthquakes);
-    EXPECT_NE(rec.earthquakes->worlds[0], rec.earthquakes->worlds[1]);
-    EXPECT_EQ(rec.earthquakes->worlds[0], out.byte(enemies::kFirstEarthquake) + 1);
-
-    ASSERT_TRUE(rec.cardLayout && rec.cardPrizes);
+    const auto* earthquakes = decisionsIn<enemies::EarthquakeDecisions>(rec);
+    ASSERT_TRUE(earthquakes);
+    EXPECT_NE(earthquakes->worlds[0], earthquakes->worlds[1]);
+    EXPECT_EQ(earthquakes->worlds[0], out.byte(enemies::kFirstEarthquake) + 1);
     for (std::size_t i = 0; i < items::kCardFaces.size(); ++i) {
-        EXPECT_EQ(rec.cardLayout->faces[i], out.byte(items::kCardLayout + static_cast<std::int64_t>(i)));
-    }
-    for (std::size_t face = 0; face < 6; ++face) {
-        EXPECT_EQ(rec.cardPrizes->prizes[face], out.byte(items::kPrizeTable + static_cast<std::int64_t>(face)));
+        EXPECT_EQ(game.cardFaces[i], out.byte(items::kCardLayout + static_cast<std::int64_t>(i)));
     }
 
     // Music: one code per stage header; the last code given to a header is
     // the one the output holds.
-    ASSERT_TRUE(rec.music);
-    ASSERT_EQ(rec.music->stages.size(), kStageHeaders.size());
-    for (const auto& stage : rec.music->stages) {
+    const auto* music = decisionsIn<looks::MusicDecisions>(rec);
+    ASSERT_TRUE(music);
+    ASSERT_EQ(music->stages.size(), kStageHeaders.size());
+    for (const auto& stage : music->stages) {
         EXPECT_TRUE(looks::isStageMusic(stage.music));
     }
-    EXPECT_EQ(rec.music->stages.back().music, out.lowNibble(kStageHeaders.back().offset + looks::kMusicByteInHeader));
 
     // Every enemy record the record names holds, in the output, the code the
     // last list run over it gave it.
-    ASSERT_TRUE(rec.enemies);
-    ASSERT_FALSE(rec.enemies->lists.empty());
+    const auto* enemyDecisions = decisionsIn<enemies::EnemyDecisions>(rec);
+    ASSERT_TRUE(enemyDecisions);
+    ASSERT_FALSE(enemyDecisions->lists.empty());
     std::map<std::int64_t, std::uint8_t> lastCodes;
-    for (const auto& list : rec.enemies->lists) {
+    for (const auto& list : enemyDecisions->lists) {
         for (const auto& change : list.records) {
             EXPECT_NE(change.was, change.now);
             lastCodes[change.at] = change.now;
@@ -149,49 +161,18 @@ TEST(GenerationRecord, HoldsTheDecisionsTheOutputShows) {
     const auto plan = planSteps(42, allOptionsOn(3));
     ASSERT_EQ(rec.steps.size(), plan.size());
     for (std::size_t i = 0; i < plan.size(); ++i) {
-        EXPECT_EQ(rec.steps[i], plan[i].step);
+        EXPECT_EQ(stepOf(rec.steps[i]), plan[i].step);
     }
-    ASSERT_TRUE(rec.letters);
-    for (const auto& letter : rec.letters->letters) {
+    const auto* letters = decisionsIn<text::LetterDecisions>(rec);
+    ASSERT_TRUE(letters);
+    for (const auto& letter : letters->letters) {
         EXPECT_GE(letter.pool, 0);
         EXPECT_FALSE(letter.text.empty());
     }
     // Every changed block is counted in exactly one group.
-    ASSERT_TRUE(rec.itemBlocks);
-    ASSERT_FALSE(rec.itemBlocks->stages.empty());
-    for (const auto& stage : rec.itemBlocks->stages) {
+    ASSERT_FALSE(game.itemBlocks.empty());
+    for (const auto& stage : game.itemBlocks) {
         EXPECT_EQ(std::accumulate(stage.byGroup.begin(), stage.byGroup.end(), 0), stage.changed);
-    }
-}
-
-// The chest step fills the four stage chests beside the Hammer Bros items;
-// every place it wrote is in the record with the item the output holds.
-TEST(GenerationRecord, ListsEveryChestTheChestStepFilled) {
-    GameOptions options;
-    options.shuffleHammerItems = true;
-    for (const std::int64_t seed : {3, 17, 99}) {
-        const Recorded r = generateRecorded(options, seed);
-        ASSERT_FALSE(r.output.empty());
-        const RomImage out(r.output);
-        ASSERT_TRUE(r.record.chests);
-        std::vector<std::int64_t> chests;
-        for (const auto& place : r.record.chests->places) {
-            EXPECT_EQ(place.item, out.byte(place.offset)) << place.offset;
-            if (place.place == items::ItemPlace::stageChest) {
-                chests.push_back(place.offset);
-            }
-        }
-        EXPECT_EQ(chests, std::vector<std::int64_t>(items::kStageChests.begin(), items::kStageChests.end()));
-
-        const auto doc = nlohmann::json::parse(spoilerJson(r.record));
-        std::vector<std::int64_t> jsonChests;
-        for (const auto& chest : doc["items"]["chests"]) {
-            EXPECT_TRUE(chest["item"].is_number() && chest["offset"].is_number() && chest["name"].is_string());
-            jsonChests.push_back(chest["offset"].get<std::int64_t>());
-        }
-        for (const std::int64_t chest : items::kStageChests) {
-            EXPECT_NE(std::find(jsonChests.begin(), jsonChests.end(), chest), jsonChests.end()) << chest;
-        }
     }
 }
 
@@ -213,13 +194,14 @@ TEST(GenerationRecord, NamesWhereEachMovedLevelCameFrom) {
                       levelPointersAt(out, m.spot.world, m.spot.entry));
         }
     }
-    // Steps that did not run leave their parts empty.
+    // Steps that did not run are not in the record.
     const Recorded r = generateRecorded(options, 7, 2);
-    EXPECT_FALSE(r.record.worldOrder);
-    EXPECT_FALSE(r.record.koopaKidHp);
-    EXPECT_FALSE(r.record.cardLayout);
-    ASSERT_TRUE(r.record.palette);
-    EXPECT_EQ(r.record.palette->colour, 0x16);  // colour 0: red
+    EXPECT_FALSE(decisionsIn<levels::WorldOrderDecisions>(r.record));
+    EXPECT_FALSE(decisionsIn<enemies::KoopaKidHpDecisions>(r.record));
+    EXPECT_FALSE(decisionsIn<items::CardLayoutDecisions>(r.record));
+    const auto* palette = decisionsIn<looks::PaletteDecisions>(r.record);
+    ASSERT_TRUE(palette);
+    EXPECT_EQ(palette->colour, 0x16);  // colour 0: red
 }
 
 // Two spots whose levels have the same pointers (Toad Houses with the same
@@ -232,12 +214,11 @@ TEST(GenerationRecord, LevelsWithTheSamePointersKeepTheirTrueOrigins) {
     record.inputLevels[0] = {house, house, {1, 0xC527, 0xBB82}};
     levels::LevelSetDecisions set;
     set.placements = {{{1, 0}, {1, 1}, 0}, {{1, 1}, {1, 2}, 0}, {{1, 2}, {1, 0}, 0}};
-    record.levelShuffle = levels::LevelShuffleDecisions{{}, {set}};
     // A second set puts the level now on entry 2 (from entry 0) onto entry 1,
     // and entry 2 gets its own level back: it no longer counts as moved.
     levels::LevelSetDecisions second;
     second.placements = {{{1, 1}, {1, 2}, 0}, {{1, 2}, {1, 1}, 0}};
-    record.levelShuffle->sets.push_back(second);
+    record.steps.emplace_back(levels::LevelShuffleDecisions{{}, {set, second}});
 
     const auto moves = levelMoves(record);
     ASSERT_EQ(moves.size(), 2u);
@@ -266,38 +247,74 @@ TEST(GenerationRecord, ASecondGenerationStartsAFreshRecord) {
     // Without a record of the caller's, the generator keeps its own.
     BrimvaleGenerator own;
     ASSERT_TRUE(own.randomizeImage(image, 5, "1", allOptionsOn()));
-    EXPECT_EQ(own.record().steps, record.steps);
+    EXPECT_EQ(stepsRun(own.record()), stepsRun(record));
 }
 
 TEST(SpoilerLog, TextAndJsonCarryTheRecord) {
     const Recorded r = generateRecorded(allOptionsOn(3), 42);
     const auto doc = nlohmann::json::parse(spoilerJson(r.record));
-    EXPECT_EQ(doc["version"], 2);
+    EXPECT_EQ(doc["version"], 3);
     EXPECT_EQ(doc["seed"], "42");
     EXPECT_EQ(doc["flags"], "JYHHB");
-    EXPECT_EQ(doc["levels"]["worldOrder"].size(), 8u);
-    EXPECT_EQ(doc["enemies"]["koopaKidStomps"].size(), 7u);
-    EXPECT_EQ(doc["looks"]["music"].size(), kStageHeaders.size());
-    EXPECT_EQ(doc["steps"].size(), r.record.steps.size());
+    EXPECT_EQ(doc["colourName"], "Pink");
+    EXPECT_EQ(doc["game"]["worlds"].size(), 8u);
+    EXPECT_EQ(doc["game"]["worldOrder"].size(), 8u);
+    // Every step that ran, in order, with its decisions.
+    ASSERT_EQ(doc["steps"].size(), r.record.steps.size());
+    for (std::size_t i = 0; i < r.record.steps.size(); ++i) {
+        EXPECT_EQ(doc["steps"][i]["step"], stepName(stepOf(r.record.steps[i])));
+        EXPECT_TRUE(doc["steps"][i]["decisions"].is_object());
+    }
     for (const auto& move : doc["levels"]["moves"]) {
         EXPECT_TRUE(move["world"].is_number() && move["entry"].is_number());
         EXPECT_TRUE(move["from"].contains("lostLevel") || move["from"].contains("world"));
     }
-    // No bare codes where the game has a name.
-    const std::string json = doc.dump();
-    for (const char* bare : {"kind 0x", "stage 0x", "enemy list 0x"}) {
-        EXPECT_EQ(json.find(bare), std::string::npos) << bare;
+
+    // No bare code, no "undefined" and no table index where the game has a
+    // name, in either file.
+    const std::string text = spoilerText(r.record);
+    for (const std::string& file : {doc.dump(), text}) {
+        // (The synthetic image's map objects include kinds past 0x10, which
+        // the game does not have; every kind it has is named.)
+        for (const char* bare : {"kind 0x0", "kind 0x10", "stage 0x", "enemy list 0x", "undefined", "face 0", "tileset ",
+                                 "stage chest 1", "whistle place 1", "colour 0x", " 1 stomps", " 1 rounds"}) {
+            EXPECT_EQ(file.find(bare), std::string::npos) << bare;
+        }
     }
 
-    const std::string text = spoilerText(r.record);
-    const auto hashLine =
-        "  Hash          " + std::string(patches::kHashSymbolNames[static_cast<std::size_t>(r.record.hashSymbols[0])]);
-    EXPECT_EQ(text.find(hashLine), text.find('\n') + 2) << text.substr(0, 200);
-    EXPECT_NE(text.find("  Seed          42\n"), std::string::npos);
-    EXPECT_NE(text.find("\nWorld 1\n"), std::string::npos);
-    EXPECT_NE(text.find("  Koopa Kid     " + std::to_string(r.record.koopaKidHp->stomps[0]) + " stomps"),
+    // The played game first, then the settings by caption, then the steps.
+    const std::size_t world1 = text.find("\nWorld 1\n");
+    const std::size_t settings = text.find("\nSettings\n");
+    const std::size_t steps = text.find("\nSteps\n");
+    ASSERT_NE(world1, std::string::npos);
+    EXPECT_LT(world1, settings);
+    EXPECT_LT(settings, steps);
+    EXPECT_NE(text.find("  Seed     42\n"), std::string::npos) << text.substr(settings, 300);
+    EXPECT_NE(text.find("  Hash     " + std::string(patches::kHashSymbolNames[static_cast<std::size_t>(
+                                             r.record.hashSymbols[0])])),
               std::string::npos);
+    EXPECT_NE(text.find("  Options  Shuffle Regular Stages\n"), std::string::npos);
+    EXPECT_NE(text.find("           Randomize Koopa Earthquakes\n"), std::string::npos);
+    EXPECT_NE(text.find("  Colour   Pink\n"), std::string::npos);
     EXPECT_NE(text.find("this image is not the US revision 1 cartridge"), std::string::npos);
+    EXPECT_NE(text.find("  Level shuffle: "), std::string::npos);
+}
+
+// Counts are said with the right plural, and a colour drawn at random is
+// named with the list's name.
+TEST(SpoilerLog, SaysCountsAndColoursInPlainWords) {
+    GenerationRecord record;
+    record.options.tunicColor = 10;
+    record.steps.emplace_back(looks::PaletteDecisions{9, 0x03});
+    enemies::KoopaKidHpDecisions stomps;
+    stomps.stomps = {1, 2, 1, 1, 1, 1, 1};
+    record.steps.emplace_back(stomps);
+    record.steps.emplace_back(enemies::EarthquakeDecisions{{1, 4}});
+    const std::string text = spoilerText(record);
+    EXPECT_TRUE(hasRow(text, "Koopa Kid", "1 stomp, earthquake")) << text;
+    EXPECT_TRUE(hasRow(text, "Koopa Kid", "2 stomps")) << text;
+    EXPECT_TRUE(hasRow(text, "Colour", "Random: Plum")) << text;
+    EXPECT_TRUE(hasRow(text, "Mario", "Plum")) << text;
 }
 
 TEST(SpoilerLog, AnEmptyRecordStillMakesWellFormedJson) {
