@@ -32,6 +32,7 @@ struct Message {
     QString detail;
     QUrl link;
     QImage picture;  // shown in place of the icon when set
+    bool error = false;  // shown with the error icon in place of the information icon
 };
 
 // Where the window's messages go. The program shows message boxes with one
