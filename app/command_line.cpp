@@ -208,15 +208,24 @@ void reportKeptFiles(std::ostream& err, const std::vector<std::string>& kept,
     }
 }
 
+// The reason leads, then the message the window shows for it.
 int refuse(std::ostream& err, std::string_view message, const std::string& reason = {}) {
-    err << message << '\n';
     if (!reason.empty()) {
         err << reason << '\n';
     }
+    err << message << '\n';
     return kExitRefused;
 }
 
-int refuse(std::ostream& err, const workflow::Refusal& refusal) { return refuse(err, refusal.message, refusal.reason); }
+// A failed generation's own cause first, then the window's message and what
+// kind of failure it was.
+int refuse(std::ostream& err, const workflow::Refusal& refusal) {
+    if (refusal.cause.empty()) {
+        return refuse(err, refusal.message, refusal.reason);
+    }
+    err << refusal.cause << '\n' << refusal.message << '\n' << messages::failureDetail(refusal.kind, {}) << '\n';
+    return kExitRefused;
+}
 
 // What the player is told about the image on standard error: whether its
 // header was added and whether it is a dump the table knows.

@@ -450,6 +450,22 @@ TEST_F(CommandLine, RemovesStaleTemporariesAndWritesTheLongestNames) {
     EXPECT_EQ(longNames.fileNames(), (std::vector<std::string>{stem + ".nes", stem + "_1_0.bps", stem + "_1_0.nes"}));
 }
 
+// On the command line a refusal leads with its reason, then the window's
+// message for it.
+TEST_F(CommandLine, ARefusalLeadsWithItsReason) {
+    const std::string missing = (folder.path() / "none.nes").string();
+    const CliRun r = run({"--rom", missing, "--seed", "1"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.rfind("The file " + missing + " does not exist.\n" + std::string(messages::kUnexpectedError) + "\n",
+                          0),
+              0u)
+        << r.err;
+    const CliRun large = run({"--rom", rom, "--seed", "99999999999999999999"});
+    EXPECT_EQ(large.err.rfind(std::string(messages::kSeedTooLarge) + "\n" + std::string(messages::kBadSeed) + "\n", 0),
+              0u)
+        << large.err;
+}
+
 // A standard output that cannot be written is an error, not a success.
 TEST_F(CommandLine, AStandardOutputThatCannotBeWrittenIsAnError) {
     struct Refusing : std::streambuf {

@@ -101,6 +101,8 @@ TEST(ReceivedPatch, ATrustedNameAndHashOnlyForTheGameItsBytesMake) {
         {"a zero-width blank", relabelled(genuine, bpsPatchMetadata(42, "CX0UN\xE2\x80\x8B", false, 0)), V::unchecked,
          "\"CX0UN\\u{200B}\""},
         {"a C1 control", relabelled(genuine, settings("42", "CX0UN\xC2\x85")), V::unchecked, "\\u{0085}"},
+        {"a C0 control", relabelled(genuine, bpsPatchMetadata(42, "CX0UN\x1B[2J", false, 0)), V::unchecked,
+         "\"CX0UN\\u{001B}[2J\""},
         {"a negative seed", relabelled(genuine, settings("-42", "CX0UN")), V::unchecked, "names no seed"},
         {"a seed past the largest", relabelled(genuine, settings("9223372036854775808", "CX0UN")), V::unchecked,
          "names no seed"},
@@ -123,7 +125,7 @@ TEST(ReceivedPatch, ATrustedNameAndHashOnlyForTheGameItsBytesMake) {
             << c.what << ": " << r.check;
         EXPECT_TRUE(r.hashSymbols.empty()) << c.what;
         // No character of the metadata's reaches the message unescaped.
-        for (const std::string_view hidden : {"\xE2\x80\xAE", "\xE2\x80\x8B", "\xC2\x85"}) {
+        for (const std::string_view hidden : {"\xE2\x80\xAE", "\xE2\x80\x8B", "\xC2\x85", "\x1B"}) {
             EXPECT_EQ(r.check.find(hidden), std::string::npos) << c.what;
         }
     }
