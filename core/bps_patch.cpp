@@ -211,7 +211,8 @@ struct PatchReader {
 };
 
 constexpr std::string_view kNumberPast64BitsPart = "a number in it does not fit in 64 bits";
-constexpr std::string_view kNumberPast64Bits = "The patch is malformed: a number in its header does not fit in 64 bits.";
+constexpr std::string_view kNumberPast64Bits =
+    "The patch is malformed: a number in its header does not fit in 64 bits.";
 
 BpsApplied refused(BpsApplied result, BpsProblem problem, std::string error) {
     result.target.reset();
@@ -455,8 +456,8 @@ BpsApplied applyBpsPatch(std::span<const std::uint8_t> source, std::span<const s
     if (targetSize > largestTarget) {
         return refused(std::move(result), BpsProblem::tooLarge,
                        "The patch makes a file of " + std::to_string(targetSize) +
-                           " bytes, larger than any game image the program reads (" +
-                           std::to_string(largestTarget) + " bytes at most).");
+                           " bytes, larger than any game image the program reads (" + std::to_string(largestTarget) +
+                           " bytes at most).");
     }
     result.metadata.assign(patch.begin() + static_cast<std::ptrdiff_t>(in.at),
                            patch.begin() + static_cast<std::ptrdiff_t>(in.at + metadataSize));

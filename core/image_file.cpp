@@ -109,8 +109,7 @@ bool isTemporaryName(std::string_view name) {
         name.remove_prefix(1);
         return true;
     };
-    return part("0123456789abcdef", 8) && dash() && part(kDecimal, 19) && dash() && part(kDecimal, 2) &&
-           name.empty();
+    return part("0123456789abcdef", 8) && dash() && part(kDecimal, 19) && dash() && part(kDecimal, 2) && name.empty();
 }
 
 void removeStaleTemporaries(const std::filesystem::path& folder) {

@@ -54,8 +54,7 @@ std::int64_t layoutStart(int world) {
 
 Part partFor(std::uint8_t kind, int world) {
     switch (kind % 6) {
-        case 0:
-            return {layoutStart(world), kScreensPerWorld[static_cast<std::size_t>(world - 1)] * kScreenTiles + 1};
+        case 0: return {layoutStart(world), kScreensPerWorld[static_cast<std::size_t>(world - 1)] * kScreenTiles + 1};
         case 1: return {kTileQuarterTables, 4 * 256};
         case 2: return {kMapPatterns, 256 * kPatternBytes};
         case 3: return {kPaletteSets, kBackgroundSets * kPaletteSetBytes};
@@ -119,8 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     for (const Part& part : written) {
-        image.writeBytes(part.start, std::span(baseImage()).subspan(static_cast<std::size_t>(part.start),
-                                                                    static_cast<std::size_t>(part.size)));
+        image.writeBytes(
+            part.start,
+            std::span(baseImage()).subspan(static_cast<std::size_t>(part.start), static_cast<std::size_t>(part.size)));
     }
     return 0;
 }

@@ -41,8 +41,7 @@ std::optional<std::string> whyNotRepeatable(const BpsPatchSettings& s) {
         return std::string("the patch does not name the settings of a game of this program");
     }
     if (s.version != BRIMVALE_VERSION) {
-        return "the patch was made by version " + shownText(s.version) + ", not by this version (" BRIMVALE_VERSION
-               ")";
+        return "the patch was made by version " + shownText(s.version) + ", not by this version (" BRIMVALE_VERSION ")";
     }
     if (!s.seed) {
         return std::string("the patch names no seed of digits alone, at most 9223372036854775807");
@@ -51,8 +50,8 @@ std::optional<std::string> whyNotRepeatable(const BpsPatchSettings& s) {
         return std::string("the patch names no flags");
     }
     if (!isCanonicalFlagsText(*s.flags)) {
-        return "the patch's flags " + shownText(*s.flags) + " are not a flags code as this version writes it (read as " +
-               boxCodeOf(*s.flags) + ")";
+        return "the patch's flags " + shownText(*s.flags) +
+               " are not a flags code as this version writes it (read as " + boxCodeOf(*s.flags) + ")";
     }
     if (!s.music || !s.colour || *s.colour < 0 || *s.colour >= static_cast<int>(kColourNames.size())) {
         return std::string("the patch does not name the music switch and a colour of this version");
@@ -105,8 +104,7 @@ std::optional<std::vector<std::string>> hashSymbolsShownBy(std::span<const std::
 
 bool isCanonicalFlagsText(std::string_view flags) {
     const std::string text(flags);
-    return flagsCodeOf(static_cast<std::uint64_t>(decodeFlagsValue(text))).view() == flags &&
-           boxCodeOf(flags) == flags;
+    return flagsCodeOf(static_cast<std::uint64_t>(decodeFlagsValue(text))).view() == flags && boxCodeOf(flags) == flags;
 }
 
 std::string notVerifiedName(const std::string& patchName, int attempt) {
@@ -124,8 +122,11 @@ std::string shownText(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         // The length and value of the UTF-8 sequence at i; 0 when it is not one.
-        std::size_t length = byte < 0x80 ? 1 : byte >= 0xC2 && byte < 0xE0 ? 2 : byte >= 0xE0 && byte < 0xF0 ? 3
-                                           : byte >= 0xF0 && byte < 0xF5 ? 4 : 0;
+        std::size_t length = byte < 0x80                   ? 1
+                             : byte >= 0xC2 && byte < 0xE0 ? 2
+                             : byte >= 0xE0 && byte < 0xF0 ? 3
+                             : byte >= 0xF0 && byte < 0xF5 ? 4
+                                                           : 0;
         unsigned code = length == 1 ? byte : length == 2 ? byte & 0x1Fu : length == 3 ? byte & 0x0Fu : byte & 0x07u;
         for (std::size_t k = 1; k < length; ++k) {
             const auto next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;

@@ -71,7 +71,8 @@ ReceivedPatchFile applyReceivedPatchFile(const std::string& imagePath, const std
                 return refused(*problem);
             }
             if (*there.bytes != received.bytes) {
-                return refused("The file " + output + " is there already and holds another game: move it away and "
+                return refused("The file " + output +
+                               " is there already and holds another game: move it away and "
                                "apply the patch again.");
             }
             received.message = "The patch was applied: " + received.outputName + " holds this very game already.";

@@ -456,9 +456,9 @@ TEST_F(CommandLine, ARefusalLeadsWithItsReason) {
     const std::string missing = (folder.path() / "none.nes").string();
     const CliRun r = run({"--rom", missing, "--seed", "1"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err.rfind("The file " + missing + " does not exist.\n" + std::string(messages::kUnexpectedError) + "\n",
-                          0),
-              0u)
+    EXPECT_EQ(
+        r.err.rfind("The file " + missing + " does not exist.\n" + std::string(messages::kUnexpectedError) + "\n", 0),
+        0u)
         << r.err;
     const CliRun large = run({"--rom", rom, "--seed", "99999999999999999999"});
     EXPECT_EQ(large.err.rfind(std::string(messages::kSeedTooLarge) + "\n" + std::string(messages::kBadSeed) + "\n", 0),

@@ -107,10 +107,10 @@ TEST(SeparateProcesses, ASweepRemovesOnlyTemporariesNoProcessHolds) {
     const std::string stale = temporaryNameFor("game_42_0.nes", static_cast<long>(::getpid()), 1);
     const std::string staleOther = temporaryNameFor("x.bps", 1, 99);
     const std::vector<std::string> players{
-        std::string(kTemporaryPrefix) + "backup-2023-01-15",   std::string(kTemporaryPrefix) + "my diary-30000-7",
-        std::string(kTemporaryPrefix) + "0a1b2c3d--7",        std::string(kTemporaryPrefix) + "0A1B2C3D-5-1",
-        std::string(kTemporaryPrefix) + "123456789-5-1",      std::string(kTemporaryPrefix) + "1a-5-100",
-        std::string(kTemporaryPrefix) + "1a-5-1.txt",         std::string(kTemporaryPrefix) + "1a-5-",
+        std::string(kTemporaryPrefix) + "backup-2023-01-15", std::string(kTemporaryPrefix) + "my diary-30000-7",
+        std::string(kTemporaryPrefix) + "0a1b2c3d--7",       std::string(kTemporaryPrefix) + "0A1B2C3D-5-1",
+        std::string(kTemporaryPrefix) + "123456789-5-1",     std::string(kTemporaryPrefix) + "1a-5-100",
+        std::string(kTemporaryPrefix) + "1a-5-1.txt",        std::string(kTemporaryPrefix) + "1a-5-",
     };
     for (const std::string& name : players) folder.write(name, {1});
     folder.write(stale, {1});
@@ -120,8 +120,8 @@ TEST(SeparateProcesses, ASweepRemovesOnlyTemporariesNoProcessHolds) {
     ASSERT_FALSE(own.problem()) << *own.problem();
 
     const auto generate = [&rom](const char* seed) {
-        const auto run = test_support::runProcess({test_support::cliProgram().string(), "--rom", rom.string(), "--seed",
-                                                   seed});
+        const auto run =
+            test_support::runProcess({test_support::cliProgram().string(), "--rom", rom.string(), "--seed", seed});
         ASSERT_TRUE(run);
         ASSERT_EQ(run->exitCode, 0) << run->output;
     };

@@ -283,11 +283,32 @@ TEST(BpsPatch, MetadataNamesTheSettingsAndReadsBack) {
 // around codes, references the text itself holds, control and invisible
 // characters, and letters beyond ASCII.
 TEST(BpsPatch, MetadataGivesBackEveryFlagsTextAsWritten) {
-    std::vector<std::string> texts{"",        " ",       "  ",          "0 '",         "&#39;",      "&amp;",
-                                   "&",       "&;",      "]]>",         "<flags>",     "</flags>",   "<!--",
-                                   " CX0UN",  "CX0UN ",  "\tJYHGV",     "JY\r\nHGV", "\x01\x1F\x7F", "jyhgv",
-                                   "\"x\"",   "A/B",     "caf\xC3\xA9",  "AB\xE2\x80\xAEgnp.exe",
-                                   "JYHGV\xE2\x80\x8B", "\xC2\x85",   "\xF0\x9F\x8D\x84", "JYHGV"};
+    std::vector<std::string> texts{"",
+                                   " ",
+                                   "  ",
+                                   "0 '",
+                                   "&#39;",
+                                   "&amp;",
+                                   "&",
+                                   "&;",
+                                   "]]>",
+                                   "<flags>",
+                                   "</flags>",
+                                   "<!--",
+                                   " CX0UN",
+                                   "CX0UN ",
+                                   "\tJYHGV",
+                                   "JY\r\nHGV",
+                                   "\x01\x1F\x7F",
+                                   "jyhgv",
+                                   "\"x\"",
+                                   "A/B",
+                                   "caf\xC3\xA9",
+                                   "AB\xE2\x80\xAEgnp.exe",
+                                   "JYHGV\xE2\x80\x8B",
+                                   "\xC2\x85",
+                                   "\xF0\x9F\x8D\x84",
+                                   "JYHGV"};
     for (char c = 0x20; c < 0x7F; ++c) {
         for (const std::string& around : {std::string(), std::string("JY"), std::string(" ")}) {
             texts.push_back(std::string(1, c));
@@ -350,9 +371,9 @@ TEST(BpsPatch, ApplierRefusesMalformedPatches) {
         {"cut short", cut, BpsProblem::damaged},
         {"metadata past the end", made(8, 12, {0x88}, 100), BpsProblem::malformed},
         {"number without an end", made(8, 12, Bytes(12, 0x00)), BpsProblem::malformed},
-        {"sizes that wrap past 64 bits", withHeader(wrappedHeader, {0x88, 0x85, 'x', 'y', 0x8B, 0x88, 0x86, 0x8C,
-                                                                   0x86, 0x91}),
-         BpsProblem::malformed, "does not fit in 64 bits"},
+        {"sizes that wrap past 64 bits",
+         withHeader(wrappedHeader, {0x88, 0x85, 'x', 'y', 0x8B, 0x88, 0x86, 0x8C, 0x86, 0x91}), BpsProblem::malformed,
+         "does not fit in 64 bits"},
         {"an action that wraps past 64 bits", made(8, 12, wrappedAction), BpsProblem::malformed,
          "does not fit in 64 bits"},
         {"source read past the image", made(8, 12, {0xAC}), BpsProblem::malformed},

@@ -95,7 +95,8 @@ TEST(ReceivedPatch, ATrustedNameAndHashOnlyForTheGameItsBytesMake) {
          "are not a flags code"},
         {"a leading zero", relabelled(genuine, bpsPatchMetadata(42, "0CX0UN", false, 0)), V::unchecked,
          "are not a flags code"},
-        {"a code kept as typed", verbatim.patch, V::unchecked, "\"0 '\" are not a flags code as this version writes it"},
+        {"a code kept as typed", verbatim.patch, V::unchecked,
+         "\"0 '\" are not a flags code as this version writes it"},
         {"a right-to-left override", relabelled(genuine, bpsPatchMetadata(42, "AB\xE2\x80\xAEgnp.exe", false, 0)),
          V::unchecked, "\"AB\\u{202E}gnp.exe\""},
         {"a zero-width blank", relabelled(genuine, bpsPatchMetadata(42, "CX0UN\xE2\x80\x8B", false, 0)), V::unchecked,
@@ -107,8 +108,9 @@ TEST(ReceivedPatch, ATrustedNameAndHashOnlyForTheGameItsBytesMake) {
         {"a seed past the largest", relabelled(genuine, settings("9223372036854775808", "CX0UN")), V::unchecked,
          "names no seed"},
         {"another version",
-         relabelled(genuine, "<patch program=\"Brimvale Randomizer\" version=\"0.1\"><seed>42</seed><flags>CX0UN"
-                             "</flags><music>0</music><colour>0</colour></patch>"),
+         relabelled(genuine,
+                    "<patch program=\"Brimvale Randomizer\" version=\"0.1\"><seed>42</seed><flags>CX0UN"
+                    "</flags><music>0</music><colour>0</colour></patch>"),
          V::unchecked, "made by version \"0.1\""},
         {"another program", relabelled(genuine, "<patch program=\"Other\"/>"), V::unchecked,
          "does not name the settings of a game of this program"},
@@ -120,8 +122,9 @@ TEST(ReceivedPatch, ATrustedNameAndHashOnlyForTheGameItsBytesMake) {
         EXPECT_EQ(r.message, "The patch was applied, not verified: sent (not verified).nes.") << c.what;
         EXPECT_NE(r.check.find(c.says), std::string::npos) << c.what << ": " << r.check;
         // What is known: the two files' checksums.
-        EXPECT_NE(r.check.find("CRC-32 " + crcText(crc32(r.bytes)) + " from the one with CRC-32 " + crcText(crc32(image))),
-                  std::string::npos)
+        EXPECT_NE(
+            r.check.find("CRC-32 " + crcText(crc32(r.bytes)) + " from the one with CRC-32 " + crcText(crc32(image))),
+            std::string::npos)
             << c.what << ": " << r.check;
         EXPECT_TRUE(r.hashSymbols.empty()) << c.what;
         // No character of the metadata's reaches the message unescaped.
