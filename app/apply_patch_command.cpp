@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
-#include "steps/patches/hash_symbols.h"
 #include "ui/received_patch_file.h"
 
 namespace brimvale {
@@ -27,6 +28,22 @@ bool hasControlCharacter(std::string_view text) {
     });
 }
 
+std::string joinedSymbols(const std::vector<std::string>& symbols) {
+    std::string line;
+    for (const std::string& symbol : symbols) {
+        line += (line.empty() ? "" : ", ") + symbol;
+    }
+    return line;
+}
+
+// What an unverified patch's metadata says, shown as untrusted text.
+std::string claimedSettings(const BpsPatchSettings& settings) {
+    std::string said;
+    if (settings.seed) said += "seed " + std::to_string(*settings.seed);
+    if (settings.flags) said += (said.empty() ? "flags " : ", flags ") + shownText(*settings.flags);
+    return said.empty() ? said : "The patch names " + said + ", which this version does not confirm.";
+}
+
 }  // namespace
 
 int runApplyPatch(const std::string& patchPath, const std::string& imagePath, std::ostream& out, std::ostream& err) {
@@ -44,14 +61,20 @@ int runApplyPatch(const std::string& patchPath, const std::string& imagePath, st
         return kExitRefused;
     }
     out << applied.outputPath << '\n' << std::flush;
-    err << received.message << '\n';
-    if (!received.hashSymbols.empty()) {
-        // Named only when the metadata gives both the seed and the flags.
+    if (received.verified()) {
+        err << received.message << '\n';
         err << "Seed: " << *received.settings.seed << '\n';
         err << "Flags: " << *received.settings.flags << '\n';
-        err << "Hash: " << patches::hashSymbolLine(*received.settings.seed, *received.settings.flags) << '\n';
+        // As the written file shows them.
+        err << "Hash: " << joinedSymbols(received.hashSymbols) << '\n';
+        err << received.check << '\n';
+    } else {
+        // The reason first; what the metadata claims is not the game's.
+        err << received.check << '\n' << received.message << '\n';
+        if (const std::string claims = claimedSettings(received.settings); !claims.empty()) {
+            err << claims << '\n';
+        }
     }
-    err << received.check << '\n';
     if (!out) {
         err << kStandardOutputFailed << '\n';
         return kExitRefused;

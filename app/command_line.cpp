@@ -217,7 +217,15 @@ int refuse(std::ostream& err, std::string_view message, const std::string& reaso
     return kExitRefused;
 }
 
-int refuse(std::ostream& err, const workflow::Refusal& refusal) { return refuse(err, refusal.message, refusal.reason); }
+// A failed generation's own cause first, then the window's message and what
+// kind of failure it was.
+int refuse(std::ostream& err, const workflow::Refusal& refusal) {
+    if (refusal.cause.empty()) {
+        return refuse(err, refusal.message, refusal.reason);
+    }
+    err << refusal.cause << '\n' << refusal.message << '\n' << messages::failureDetail(refusal.kind, {}) << '\n';
+    return kExitRefused;
+}
 
 // What the player is told about the image on standard error: whether its
 // header was added and whether it is a dump the table knows.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <initializer_list>
@@ -10,6 +11,10 @@
 #include "core/crc32.h"
 #include "core/image_identity.h"
 #include "core/xml_text.h"
+
+#ifdef BRIMVALE_HAVE_PUGIXML
+#include <pugixml.hpp>
+#endif
 
 namespace brimvale {
 
@@ -152,6 +157,7 @@ struct PatchReader {
     std::span<const std::uint8_t> bytes;
     std::size_t at = 0;
     bool failed = false;
+    bool tooLarge = false;  // a number past 64 bits
 
     std::size_t left() const { return failed ? 0 : bytes.size() - at; }
     std::uint8_t byte() {
@@ -161,23 +167,38 @@ struct PatchReader {
         }
         return bytes[at++];
     }
-    // A variable-length number; more than fits 64 bits is a failure.
+    // A variable-length number; one past 64 bits (whose sum would wrap
+    // around) marks the reader failed and tooLarge.
     std::uint64_t number() {
+        constexpr std::uint64_t kMost = ~std::uint64_t{0};
         std::uint64_t data = 0;
         std::uint64_t shift = 1;
-        for (int i = 0; i < 10; ++i) {
+        while (true) {
             const std::uint8_t x = byte();
             if (failed) {
                 return 0;
             }
-            data += (x & 0x7Fu) * shift;
+            const std::uint64_t part = x & 0x7Fu;
+            if (part > (kMost - data) / shift) {
+                return tooLong();
+            }
+            data += part * shift;
             if ((x & 0x80u) != 0) {
                 return data;
             }
+            if (shift > (kMost >> 7)) {
+                return tooLong();
+            }
             shift <<= 7;
+            if (shift > kMost - data) {
+                return tooLong();
+            }
             data += shift;
         }
+    }
+    std::uint64_t tooLong() {
         failed = true;
+        tooLarge = true;
         return 0;
     }
     std::uint32_t word() {
@@ -188,6 +209,10 @@ struct PatchReader {
         return value;
     }
 };
+
+constexpr std::string_view kNumberPast64BitsPart = "a number in it does not fit in 64 bits";
+constexpr std::string_view kNumberPast64Bits =
+    "The patch is malformed: a number in its header does not fit in 64 bits.";
 
 BpsApplied refused(BpsApplied result, BpsProblem problem, std::string error) {
     result.target.reset();
@@ -204,61 +229,121 @@ std::string joined(std::initializer_list<std::string_view> parts) {
     return out;
 }
 
-// The text between <tag> and </tag>, unescaped; empty when absent.
-std::optional<std::string> element(std::string_view xml, std::string_view tag) {
-    const std::string open = joined({"<", tag, ">"});
-    const std::string close = joined({"</", tag, ">"});
-    const std::size_t start = xml.find(open);
-    if (start == std::string_view::npos) {
-        return std::nullopt;
+// What a patch's metadata says, as texts: the patch element's program and
+// version and the text of each of its settings' elements; nothing for one
+// that is missing, given twice or holds more than text.
+struct MetadataTexts {
+    std::optional<std::string> program;
+    std::optional<std::string> version;
+    std::array<std::optional<std::string>, 4> values;  // seed, flags, music, colour
+};
+constexpr std::array<std::string_view, 4> kValueNames{"seed", "flags", "music", "colour"};
+
+#ifdef BRIMVALE_HAVE_PUGIXML
+MetadataTexts readWithPugixml(std::string_view metadata) {
+    MetadataTexts texts;
+    pugi::xml_document doc;
+    // Every blank and line end is kept as written: a flags text may hold them.
+    constexpr unsigned kOptions = (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol;
+    if (!doc.load_buffer(metadata.data(), metadata.size(), kOptions, pugi::encoding_utf8)) {
+        return texts;
     }
-    const std::size_t from = start + open.size();
-    const std::size_t end = xml.find(close, from);
-    if (end == std::string_view::npos) {
-        return std::nullopt;
+    const pugi::xml_node patch = doc.document_element();
+    if (std::string_view(patch.name()) != "patch") {
+        return texts;
     }
-    std::string out;
-    const std::string_view raw = xml.substr(from, end - from);
-    constexpr std::array<std::pair<std::string_view, char>, 5> kEntities{
-        {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}}};
-    for (std::size_t i = 0; i < raw.size();) {
-        bool replaced = false;
-        for (const auto& [entity, c] : kEntities) {
-            if (raw.substr(i, entity.size()) == entity) {
-                out += c;
-                i += entity.size();
-                replaced = true;
-                break;
-            }
+    if (const pugi::xml_attribute a = patch.attribute("program")) texts.program = a.value();
+    if (const pugi::xml_attribute a = patch.attribute("version")) texts.version = a.value();
+    for (std::size_t i = 0; i < kValueNames.size(); ++i) {
+        const std::string name(kValueNames[i]);
+        const pugi::xml_node element = patch.child(name.c_str());
+        if (!element || element.next_sibling(name.c_str())) {
+            continue;
         }
-        if (!replaced) {
-            out += raw[i++];
+        std::string value;
+        bool plain = true;
+        for (const pugi::xml_node part : element.children()) {
+            plain = plain && (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata);
+            value += part.value();
+        }
+        if (plain) {
+            texts.values[i] = std::move(value);
         }
     }
-    return out;
+    return texts;
+}
+#endif
+
+// The metadata in the form bpsPatchMetadata writes: an optional XML
+// declaration, then <patch NAME="VALUE"...> holding elements of plain text,
+// blanks between them. Anything else says nothing.
+MetadataTexts readPlainly(std::string_view xml) {
+    std::size_t at = 0;
+    const auto skipBlanks = [&] {
+        while (at < xml.size() && (xml[at] == ' ' || xml[at] == '\n' || xml[at] == '\r' || xml[at] == '\t')) ++at;
+    };
+    const auto takes = [&](std::string_view text) {
+        if (xml.substr(at, text.size()) != text) return false;
+        at += text.size();
+        return true;
+    };
+    const auto name = [&] {
+        const std::size_t from = at;
+        while (at < xml.size() && (std::isalnum(static_cast<unsigned char>(xml[at])) != 0 || xml[at] == '_')) ++at;
+        return xml.substr(from, at - from);
+    };
+    const auto upTo = [&](char end) -> std::optional<std::string_view> {
+        const std::size_t stop = xml.find(end, at);
+        if (stop == std::string_view::npos) return std::nullopt;
+        const std::string_view text = xml.substr(at, stop - at);
+        at = stop;
+        return text;
+    };
+    skipBlanks();
+    if (takes("<?xml")) {
+        if (!upTo('>')) return {};
+        ++at;
+    }
+    skipBlanks();
+    if (!takes("<patch")) return {};
+    MetadataTexts found;
+    while (true) {
+        skipBlanks();
+        if (takes("/>")) return found;
+        if (takes(">")) break;
+        const std::string_view attribute = name();
+        if (attribute.empty() || !takes("=\"")) return {};
+        const auto raw = upTo('"');
+        const auto value = raw ? unescapeXml(*raw) : std::nullopt;
+        if (!value) return {};
+        ++at;
+        if (attribute == "program") found.program = value;
+        if (attribute == "version") found.version = value;
+    }
+    std::array<int, 4> seen{};
+    while (true) {
+        skipBlanks();
+        if (takes("</patch>")) break;
+        if (!takes("<")) return {};
+        const std::string_view element = name();
+        if (element.empty() || !takes(">")) return {};
+        const auto raw = upTo('<');
+        const auto value = raw ? unescapeXml(*raw) : std::nullopt;
+        if (!value || !takes(joined({"</", element, ">"}))) return {};
+        for (std::size_t i = 0; i < kValueNames.size(); ++i) {
+            if (element == kValueNames[i] && ++seen[i] == 1) found.values[i] = value;
+            if (element == kValueNames[i] && seen[i] > 1) found.values[i].reset();
+        }
+    }
+    skipBlanks();
+    return at == xml.size() ? found : MetadataTexts{};
 }
 
-// The value of name="..." in the <patch ...> element; empty when absent.
-std::string patchAttribute(std::string_view xml, std::string_view name) {
-    const std::size_t patch = xml.find("<patch ");
-    if (patch == std::string_view::npos) {
-        return {};
-    }
-    const std::string_view tag = xml.substr(patch, xml.find('>', patch) - patch);
-    const std::string key = joined({" ", name, "=\""});
-    const std::size_t at = tag.find(key);
-    if (at == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t from = at + key.size();
-    const std::size_t end = tag.find('"', from);
-    return end == std::string_view::npos ? std::string() : std::string(tag.substr(from, end - from));
-}
-
+// Digits only, nothing around them, at most the largest value of Number.
 template <typename Number>
 std::optional<Number> wholeNumber(const std::optional<std::string>& text) {
     Number value{};
-    if (!text || text->empty()) {
+    if (!text || text->empty() || text->find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
     const char* end = text->data() + text->size();
@@ -267,6 +352,19 @@ std::optional<Number> wholeNumber(const std::optional<std::string>& text) {
         return std::nullopt;
     }
     return value;
+}
+
+BpsPatchSettings settingsFrom(const MetadataTexts& texts) {
+    BpsPatchSettings settings;
+    settings.program = texts.program.value_or("");
+    settings.version = texts.version.value_or("");
+    settings.seed = wholeNumber<std::int64_t>(texts.values[0]);
+    settings.flags = texts.values[1];
+    if (texts.values[2] == "0" || texts.values[2] == "1") {
+        settings.music = texts.values[2] == "1";
+    }
+    settings.colour = wholeNumber<int>(texts.values[3]);
+    return settings;
 }
 
 constexpr std::string_view kProgram = "Brimvale Randomizer";
@@ -305,7 +403,7 @@ std::string bpsPatchMetadata(std::int64_t seed, std::string_view flags, bool mus
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<patch program=\"" +
            std::string(kProgram) + "\" version=\"" BRIMVALE_VERSION "\">\n  <seed>" + std::to_string(seed) +
-           "</seed>\n  <flags>" + escapeXml(flags) + "</flags>\n  <music>" + (music ? "1" : "0") +
+           "</seed>\n  <flags>" + escapeXml(flags, true) + "</flags>\n  <music>" + (music ? "1" : "0") +
            "</music>\n  <colour>" + std::to_string(colour) + "</colour>\n</patch>\n";
 }
 
@@ -314,18 +412,14 @@ bool BpsPatchSettings::repeatable() const {
 }
 
 BpsPatchSettings readBpsPatchMetadata(std::string_view metadata) {
-    BpsPatchSettings settings;
-    settings.program = patchAttribute(metadata, "program");
-    settings.version = patchAttribute(metadata, "version");
-    settings.seed = wholeNumber<std::int64_t>(element(metadata, "seed"));
-    settings.flags = element(metadata, "flags");
-    const auto music = wholeNumber<int>(element(metadata, "music"));
-    if (music && (*music == 0 || *music == 1)) {
-        settings.music = *music == 1;
-    }
-    settings.colour = wholeNumber<int>(element(metadata, "colour"));
-    return settings;
+#ifdef BRIMVALE_HAVE_PUGIXML
+    return settingsFrom(readWithPugixml(metadata));
+#else
+    return settingsFrom(readPlainly(metadata));
+#endif
 }
+
+BpsPatchSettings readBpsPatchMetadataPlainly(std::string_view metadata) { return settingsFrom(readPlainly(metadata)); }
 
 BpsApplied applyBpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> patch,
                          std::size_t largestTarget) {
@@ -349,12 +443,21 @@ BpsApplied applyBpsPatch(std::span<const std::uint8_t> source, std::span<const s
     const std::uint64_t sourceSize = in.number();
     const std::uint64_t targetSize = in.number();
     const std::uint64_t metadataSize = in.number();
+    if (in.tooLarge) {
+        return refused(std::move(result), BpsProblem::malformed, std::string(kNumberPast64Bits));
+    }
     if (in.failed || metadataSize > in.left()) {
         return refused(std::move(result), BpsProblem::malformed, "The patch's header does not fit the patch.");
     }
+    if (targetSize == 0) {
+        return refused(std::move(result), BpsProblem::emptyTarget,
+                       "The patch makes an empty file: there is no game in it.");
+    }
     if (targetSize > largestTarget) {
         return refused(std::move(result), BpsProblem::tooLarge,
-                       "The patch asks for " + std::to_string(targetSize) + " bytes, far more than a game image.");
+                       "The patch makes a file of " + std::to_string(targetSize) +
+                           " bytes, larger than any game image the program reads (" + std::to_string(largestTarget) +
+                           " bytes at most).");
     }
     result.metadata.assign(patch.begin() + static_cast<std::ptrdiff_t>(in.at),
                            patch.begin() + static_cast<std::ptrdiff_t>(in.at + metadataSize));
@@ -370,13 +473,13 @@ BpsApplied applyBpsPatch(std::span<const std::uint8_t> source, std::span<const s
     target.reserve(size);
     std::uint64_t sourceRelative = 0;
     std::uint64_t targetRelative = 0;
-    const auto broken = [&result](std::string what) {
-        return refused(std::move(result), BpsProblem::malformed, "The patch is malformed: " + what + ".");
+    const auto broken = [&result](std::string_view what) {
+        return refused(std::move(result), BpsProblem::malformed, joined({"The patch is malformed: ", what, "."}));
     };
     while (in.at < in.bytes.size()) {
         const std::uint64_t command = in.number();
         if (in.failed) {
-            return broken("an action is cut short");
+            return broken(in.tooLarge ? kNumberPast64BitsPart : "an action is cut short");
         }
         const std::uint64_t length = (command >> 2) + 1;
         if (length > size - target.size()) {
@@ -403,7 +506,7 @@ BpsApplied applyBpsPatch(std::span<const std::uint8_t> source, std::span<const s
             case kTargetCopy: {
                 const std::uint64_t data = in.number();
                 if (in.failed) {
-                    return broken("an action is cut short");
+                    return broken(in.tooLarge ? kNumberPast64BitsPart : "an action is cut short");
                 }
                 const bool fromSource = (command & 3) == kSourceCopy;
                 std::uint64_t& relative = fromSource ? sourceRelative : targetRelative;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/image_file.h"
+
 namespace brimvale {
 
 // A patch in the BPS format that turns source into target: "BPS1", the
@@ -49,7 +51,14 @@ struct BpsPatchSettings {
     // needs to make the same game again.
     bool repeatable() const;
 };
+// Read with pugixml where the build has it; each value is the element's text
+// exactly as written (a flags text keeps its blanks), a seed only when it is
+// digits alone up to 9223372036854775807, music only as 0 or 1. An element
+// given twice says nothing.
 BpsPatchSettings readBpsPatchMetadata(std::string_view metadata);
+// The same without an XML library, as the browser build reads: exact on
+// everything bpsPatchMetadata writes; any other form says nothing.
+BpsPatchSettings readBpsPatchMetadataPlainly(std::string_view metadata);
 
 // Why a patch was not applied.
 enum class BpsProblem {
@@ -57,7 +66,8 @@ enum class BpsProblem {
     notBps,          // no "BPS1" at its start, or shorter than the smallest patch
     damaged,         // its own CRC-32 does not match: cut short or changed on the way
     malformed,       // sizes or actions that do not fit together
-    tooLarge,        // a target larger than any game image
+    emptyTarget,     // a target of no bytes
+    tooLarge,        // a target larger than any image the program reads
     otherSource,     // made from another image (size or CRC-32)
     targetChecksum,  // applied, but the result is not what the patch was made to give
 };
@@ -73,8 +83,9 @@ struct BpsApplied {
     std::uint32_t sourceCrc = 0;
 };
 
-// The largest target a patch may ask for: no game image is near it.
-inline constexpr std::size_t kLargestBpsTarget = 64u * 1024u * 1024u;
+// The largest target a patch may ask for: the largest image the program
+// reads, so that whatever a patch writes can be read again.
+inline constexpr std::size_t kLargestBpsTarget = kLargestImageFile;
 
 // Applies patch to source, checking everything the patch carries: its own
 // CRC-32 first, then the sizes, the source's size and CRC-32, every action

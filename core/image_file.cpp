@@ -32,9 +32,11 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
-std::string tooLargeReason(const std::string& path) { return path + " is far larger than a game image."; }
+std::string tooLargeReason(const std::string& path, std::string_view what) {
+    return path + " is far larger than " + std::string(what) + ".";
+}
 
-ImageFileRead readImageFile(const std::string& path) {
+ImageFileRead readImageFile(const std::string& path, std::string_view what) {
     ImageFileRead result;
     std::error_code ec;
     const fs::path p(path);
@@ -44,7 +46,7 @@ ImageFileRead readImageFile(const std::string& path) {
         return result;
     }
     if (fs::is_directory(status)) {
-        result.error = path + " is a folder, not a game image.";
+        result.error = path + " is a folder, not " + std::string(what) + ".";
         result.kind = ErrorKind::imageRefused;
         return result;
     }
@@ -59,7 +61,7 @@ ImageFileRead readImageFile(const std::string& path) {
         return result;
     }
     if (size > kLargestImageFile) {
-        result.error = tooLargeReason(path);
+        result.error = tooLargeReason(path, what);
         result.kind = ErrorKind::imageRefused;
         return result;
     }
@@ -84,25 +86,40 @@ std::string temporaryNameFor(std::string_view fileName, long processId, int atte
            std::to_string(processId) + "-" + std::to_string(attempt);
 }
 
+bool isTemporaryName(std::string_view name) {
+    // <prefix><name checksum: 1 to 8 lower-case hex digits>-<process id>-<attempt: 0 to 99>
+    if (!name.starts_with(kTemporaryPrefix)) {
+        return false;
+    }
+    name.remove_prefix(kTemporaryPrefix.size());
+    const auto part = [&name](std::string_view digits, std::size_t most) {
+        std::size_t n = 0;
+        while (n < name.size() && n < most && digits.find(name[n]) != std::string_view::npos) ++n;
+        if (n == 0) {
+            return false;
+        }
+        name.remove_prefix(n);
+        return true;
+    };
+    constexpr std::string_view kDecimal = "0123456789";
+    const auto dash = [&name] {
+        if (name.empty() || name.front() != '-') {
+            return false;
+        }
+        name.remove_prefix(1);
+        return true;
+    };
+    return part("0123456789abcdef", 8) && dash() && part(kDecimal, 19) && dash() && part(kDecimal, 2) && name.empty();
+}
+
 void removeStaleTemporaries(const std::filesystem::path& folder) {
-    // <prefix><name checksum>-<process id>-<attempt>
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
-        if (entry.compare(0, kTemporaryPrefix.size(), kTemporaryPrefix) != 0) {
-            continue;
-        }
-        const auto processAt = entry.find('-', kTemporaryPrefix.size()) + 1;
-        const auto attemptAt = processAt == 0 ? std::string::npos : entry.find('-', processAt);
-        if (attemptAt == std::string::npos || attemptAt == processAt || attemptAt - processAt > 18 ||
-            entry.find_first_not_of("0123456789-", processAt) != std::string::npos) {
-            continue;
-        }
-        std::error_code ignored;
-        if (platform::processIsGone(std::stol(entry.substr(processAt, attemptAt - processAt))) &&
-            it->is_regular_file(ignored) && !it->is_symlink(ignored)) {
-            fs::remove(it->path(), ignored);
+        // Only this program's names are opened at all: a folder of the
+        // player's files costs one listing.
+        if (isTemporaryName(it->path().filename().string())) {
+            platform::removeIfNotHeld(it->path());
         }
     }
 }
@@ -123,25 +140,49 @@ std::optional<std::string> findReplaceProblem(const std::string& path) {
     return refused + "it is not a regular file.";
 }
 
-std::optional<std::string> writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+namespace {
+
+// A new temporary of this program beside target, created and held (see
+// platform::holdWhileOpen); empty, with the reason in problem, when none can be.
+FileHandle createTemporary(const fs::path& target, fs::path& temporary, std::optional<std::string>& problem) {
+    const fs::path folder = folderOf(target);
+    const std::string name = target.filename().string();
+    const long process = platform::currentProcessId();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = folder / temporaryNameFor(name, process, attempt);
+        FileHandle file(std::fopen(temporary.c_str(), "wbx"));
+        if (!file && errno != EEXIST) {
+            problem = "The file " + target.string() + " cannot be created: " + std::strerror(errno) + ".";
+            return {};
+        }
+        // Held before anything is written; a sweep that removed it before
+        // the lock leaves the name free for the next attempt.
+        if (file) {
+            // Where the file system cannot lock, no sweep can take it either.
+            platform::holdWhileOpen(file.get());
+            if (platform::namesOpenFile(temporary, file.get())) {
+                return file;
+            }
+        }
+    }
+    problem = "The file " + target.string() + " cannot be created: too many temporary files of this program beside it.";
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::string> writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                               Replace replace) {
     if (auto problem = findReplaceProblem(path)) {
         return problem;
     }
     const fs::path target(path);
     const fs::path folder = folderOf(target);
-    const std::string name = target.filename().string();
-    const long process = platform::currentProcessId();
     fs::path temporary;
-    FileHandle file;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temporary = folder / temporaryNameFor(name, process, attempt);
-        file.reset(std::fopen(temporary.c_str(), "wbx"));
-        if (!file && errno != EEXIST) {
-            return "The file " + path + " cannot be created: " + std::strerror(errno) + ".";
-        }
-    }
+    std::optional<std::string> problem;
+    FileHandle file = createTemporary(target, temporary, problem);
     if (!file) {
-        return "The file " + path + " cannot be created: too many temporary files of this program beside it.";
+        return problem;
     }
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
     std::string reason = ok ? std::string() : std::strerror(errno);
@@ -164,7 +205,17 @@ std::optional<std::string> writeFileAtomically(const std::string& path, std::spa
         fs::remove(temporary, ec);
         return "The file " + path + " could not be written completely: " + reason + ".";
     }
-    fs::rename(temporary, target, ec);
+    if (replace == Replace::never) {
+        bool exists = false;
+        if (auto reason = platform::renameNoReplace(temporary, target, exists)) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return exists ? "The file " + path + " is not written: a file of that name is there already."
+                          : "The file " + path + " cannot be put in place: " + *reason + ".";
+        }
+    } else {
+        fs::rename(temporary, target, ec);
+    }
     if (ec) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
@@ -181,28 +232,22 @@ std::optional<std::string> writeFileAtomically(const std::string& path, std::spa
 
 TemporaryFile::TemporaryFile(const std::string& path) {
     const fs::path target(path);
-    const fs::path folder = folderOf(target);
-    removeStaleTemporaries(folder);
-    const long process = platform::currentProcessId();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path temporary = folder / temporaryNameFor(target.filename().string(), process, attempt);
-        FileHandle file(std::fopen(temporary.c_str(), "wbx"));
-        if (file) {
-            path_ = temporary.string();
-            return;
-        }
-        if (errno != EEXIST) {
-            problem_ = "The file " + path + " cannot be created: " + std::strerror(errno) + ".";
-            return;
-        }
+    removeStaleTemporaries(folderOf(target));
+    fs::path temporary;
+    FileHandle file = createTemporary(target, temporary, problem_);
+    if (file) {
+        path_ = temporary.string();
+        held_ = file.release();  // open, and so held, until it is removed
     }
-    problem_ = "The file " + path + " cannot be created: too many temporary files of this program beside it.";
 }
 
 TemporaryFile::~TemporaryFile() {
     if (!path_.empty()) {
         std::error_code ignored;
         fs::remove(path_, ignored);
+    }
+    if (held_ != nullptr) {
+        std::fclose(held_);
     }
 }
 
@@ -239,11 +284,12 @@ std::optional<std::string> OutputSet::findProblem(const std::string& path) const
     return findReplaceProblem(path);
 }
 
-std::optional<std::string> OutputSet::write(const std::string& path, std::span<const std::uint8_t> bytes) {
+std::optional<std::string> OutputSet::write(const std::string& path, std::span<const std::uint8_t> bytes,
+                                            Replace replace) {
     if (auto problem = findProblem(path)) {
         return problem;
     }
-    if (auto problem = writeFileAtomically(path, bytes)) {
+    if (auto problem = writeFileAtomically(path, bytes, replace)) {
         return problem;
     }
     files_.push_back(path);

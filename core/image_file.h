@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -20,8 +21,13 @@ struct ImageFileRead {
     ErrorKind kind = ErrorKind::fileSystem;  // what kind of failure error is
 };
 
-// Reads a whole image file; the file is never opened for writing.
-ImageFileRead readImageFile(const std::string& path);
+// What readImageFile reads, as its messages name it.
+inline constexpr std::string_view kGameImage = "a game image";
+inline constexpr std::string_view kPatchFile = "a patch";
+
+// Reads a whole image file (or another file of the program's: what names
+// it); the file is never opened for writing.
+ImageFileRead readImageFile(const std::string& path, std::string_view what = kGameImage);
 
 // Every file a run writes (image, patch, spoiler files, debug log, settings)
 // is written whole under a temporary name in its own folder, synced, renamed
@@ -39,9 +45,14 @@ inline constexpr std::string_view kTemporaryPrefix = ".brimvale-partial-";
 // temporaries of one process.
 std::string temporaryNameFor(std::string_view fileName, long processId, int attempt);
 
+// Whether a file name is exactly of the form temporaryNameFor gives.
+bool isTemporaryName(std::string_view name);
+
 // Removes the temporaries left in folder by runs of this program that ended
-// while writing (killed, or the machine lost power): those whose process is
-// gone; a running process's temporaries are left alone. Each run sweeps
+// while writing (killed, or the machine lost power): only names of the exact
+// form temporaryNameFor gives, and only those no process holds (a writer
+// holds its temporary locked while it exists, whatever its process id means
+// in this process's namespace). Each run sweeps
 // every folder it writes into once, before its first file there (OutputSet
 // and TemporaryFile do it), rather than at each file, which would read the
 // folder again for every game of a batch.
@@ -51,10 +62,15 @@ void removeStaleTemporaries(const std::filesystem::path& folder);
 // nothing when it may.
 std::optional<std::string> findReplaceProblem(const std::string& path);
 
+// Whether a write may put its file in place of an existing regular file.
+enum class Replace { allowed, never };
+
 // Writes bytes as described above. Returns the reason on failure; the file is then not there (an older
 // file of that name is left as it was, unless the failure came after the
-// rename).
-std::optional<std::string> writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+// rename). With Replace::never a file of that name that is there already,
+// or comes while this one is written, is never replaced.
+std::optional<std::string> writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                               Replace replace = Replace::allowed);
 
 // A temporary file of this program beside a file to be written, removed
 // when it goes out of scope: for a writer that can only be given a path
@@ -74,6 +90,7 @@ public:
 private:
     std::string path_;
     std::optional<std::string> problem_;
+    std::FILE* held_ = nullptr;  // the temporary, open and locked while it exists
 };
 
 // Reads a small text file whole (a debug log); nothing when it cannot.
@@ -90,7 +107,8 @@ public:
     // Why the run must not write path, or nothing when it may.
     std::optional<std::string> findProblem(const std::string& path) const;
     // Writes path as writeFileAtomically writes it, when findProblem allows.
-    std::optional<std::string> write(const std::string& path, std::span<const std::uint8_t> bytes);
+    std::optional<std::string> write(const std::string& path, std::span<const std::uint8_t> bytes,
+                                     Replace replace = Replace::allowed);
     std::optional<std::string> write(const std::string& path, std::string_view text);
     // Notes a file written on the run's behalf by another writer.
     void add(const std::string& path) { files_.push_back(path); }
@@ -121,6 +139,6 @@ std::optional<std::string> writeTextBesideOutput(const std::string& inputPath, c
 // Larger inputs are refused before they are read: no cartridge comes near it.
 inline constexpr std::uintmax_t kLargestImageFile = 16u * 1024u * 1024u;
 // The reason such a file is refused.
-std::string tooLargeReason(const std::string& path);
+std::string tooLargeReason(const std::string& path, std::string_view what = kGameImage);
 
 }  // namespace brimvale

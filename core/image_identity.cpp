@@ -27,6 +27,10 @@ ImageIdentity identifyImage(std::span<const std::uint8_t> file, std::span<const 
     ImageIdentity identity;
     identity.crc = imageDataCrc(file);
     identity.knownName = knownNameOf(identity.crc, known);
+    // The whole file's from the two parts: its data is not read again.
+    identity.fileCrc = file.size() > kHeaderBytes
+                           ? crc32Combine(crc32(file.first(kHeaderBytes)), identity.crc, file.size() - kHeaderBytes)
+                           : crc32(file);
     return identity;
 }
 
@@ -35,7 +39,7 @@ ImageIdentity completeHeader(std::vector<std::uint8_t>& file, std::span<const Kn
         const std::uint32_t crc = crc32(file);
         if (const std::string_view name = knownNameOf(crc, known); !name.empty()) {
             file.insert(file.begin(), kStandardHeader.begin(), kStandardHeader.end());
-            return {crc, name, true};
+            return {crc, name, true, crc};
         }
     }
     return identifyImage(file, known);
@@ -50,8 +54,8 @@ PreparedImage prepareImage(std::vector<std::uint8_t> file, std::span<const Known
 
 std::string crcText(std::uint32_t crc) { return hexText(crc, HexStyle::plainUpper, 8); }
 
-std::string unknownImageLine(std::uint32_t crc) {
-    return "this image is not the US revision 1 cartridge (CRC-32 " + crcText(crc) +
+std::string unknownImageLine(std::uint32_t fileCrc) {
+    return "this image is not the US revision 1 cartridge (CRC-32 " + crcText(fileCrc) +
            "); players using another image get a different game under the same hash symbols";
 }
 
@@ -65,7 +69,7 @@ std::vector<std::string> imageNoteLines(const ImageIdentity& identity) {
         lines.push_back(headerAddedLine());
     }
     if (!identity.known()) {
-        lines.push_back(unknownImageLine(identity.crc));
+        lines.push_back(unknownImageLine(identity.fileCrc));
     }
     return lines;
 }

@@ -36,9 +36,12 @@ inline constexpr std::array<std::uint8_t, 16> kStandardHeader{
 inline constexpr std::size_t kHeaderlessImageSize = 393216;
 
 struct ImageIdentity {
-    std::uint32_t crc = 0;
+    std::uint32_t crc = 0;       // of the program and character data: the known table's key
     std::string_view knownName;  // empty for an image the table does not know
     bool headerAdded = false;    // the file came without its header
+    // Of the whole file as the player has it (without a header put in
+    // front): the one CRC-32 every message shows, as zip and BPS compute it.
+    std::uint32_t fileCrc = 0;
     bool known() const { return !knownName.empty(); }
 };
 // clang-format on

@@ -1,8 +1,58 @@
 #include "core/xml_text.h"
 
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <utility>
+
 namespace brimvale {
 
-std::string escapeXml(std::string_view text) {
+namespace {
+
+bool isControl(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code < 0x20 || code == 0x7F;
+}
+
+void appendUtf8(std::string& out, std::uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// The character a numeric reference's digits ("39", "x27") name; nothing
+// for NUL, a surrogate or past U+10FFFF.
+std::optional<std::uint32_t> numericReference(std::string_view digits) {
+    int base = 10;
+    if (!digits.empty() && digits.front() == 'x') {
+        base = 16;
+        digits.remove_prefix(1);
+    }
+    std::uint32_t code = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, code, base);
+    if (digits.empty() || ec != std::errc() || ptr != end || code == 0 || code > 0x10FFFF ||
+        (code >= 0xD800 && code <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    return code;
+}
+
+}  // namespace
+
+std::string escapeXml(std::string_view text, bool controlsToo) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
@@ -12,7 +62,56 @@ std::string escapeXml(std::string_view text) {
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '\'': out += "&#39;"; break;
-            default: out += c;
+            default:
+                if (controlsToo && isControl(c)) {
+                    out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> unescapeXml(std::string_view text) {
+    constexpr std::array<std::pair<std::string_view, char>, 5> kNamed{
+        {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}}};
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '<') {
+            return std::nullopt;
+        }
+        if (c != '&') {
+            out += c;
+            ++i;
+            continue;
+        }
+        const std::size_t end = text.find(';', i);
+        if (end == std::string_view::npos) {
+            return std::nullopt;
+        }
+        const std::string_view name = text.substr(i + 1, end - i - 1);
+        i = end + 1;
+        if (!name.empty() && name.front() == '#') {
+            const auto code = numericReference(name.substr(1));
+            if (!code) {
+                return std::nullopt;
+            }
+            appendUtf8(out, *code);
+            continue;
+        }
+        bool known = false;
+        for (const auto& [entity, value] : kNamed) {
+            if (name == entity) {
+                out += value;
+                known = true;
+                break;
+            }
+        }
+        if (!known) {
+            return std::nullopt;
         }
     }
     return out;

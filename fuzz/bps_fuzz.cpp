@@ -2,10 +2,12 @@
 // a kind, never read past. The input is the patch without its last four
 // bytes: the patch's own CRC-32 is put on here, so that the fuzzer reaches
 // the actions behind that check. The same input, taken as a target, also
-// makes a patch that gives it back.
+// makes a patch that gives it back, and as a flags text comes back from a
+// patch's metadata as written.
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/bps_patch.h"
@@ -31,9 +33,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(applied.target.has_value() == (applied.problem == brimvale::BpsProblem::none));
     FUZZ_CHECK(applied.target.has_value() == applied.error.empty());
     (void)brimvale::readBpsPatchMetadata(applied.metadata);
+    (void)brimvale::readBpsPatchMetadataPlainly(applied.metadata);
 
     const std::vector<std::uint8_t> made = brimvale::makeBpsPatch(source, input, "m", size % 3);
     const brimvale::BpsApplied back = brimvale::applyBpsPatch(source, made);
-    FUZZ_CHECK(back.target && *back.target == std::vector<std::uint8_t>(input.begin(), input.end()));
+    if (input.empty()) {
+        FUZZ_CHECK(back.problem == brimvale::BpsProblem::emptyTarget);
+    } else {
+        FUZZ_CHECK(back.target && *back.target == std::vector<std::uint8_t>(input.begin(), input.end()));
+    }
+
+    // The input as a flags text comes back from the metadata as written,
+    // through either reader (a NUL aside: no text box holds one).
+    const std::string text(input.begin(), input.end());
+    if (text.find('\0') == std::string::npos) {
+        const std::string metadata = brimvale::bpsPatchMetadata(1, text, false, 0);
+        FUZZ_CHECK(brimvale::readBpsPatchMetadata(metadata).flags == text);
+        FUZZ_CHECK(brimvale::readBpsPatchMetadataPlainly(metadata).flags == text);
+    }
     return 0;
 }

@@ -124,10 +124,17 @@ void settingsSeeds(Corpus& corpus) {
 
 // A map image left as it is, one with a few patches in its map data, and a
 // tiny whole image.
+// A world, a mode and records (part, offset, length, bytes): every world
+// plain; World 3 rendered, with a record into each part of the map's data.
 void mapDrawingSeeds(Corpus& corpus) {
-    corpus.add(std::vector<std::uint8_t>{0x01});
-    corpus.add(std::vector<std::uint8_t>{0x01, 0x98, 0x05, 0x00, 0x10, 0x00, 0xFF, 0x1D, 0x04, 0x41});
-    corpus.add(std::vector<std::uint8_t>{0x00, 'N', 'E', 'S', 0x1A});
+    for (std::uint8_t world = 0; world < 8; ++world) corpus.add(std::vector<std::uint8_t>{world, 0x00});
+    corpus.add(std::vector<std::uint8_t>{0x02, 0x01,                                      // World 3, rendered
+                                         0x00, 0x10, 0x00, 0x03, 0x41, 0x42, 0x43,        // layout tiles
+                                         0x01, 0x41, 0x00, 0x02, 0x05, 0x06,              // tile quarters
+                                         0x02, 0x50, 0x00, 0x04, 0xFF, 0x00, 0xAA, 0x55,  // a pattern's rows
+                                         0x03, 0x00, 0x00, 0x02, 0x0F, 0x30,              // palette colours
+                                         0x04, 0x02, 0x00, 0x01, 0x07,                    // World 3's palette set
+                                         0x05, 0x04, 0x00, 0x01, 0xA1});                  // its layout pointer
 }
 // Patches without their own checksum (the target adds it): a few actions
 // of each kind over the target's 96-byte source.

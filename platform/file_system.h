@@ -14,10 +14,28 @@ namespace brimvale::platform {
 // This process's id, used to name its temporary files (0 where there is none).
 long currentProcessId();
 
-// Whether the process id surely names no running process, so that a
-// temporary file named after it is a leftover of a program that ended
-// without removing it (false when that cannot be told).
-bool processIsGone(long processId);
+// A temporary file is in use while the process writing it holds an
+// exclusive lock on it (flock: the kernel's, whatever process id namespace
+// each process runs in, and released by the kernel when the process ends,
+// even by SIGKILL). holdWhileOpen takes that lock on a file this process
+// has just created, for as long as the file stays open; false when the file
+// system cannot lock (where nothing can be told held, nothing is removed
+// either).
+bool holdWhileOpen(std::FILE* file);
+
+// Whether path still names the very file that is open (a sweep may have
+// removed a file between its creation and its lock).
+bool namesOpenFile(const std::filesystem::path& path, std::FILE* file);
+
+// Removes the regular file at path when no process holds it as
+// holdWhileOpen does; true when it was removed. A file that is held, that
+// cannot be locked or is not a regular file (a link, a folder) is left.
+bool removeIfNotHeld(const std::filesystem::path& path);
+
+// Renames from to to unless something is at to already. Returns the reason
+// on failure; exists is set when that was the reason.
+std::optional<std::string> renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
+                                           bool& exists);
 
 // Forces an open file's bytes to the disk. Returns the reason on failure
 // (nothing where the system cannot force it).

@@ -152,7 +152,7 @@ val notesOn(const ImageIdentity& identity) {
         notes.call<void>("push", headerAddedLine());
     }
     if (!identity.known()) {
-        std::string line = unknownImageLine(identity.crc);
+        std::string line = unknownImageLine(identity.fileCrc);
         line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
         notes.call<void>("push", line + ".");
     }

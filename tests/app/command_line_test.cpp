@@ -434,19 +434,20 @@ TEST_F(CommandLine, ALogThatCannotBeWrittenAtTheEndIsAnError) {
 }
 
 // Temporaries left by a run that was killed are removed when a run writes
-// into their folder again; those of a running process stay. A name as long as the
-// file system allows is written: the temporary name stays short.
+// into their folder again (those a running process holds stay: see
+// SeparateProcesses). A name as long as the file system allows is written:
+// the temporary name stays short.
 TEST_F(CommandLine, RemovesStaleTemporariesAndWritesTheLongestNames) {
     const std::string output = "game_42_0.nes";
-    const std::string stale = temporaryNameFor(output, 999999999, 0);  // no such process
-    const std::string live = temporaryNameFor(output, static_cast<long>(::getpid()), 7);
+    const std::string stale = temporaryNameFor(output, 999999999, 0);
+    const std::string ofThisProcess = temporaryNameFor(output, static_cast<long>(::getpid()), 7);  // but not held
     const std::string otherName = temporaryNameFor("game_43_0.nes", 999999999, 0);
     const std::string lookAlike = std::string(kTemporaryPrefix) + "notes-1-2.txt";  // not one of ours
-    for (const std::string& name : {stale, live, otherName, lookAlike}) {
+    for (const std::string& name : {stale, ofThisProcess, otherName, lookAlike}) {
         folder.write(name, {1, 2, 3});
     }
     ASSERT_EQ(run({"--rom", rom, "--seed", "42"}).code, 0);
-    std::vector<std::string> left{live, lookAlike, "game.nes", output};
+    std::vector<std::string> left{lookAlike, "game.nes", output};
     std::sort(left.begin(), left.end());
     EXPECT_EQ(folder.fileNames(), left);
 
@@ -456,6 +457,22 @@ TEST_F(CommandLine, RemovesStaleTemporariesAndWritesTheLongestNames) {
     const CliRun r = run({"--rom", longRom, "--seed", "1", "--patch"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(longNames.fileNames(), (std::vector<std::string>{stem + ".nes", stem + "_1_0.bps", stem + "_1_0.nes"}));
+}
+
+// On the command line a refusal leads with its reason, then the window's
+// message for it.
+TEST_F(CommandLine, ARefusalLeadsWithItsReason) {
+    const std::string missing = (folder.path() / "none.nes").string();
+    const CliRun r = run({"--rom", missing, "--seed", "1"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(
+        r.err.rfind("The file " + missing + " does not exist.\n" + std::string(messages::kUnexpectedError) + "\n", 0),
+        0u)
+        << r.err;
+    const CliRun large = run({"--rom", rom, "--seed", "99999999999999999999"});
+    EXPECT_EQ(large.err.rfind(std::string(messages::kSeedTooLarge) + "\n" + std::string(messages::kBadSeed) + "\n", 0),
+              0u)
+        << large.err;
 }
 
 // A standard output that cannot be written is an error, not a success.
@@ -656,27 +673,23 @@ TEST_F(CommandLine, ApplyPatchWritesTheVerifiedGameOrNothing) {
     const auto written = player.path() / "my game_42_JYHHB.nes";
     EXPECT_EQ(applied.out, written.string() + "\n");
     EXPECT_TRUE(test_support::readFile(written) == generated);
-    EXPECT_NE(applied.err.find("The patch was applied: my game_42_JYHHB.nes.\n"), std::string::npos) << applied.err;
-    EXPECT_NE(applied.err.find("Seed: 42\nFlags: JYHHB\nHash: " + patches::hashSymbolLine(42, "JYHHB") + "\n"),
-              std::string::npos)
-        << applied.err;
-    EXPECT_NE(applied.err.find("verified: this is seed 42 with flags JYHHB\n"), std::string::npos) << applied.err;
+    EXPECT_EQ(applied.err, "The patch was applied: my game_42_JYHHB.nes.\nSeed: 42\nFlags: JYHHB\nHash: " +
+                               patches::hashSymbolLine(42, "JYHHB") + "\nverified: this is seed 42 with flags JYHHB\n");
 
-    // A patch of another program: named after the patch, and said unchecked.
+    // A patch of another program: named as no generation is, the reason first.
     std::vector<std::uint8_t> changed = generated;
     changed[0x2000] ^= 0xFF;
     const std::string foreign = player.write("race 3.bps", makeBpsPatch(image, changed, "<patch/>")).string();
     const CliRun unchecked = run({"--rom", mine, "--apply-patch", foreign});
     ASSERT_EQ(unchecked.code, 0) << unchecked.err;
-    EXPECT_EQ(unchecked.out, (player.path() / "race 3.nes").string() + "\n");
-    EXPECT_NE(unchecked.err.find("cannot be checked"), std::string::npos) << unchecked.err;
+    EXPECT_EQ(unchecked.out, (player.path() / "race 3 (not verified).nes").string() + "\n");
+    EXPECT_EQ(unchecked.err.rfind("Not verified: the patch does not name the settings", 0), 0u) << unchecked.err;
+    EXPECT_EQ(unchecked.err.find("Hash"), std::string::npos) << unchecked.err;
 
     const std::vector<std::uint8_t> other = test_support::buildSyntheticImage(3);
     const std::string otherImage = player.write("other.nes", other).string();
-    // Without settings, a patch is named after itself: these two would
-    // replace the patch or the image.
-    const std::string overPatch = player.write("sent.nes", makeBpsPatch(image, changed, "")).string();
-    const std::string overImage = player.write("my game.bps", makeBpsPatch(image, changed, "")).string();
+    // A patch named as the verified game it makes would be replaced by it.
+    player.write("my game_42_JYHHB.nes", test_support::readFile(patch));
     const std::filesystem::path folderImage = player.path() / "sub" / "my game.nes";
     std::filesystem::create_directory(folderImage.parent_path());
     std::filesystem::create_directory(player.path() / "sub" / "my game_42_JYHHB.nes");
@@ -690,11 +703,11 @@ TEST_F(CommandLine, ApplyPatchWritesTheVerifiedGameOrNothing) {
     const Refused refused[] = {
         {{"--apply-patch", patch, "--rom", otherImage},
          1,
-         "this patch was made from another image (CRC-32 " + crcText(crc32(image)) + ")"},
-        {{"--apply-patch", overPatch, "--rom", mine}, 1, "would replace the patch"},
-        {{"--apply-patch", overImage, "--rom", mine}, 1, "A file could not be read or written."},
-        {{"--apply-patch", patch, "--rom", folderImage.string()}, 1, "A file could not be read or written."},
+         "Not applied: this patch was made from another image (CRC-32 " + crcText(crc32(image)) + ")"},
+        {{"--apply-patch", written.string(), "--rom", mine}, 1, "would replace the patch"},
+        {{"--apply-patch", patch, "--rom", folderImage.string()}, 1, "a folder of that name is in the way"},
         {{"--apply-patch", (player.path() / "none.bps").string(), "--rom", mine}, 1, "does not exist"},
+        {{"--apply-patch", player.path().string(), "--rom", mine}, 1, "is a folder, not a patch."},
         {{"--apply-patch", patch, "--rom", (player.path() / "game.zip").string()}, 1, "only patch .nes files"},
         {{"--apply-patch", patch, "--rom", mine, "--seed", "1"},
          2,
@@ -705,12 +718,56 @@ TEST_F(CommandLine, ApplyPatchWritesTheVerifiedGameOrNothing) {
     for (const Refused& c : refused) {
         const CliRun r = run(c.args);
         EXPECT_EQ(r.code, c.code) << c.says;
+        // The reason leads, not a general sentence.
+        EXPECT_NE(r.err.rfind(std::string(messages::kUnexpectedError), 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "") << c.says;
         EXPECT_EQ(player.fileNames(), before) << c.says;
     }
     EXPECT_EQ(test_support::readFile(mine), image);
-    EXPECT_EQ(test_support::readFile(overPatch), makeBpsPatch(image, changed, ""));
+}
+
+// --apply-patch never writes over a file that is there: a patch whose bytes
+// are not the game its metadata names goes under a new name each time, the
+// player's own game of that name untouched and no hash claimed for it; a
+// verified game finds its name free, or taken by the same game.
+TEST_F(CommandLine, ApplyPatchNeverReplacesAnExistingFile) {
+    TempFolder player;
+    const std::string mine = player.write("GAME.NES", image).string();  // upper case is an image too
+    ASSERT_EQ(run({"--rom", rom, "--seed", "43", "--flags", "JYHGV"}).code, 0);
+    const auto seed43 = test_support::readFile(folder.path() / "game_43_JYHGV.nes");
+    const std::string lying =
+        player.write("sent.bps", makeBpsPatch(image, seed43, bpsPatchMetadata(42, "JYHGV", false, 0))).string();
+    const auto ownGame = player.write("GAME_42_JYHGV.nes", {1, 2, 3});
+
+    for (const char* name : {"sent (not verified).nes", "sent (not verified 2).nes"}) {
+        const CliRun r = run({"--apply-patch", lying, "--rom", mine});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, (player.path() / name).string() + "\n");
+        EXPECT_EQ(r.err.rfind("Not verified: the patch is not an unmodified output of this version", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("The patch names seed 42, flags \"JYHGV\", which this version does not confirm."),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("Hash"), std::string::npos) << r.err;
+        EXPECT_TRUE(test_support::readFile(player.path() / name) == seed43);
+    }
+    EXPECT_EQ(test_support::readFile(ownGame), (std::vector<std::uint8_t>{1, 2, 3}));
+
+    // The genuine patch: refused over another file, accepted over the same game.
+    ASSERT_EQ(run({"--rom", rom, "--seed", "42", "--flags", "JYHGV", "--patch"}).code, 0);
+    const auto genuine = player.write("genuine.bps", test_support::readFile(folder.path() / "game_42_JYHGV.bps"));
+    const CliRun taken = run({"--apply-patch", genuine.string(), "--rom", mine});
+    EXPECT_EQ(taken.code, 1);
+    EXPECT_EQ(taken.err.rfind("The file " + ownGame.string() + " is there already and holds another game", 0), 0u)
+        << taken.err;
+    EXPECT_EQ(test_support::readFile(ownGame), (std::vector<std::uint8_t>{1, 2, 3}));
+    const auto game42 = test_support::readFile(folder.path() / "game_42_JYHGV.nes");
+    player.write("GAME_42_JYHGV.nes", game42);
+    const CliRun same = run({"--apply-patch", genuine.string(), "--rom", mine});
+    EXPECT_EQ(same.code, 0) << same.err;
+    EXPECT_EQ(same.out, ownGame.string() + "\n");
+    EXPECT_NE(same.err.find("holds this very game already"), std::string::npos) << same.err;
+    EXPECT_NE(same.err.find("Hash: " + patches::hashSymbolLine(42, "JYHGV") + "\n"), std::string::npos) << same.err;
 }
 
 TEST_F(CommandLine, AnswersHelpAndVersion) {

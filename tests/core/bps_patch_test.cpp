@@ -5,6 +5,7 @@
 
 #include "core/bps_patch.h"
 #include "core/crc32.h"
+#include "core/image_file.h"
 #include "core/image_identity.h"
 #include "core/random_source.h"
 #include "generator/brimvale_generator.h"
@@ -161,6 +162,10 @@ TEST(BpsPatch, RoundTripsEditsOfEveryShape) {
     for (const auto& [source, target] : cases) {
         const Bytes patch = makeBpsPatch(source, target, "m");
         const test_support::BpsApplied applied = test_support::applyBpsPatch(source, patch);
+        if (target.empty()) {  // written, but no image: the applier refuses it
+            EXPECT_EQ(applied.problem, BpsProblem::emptyTarget);
+            continue;
+        }
         ASSERT_TRUE(applied.target) << applied.error;
         EXPECT_TRUE(*applied.target == target);
         EXPECT_EQ(applied.metadata, "m");
@@ -227,41 +232,97 @@ TEST(BpsPatch, AGenerationWritesAPatchForThePlayersOwnFile) {
 }
 
 TEST(BpsPatch, MetadataNamesTheSettingsAndReadsBack) {
-    const std::string metadata = bpsPatchMetadata(-5, "a<&\"b", true, 10);
-    EXPECT_NE(metadata.find("<seed>-5</seed>"), std::string::npos);
+    const std::string metadata = bpsPatchMetadata(42, "a<&\"b", true, 10);
+    EXPECT_NE(metadata.find("<seed>42</seed>"), std::string::npos);
     EXPECT_NE(metadata.find("<flags>a&lt;&amp;&quot;b</flags>"), std::string::npos);
-    const BpsPatchSettings read = readBpsPatchMetadata(metadata);
-    EXPECT_EQ(read.program, "Brimvale Randomizer");
-    EXPECT_EQ(read.version, BRIMVALE_VERSION);
-    EXPECT_EQ(read.seed, -5);
-    EXPECT_EQ(read.flags, "a<&\"b");
-    EXPECT_EQ(read.music, true);
-    EXPECT_EQ(read.colour, 10);
-    EXPECT_TRUE(read.repeatable());
+    for (const auto& read : {readBpsPatchMetadata(metadata), readBpsPatchMetadataPlainly(metadata)}) {
+        EXPECT_EQ(read.program, "Brimvale Randomizer");
+        EXPECT_EQ(read.version, BRIMVALE_VERSION);
+        EXPECT_EQ(read.seed, 42);
+        EXPECT_EQ(read.flags, "a<&\"b");
+        EXPECT_EQ(read.music, true);
+        EXPECT_EQ(read.colour, 10);
+        EXPECT_TRUE(read.repeatable());
+    }
 
     // Another version's, another program's, an older one without music and
-    // colour, and garbage: read as far as they go, never repeatable.
+    // colour, seeds that are not digits alone in range, settings given twice
+    // and garbage: read as far as they go, never repeatable.
+    const auto ours = [](const std::string& inside) {
+        return "<patch program=\"Brimvale Randomizer\" version=\"" BRIMVALE_VERSION "\">" + inside + "</patch>";
+    };
+    const std::string rest = "<flags>0</flags><music>0</music><colour>0</colour>";
     const std::vector<std::string> others{
-        "<patch program=\"Brimvale Randomizer\" version=\"0.0.1\"><seed>1</seed><flags>0</flags>"
-        "<music>0</music><colour>0</colour></patch>",
-        "<patch program=\"Other\" version=\"" BRIMVALE_VERSION
-        "\"><seed>1</seed><flags>0</flags>"
-        "<music>0</music><colour>0</colour></patch>",
-        "<patch program=\"Brimvale Randomizer\" version=\"" BRIMVALE_VERSION
-        "\"><seed>1</seed><flags>0</flags></patch>",
-        "<patch program=\"Brimvale Randomizer\" version=\"" BRIMVALE_VERSION
-        "\"><seed>x1</seed><flags>0</flags>"
-        "<music>2</music><colour>0</colour></patch>",
+        "<patch program=\"Brimvale Randomizer\" version=\"0.0.1\"><seed>1</seed>" + rest + "</patch>",
+        "<patch program=\"Other\" version=\"" BRIMVALE_VERSION "\"><seed>1</seed>" + rest + "</patch>",
+        ours("<seed>1</seed><flags>0</flags>"),
+        ours("<seed>x1</seed><flags>0</flags><music>2</music><colour>0</colour>"),
+        ours("<seed>-5</seed>" + rest),
+        ours("<seed>+5</seed>" + rest),
+        ours("<seed> 5</seed>" + rest),
+        ours("<seed>9223372036854775808</seed>" + rest),
+        ours("<seed>1</seed><seed>2</seed>" + rest),
+        ours("<seed>1</seed><flags>0</flags><flags>JYHGV</flags><music>0</music><colour>0</colour>"),
         "",
         "<patch program=\"Brimvale",
         "<seed>99999999999999999999</seed><flags>",
     };
     for (const std::string& text : others) {
         EXPECT_FALSE(readBpsPatchMetadata(text).repeatable()) << text;
+        EXPECT_FALSE(readBpsPatchMetadataPlainly(text).repeatable()) << text;
     }
     EXPECT_EQ(readBpsPatchMetadata(others[0]).seed, 1);
     EXPECT_FALSE(readBpsPatchMetadata(others[3]).seed);
     EXPECT_FALSE(readBpsPatchMetadata(others[3]).music);
+    EXPECT_EQ(readBpsPatchMetadata(ours("<seed>9223372036854775807</seed>" + rest)).seed, 9223372036854775807);
+}
+
+// Every text a flags box can hold comes back from a patch's metadata as it
+// was written, through pugixml and through the browser build's own reader:
+// each character of the keyboard alone, first, inside and last, blanks
+// around codes, references the text itself holds, control and invisible
+// characters, and letters beyond ASCII.
+TEST(BpsPatch, MetadataGivesBackEveryFlagsTextAsWritten) {
+    std::vector<std::string> texts{"",
+                                   " ",
+                                   "  ",
+                                   "0 '",
+                                   "&#39;",
+                                   "&amp;",
+                                   "&",
+                                   "&;",
+                                   "]]>",
+                                   "<flags>",
+                                   "</flags>",
+                                   "<!--",
+                                   " CX0UN",
+                                   "CX0UN ",
+                                   "\tJYHGV",
+                                   "JY\r\nHGV",
+                                   "\x01\x1F\x7F",
+                                   "jyhgv",
+                                   "\"x\"",
+                                   "A/B",
+                                   "caf\xC3\xA9",
+                                   "AB\xE2\x80\xAEgnp.exe",
+                                   "JYHGV\xE2\x80\x8B",
+                                   "\xC2\x85",
+                                   "\xF0\x9F\x8D\x84",
+                                   "JYHGV"};
+    for (char c = 0x20; c < 0x7F; ++c) {
+        for (const std::string& around : {std::string(), std::string("JY"), std::string(" ")}) {
+            texts.push_back(std::string(1, c));
+            texts.push_back(std::string(1, c) + around);
+            texts.push_back(around + c + around);
+            texts.push_back(around + c);
+        }
+    }
+    for (const std::string& text : texts) {
+        const std::string metadata = bpsPatchMetadata(7, text, false, 3);
+        EXPECT_EQ(readBpsPatchMetadata(metadata).flags, text) << metadata;
+        EXPECT_EQ(readBpsPatchMetadataPlainly(metadata).flags, text) << metadata;
+        EXPECT_TRUE(readBpsPatchMetadata(metadata).repeatable()) << metadata;
+    }
 }
 
 // Every way a patch can be wrong is refused with its kind; none reads past
@@ -269,13 +330,11 @@ TEST(BpsPatch, MetadataNamesTheSettingsAndReadsBack) {
 TEST(BpsPatch, ApplierRefusesMalformedPatches) {
     const Bytes source = bytesOf("ABCDEFGH");
     const Bytes target = bytesOf("ABCxyyyyGHAB");
-    // A patch of the given sizes and actions, its checksums made to match.
-    const auto made = [&](std::uint64_t sourceSize, std::uint64_t targetSize, const Bytes& actions,
-                          std::uint64_t metadataSize = 0) {
+    // A patch of the given header (the three sizes) and actions, its
+    // checksums made to match.
+    const auto withHeader = [&](const Bytes& header, const Bytes& actions) {
         Bytes patch{'B', 'P', 'S', '1'};
-        appendBpsNumber(patch, sourceSize);
-        appendBpsNumber(patch, targetSize);
-        appendBpsNumber(patch, metadataSize);
+        patch.insert(patch.end(), header.begin(), header.end());
         patch.insert(patch.end(), actions.begin(), actions.end());
         for (const std::uint32_t crc : {crc32(source), crc32(target)}) {
             for (int shift = 0; shift < 32; shift += 8) patch.push_back(static_cast<std::uint8_t>(crc >> shift));
@@ -284,10 +343,25 @@ TEST(BpsPatch, ApplierRefusesMalformedPatches) {
         for (int shift = 0; shift < 32; shift += 8) patch.push_back(static_cast<std::uint8_t>(own >> shift));
         return patch;
     };
+    const auto made = [&](std::uint64_t sourceSize, std::uint64_t targetSize, const Bytes& actions,
+                          std::uint64_t metadataSize = 0) {
+        Bytes header;
+        for (const std::uint64_t n : {sourceSize, targetSize, metadataSize}) appendBpsNumber(header, n);
+        return withHeader(header, actions);
+    };
+    // 2^64 + 8 and 2^64 + 12: ten bytes whose sum wraps around to 8 and 12,
+    // the sizes of this source and target.
+    const Bytes wraps8{0x08, 0x7F, 0x7E, 0x7E, 0x7E, 0x7E, 0x7E, 0x7E, 0x7E, 0x80};
+    const Bytes wraps12{0x0C, 0x7F, 0x7E, 0x7E, 0x7E, 0x7E, 0x7E, 0x7E, 0x7E, 0x80};
+    Bytes wrappedHeader = wraps8;
+    wrappedHeader.insert(wrappedHeader.end(), wraps12.begin(), wraps12.end());
+    wrappedHeader.push_back(0x80);
+    const Bytes& wrappedAction = wraps8;  // wrapped, a source read of 3 bytes
     struct Case {
         const char* what;
         Bytes patch;
         BpsProblem problem;
+        const char* says = "";
     };
     const Bytes good = handMadePatch(source, target, {0x88, 0x85, 'x', 'y', 0x8B, 0x88, 0x86, 0x8C, 0x86, 0x91});
     const Bytes cut(good.begin(), good.end() - 5);
@@ -297,6 +371,11 @@ TEST(BpsPatch, ApplierRefusesMalformedPatches) {
         {"cut short", cut, BpsProblem::damaged},
         {"metadata past the end", made(8, 12, {0x88}, 100), BpsProblem::malformed},
         {"number without an end", made(8, 12, Bytes(12, 0x00)), BpsProblem::malformed},
+        {"sizes that wrap past 64 bits",
+         withHeader(wrappedHeader, {0x88, 0x85, 'x', 'y', 0x8B, 0x88, 0x86, 0x8C, 0x86, 0x91}), BpsProblem::malformed,
+         "does not fit in 64 bits"},
+        {"an action that wraps past 64 bits", made(8, 12, wrappedAction), BpsProblem::malformed,
+         "does not fit in 64 bits"},
         {"source read past the image", made(8, 12, {0xAC}), BpsProblem::malformed},
         {"action past the target", made(8, 12, {0xBC}), BpsProblem::malformed},
         {"literal past the patch", made(8, 12, {0x85, 'x'}), BpsProblem::malformed},
@@ -305,6 +384,9 @@ TEST(BpsPatch, ApplierRefusesMalformedPatches) {
         {"target copy of nothing yet", made(8, 12, {0x87, 0x80}), BpsProblem::malformed},
         {"target copy ahead of itself", made(8, 12, {0x80, 0x87, 0x82}), BpsProblem::malformed},
         {"too few bytes made", made(8, 12, {0x88}), BpsProblem::malformed},
+        {"an empty target", made(8, 0, {}), BpsProblem::emptyTarget, "makes an empty file"},
+        {"a target just past the largest image", made(8, kLargestImageFile + 1, {0x88}), BpsProblem::tooLarge,
+         "16777216 bytes at most"},
         {"a huge target", made(8, 1ull << 40, {0x88}), BpsProblem::tooLarge},
         {"another source size", made(9, 12, {0x88}), BpsProblem::otherSource},
     };
@@ -313,7 +395,13 @@ TEST(BpsPatch, ApplierRefusesMalformedPatches) {
         EXPECT_FALSE(applied.target) << c.what;
         EXPECT_EQ(applied.problem, c.problem) << c.what << ": " << applied.error;
         EXPECT_FALSE(applied.error.empty()) << c.what;
+        EXPECT_NE(applied.error.find(c.says), std::string::npos) << c.what << ": " << applied.error;
     }
+    // The largest image the program reads is still applied.
+    const Bytes largest(kLargestImageFile, 0x41);
+    const BpsApplied whole = applyBpsPatch(source, makeBpsPatch(source, largest, ""));
+    ASSERT_TRUE(whole.target) << whole.error;
+    EXPECT_EQ(whole.target->size(), kLargestImageFile);
     // Whole and well formed, but not the target it names.
     const Bytes wrongBytes = made(8, 12, {0x88, 0xA1, 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'});
     EXPECT_EQ(applyBpsPatch(source, wrongBytes).problem, BpsProblem::targetChecksum);

@@ -28,6 +28,12 @@ TEST(ImageIdentity, CrcLeavesTheHeaderOutAndNamesKnownImages) {
     EXPECT_EQ(identifyImage(image, known).knownName, "synthetic");
     EXPECT_FALSE(identifyImage(image, known).headerAdded);
 
+    // Messages name the whole file's CRC-32, as a patch's checks name it.
+    EXPECT_EQ(identifyImage(image).fileCrc, crc32(image));
+    EXPECT_EQ(imageNoteLines(identifyImage(image)).back(), unknownImageLine(crc32(image)));
+    Bytes headerless = withoutHeader(image);
+    EXPECT_EQ(completeHeader(headerless, known).fileCrc, crc32(withoutHeader(image)));
+
     EXPECT_EQ(crcText(0x2E6301ED), "2E6301ED");
     EXPECT_EQ(crcText(0xAB), "000000AB");
     EXPECT_EQ(unknownImageLine(0x0BADF00D),

@@ -879,7 +879,7 @@ void WindowTest::realGenerationThroughTheWindow() {
     QCOMPARE(shown.text, QStringLiteral("The output file %1 has successfully been created!\n\nHash: %2\n\n%3")
                              .arg(QString::fromStdString(output.string()),
                                   QString::fromStdString(patches::hashSymbolLine(42, "JYHGV")),
-                                  QString::fromStdString(unknownImageLine(imageDataCrc(image)))));
+                                  QString::fromStdString(unknownImageLine(crc32(image)))));
     QVERIFY(shown.picture.isNull());
     QVERIFY(std::filesystem::exists(output));
     QVERIFY(!std::filesystem::exists(spoilerText));  // only when its box is ticked
@@ -1251,6 +1251,7 @@ void WindowTest::applyPatchWritesTheGameBesideTheRom() {
                             "\n\nverified: this is seed 42 with flags JYHHB")
                  .arg(QString::fromStdString(patches::hashSymbolLine(42, "JYHHB"))));
     QVERIFY(readFile(folder.path() / "my game_42_JYHHB.nes") == *output);
+    QVERIFY(!services.messages->entries.back().message.error);
 
     const auto before = folder.fileNames();
     child<QLineEdit>(form, "fileName")->setText(QString::fromStdString(other.string()));
@@ -1260,6 +1261,7 @@ void WindowTest::applyPatchWritesTheGameBesideTheRom() {
     QVERIFY2(refused.contains(QStringLiteral("this patch was made from another image (CRC-32 %1)")
                                   .arg(QString::fromStdString(crcText(crc32(image))))),
              qPrintable(refused));
+    QVERIFY(services.messages->entries.back().message.error);  // shown with the error icon
     QCOMPARE(folder.fileNames(), before);
     QCOMPARE(child<QLineEdit>(form, "seed")->text(), QStringLiteral("42"));
 }

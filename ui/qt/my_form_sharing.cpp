@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QLineEdit>
 
-#include "steps/patches/hash_symbols.h"
 #include "ui/input_checks.h"
 #include "ui/messages.h"
 #include "ui/qt/my_form.h"
+#include "ui/qt/window_services.h"
 #include "ui/received_patch_file.h"
 #include "ui/share_link.h"
 
@@ -34,11 +34,12 @@ std::string MyForm::shareLinkText(std::int64_t seed, const std::string& flags, s
 }
 
 // The patch is applied to the ROM the box names, as the command line's
-// --apply-patch does, and the player is told what the page tells.
+// --apply-patch does, and the player is told what the page tells; a refusal
+// shows as an error.
 void MyForm::applyPatch_Click() {
     const QString caption = qs(messages::kCaption);
     const std::string image = QFile::encodeName(fileName->text()).toStdString();
-    if (const PathProblem problem = checkInputPath(image); problem != PathProblem::none) {
+    if (const PathProblem problem = checkPatchImagePath(image); problem != PathProblem::none) {
         tell(caption, pathMessage(problem));
         return;
     }
@@ -59,22 +60,25 @@ void MyForm::applyPatch_Click() {
     }
     QApplication::restoreOverrideCursor();
     const ReceivedPatch& received = applied.received;
+    Message message{caption, {}, {}, {}, {}};
     if (applied.outputPath.empty()) {
-        tell(caption, received.message, applied.detail);
-        return;
-    }
-    std::string text = received.message;
-    if (!received.hashSymbols.empty()) {
-        const std::int64_t seed = *received.settings.seed;
-        const std::string& flags = *received.settings.flags;
-        text += "\n\nSeed: " + std::to_string(seed) + "\nFlags: " + flags +
-                "\n\nHash: " + patches::hashSymbolLine(seed, flags);
-    }
-    text += "\n\n" + received.check;
-    if (received.verdict == ReceivedPatch::Verdict::verified) {
+        message.text = qs(received.message);
+        message.detail = qs(applied.detail);
+        message.error = true;
+    } else if (received.verified()) {
+        std::string hash;
+        for (const std::string& symbol : received.hashSymbols) {
+            hash += (hash.empty() ? "" : ", ") + symbol;
+        }
+        message.text = qs(received.message + "\n\nSeed: " + std::to_string(*received.settings.seed) +
+                          "\nFlags: " + *received.settings.flags + "\n\nHash: " + hash + "\n\n" + received.check);
         fillForm(received.settings);
+    } else {
+        message.text = qs(received.message + "\n\n" + received.check);
     }
-    tell(caption, text);
+    if (services_.messages) {
+        services_.messages->show(this, message);
+    }
 }
 
 // A verified patch's game in the form (seed, flags, music, colour), so that

@@ -27,7 +27,8 @@ namespace brimvale {
 namespace {
 
 QMessageBox* makeBox(QWidget* parent, const Message& message) {
-    auto* box = new QMessageBox(QMessageBox::Information, message.caption, message.text, QMessageBox::Ok, parent);
+    auto* box = new QMessageBox(message.error ? QMessageBox::Critical : QMessageBox::Information, message.caption,
+                                message.text, QMessageBox::Ok, parent);
     if (!message.link.isEmpty()) {
         // The text comes from outside (an update feed): escape it all and
         // make only the checked link clickable.

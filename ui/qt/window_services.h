@@ -31,7 +31,8 @@ struct Message {
     QString text;
     QString detail;
     QUrl link;
-    QImage picture;  // shown in place of the icon when set
+    QImage picture;      // shown in place of the icon when set
+    bool error = false;  // shown with the error icon in place of the information icon
 };
 
 // Where the window's messages go. The program shows message boxes with one
