@@ -140,10 +140,7 @@ std::string symbol(double w, double h, const std::ostringstream& content, std::s
 
 std::string_view pipeColour(std::size_t n) { return kPipeColours[n % kPipeColours.size()]; }
 
-std::string spotText(const MapSpot& spot) {
-    return "screen " + std::to_string(spot.screen + 1) + ", row " + std::to_string(spot.row) + ", column " +
-           std::to_string(spot.column);
-}
+std::string spotText(const MapSpot& spot) { return mapSpotText(spot); }
 
 std::string renderWorldSvg(const WorldMap& map, const MapMarks& marks) {
     return renderWorldSvg(map, marks, placeLevelLabels(marks, map.screens));

@@ -102,10 +102,7 @@ std::optional<std::vector<std::string>> hashSymbolsShownBy(std::span<const std::
     return names;
 }
 
-bool isCanonicalFlagsText(std::string_view flags) {
-    const std::string text(flags);
-    return flagsCodeOf(static_cast<std::uint64_t>(decodeFlagsValue(text))).view() == flags && boxCodeOf(flags) == flags;
-}
+bool isCanonicalFlagsText(std::string_view flags) { return readFlagsText(flags).canonical; }
 
 std::string notVerifiedName(const std::string& patchName, int attempt) {
     std::string stem = withSuffixForEnding(patchName, "");
