@@ -581,7 +581,9 @@
       showRecord({ hashSymbols: (result.hashSymbols || []).map((name) => ({ name })), notes: [],
                    patch: null, spoiler: null, spoilerJson: null, spoilerHtml: null, spoilerMaps: null,
                    outputName: result.outputName || '',
-                   seed: result.seed, flags: result.flags });
+                   // only a verified patch's settings are the game's
+                   seed: result.verdict === 'verified' ? result.seed : null,
+                   flags: result.verdict === 'verified' ? result.flags : null });
       // The verified game's settings in the form, so that its link is the game's.
       if (result.verdict === 'verified') {
         fillForm({ seed: result.seed, flags: result.flags, music: result.music, colour: result.colour });
