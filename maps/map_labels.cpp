@@ -232,7 +232,8 @@ std::vector<PlacedLabel> placeLabels(const LabelScene& scene, std::span<const La
             // it or led to it.
             label.kind = LabelKind::Callout;
             label.callout = ++callouts;
-            label.text = "#" + std::to_string(callouts);
+            label.text = std::to_string(callouts);
+            label.text.insert(label.text.begin(), '#');
             const Box number = haloBox(label.text);
             box = placer.within(spot, number.width, number.height);
             if (!box) box = placer.beside(spot, number.width, number.height);

@@ -39,8 +39,11 @@ std::string readAsNote(const std::string& typed, const std::string& shown) {
     if (typed.empty()) {
         return "An empty flags box is read as " + reading.code + ".";
     }
-    return "\"" + visibleFlagsText(typed) + "\" is read as " + reading.code + ": " + std::string(whyNotTheCode(typed)) +
-           ".";
+    std::string note = "\"";
+    note += visibleFlagsText(typed);
+    note += "\" is read as " + reading.code + ": ";
+    note += whyNotTheCode(typed);
+    return note + ".";
 }
 
 }  // namespace brimvale
