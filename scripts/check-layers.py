@@ -4,7 +4,7 @@
 Each layer is a library that links only the layers below it:
 
     platform -> image (core/) -> steps -> generator -> record -> maps
-    -> front-end pieces (ui/) -> workflow -> programs (ui/qt/, web/, app/)
+    -> survey -> front-end pieces (ui/) -> workflow -> programs (ui/qt/, web/, app/)
 
 A file may include its own layer's headers and those of the layers below;
 the programs do not include one another (except app/, which holds the
@@ -20,7 +20,7 @@ import pathlib
 import re
 import sys
 
-ORDER = ["platform", "core", "steps", "generator", "record", "maps", "ui", "workflow"]
+ORDER = ["platform", "core", "steps", "generator", "record", "maps", "survey", "ui", "workflow"]
 BELOW_PROGRAMS = set(ORDER)
 ALLOWED = {layer: set(ORDER[: i + 1]) for i, layer in enumerate(ORDER)}
 ALLOWED["ui/qt"] = BELOW_PROGRAMS | {"ui/qt"}

@@ -8,7 +8,7 @@ import sys
 import tempfile
 
 SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-layers.py"
-FOLDERS = ["platform", "core", "steps", "generator", "record", "maps", "ui", "ui/qt", "workflow", "web", "app"]
+FOLDERS = ["platform", "core", "steps", "generator", "record", "maps", "survey", "ui", "ui/qt", "workflow", "web", "app"]
 
 # (file, its text, the words the report must hold; None: the tree passes)
 CASES = [
@@ -20,6 +20,8 @@ CASES = [
     ("ui/f.cpp", '#include "ui/qt/seed_proposal.h"\n', "ui includes ui/qt/seed_proposal.h"),
     ("web/m.cpp", '#include "ui/qt/seed_proposal.h"\n', "web includes ui/qt"),
     ("ui/qt/w.cpp", '#include "app/command_line.h"\n', "ui/qt includes app/command_line.h"),
+    ("survey/s.cpp", '#include "maps/m.h"\n#include "record/r.h"\n', None),
+    ("survey/s.cpp", '#include "workflow/w.h"\n', "survey includes workflow/w.h"),
     ("workflow/w.cpp", "#include <QString>\n", "toolkit"),
     ("core/e.cpp", "#include <emscripten/val.h>\n", "Emscripten"),
 ]

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/game_options.h"
+#include "core/image_identity.h"
+#include "core/map_spot.h"
+#include "steps/played_game.h"
+
+// The survey: many games of one image and flags made in memory, their
+// played-game views added up, so that a racer sees where items and levels
+// can end up before racing a flag set. Only counts are kept (memory does not
+// grow with the number of games), and adding up is a plain sum, so the
+// result is the same whatever the number of threads or chunks.
+
+namespace brimvale {
+struct GenerationRecord;
+}
+
+namespace brimvale::survey {
+
+// How many games held each byte value (item code, kind, music...) at a place.
+using Tally = std::array<std::int64_t, 256>;
+
+// A level spot of the world level tables: how often another level stood on
+// it, and which levels it held (their origins) how often.
+struct SpotCounts {
+    MapSpot spot;
+    std::int64_t moved = 0;
+    // (world of the origin spot, its entry, lost level number or 0) -> games
+    std::map<std::array<int, 3>, std::int64_t> origins;
+};
+
+// The added-up played games. Every member is a count of games; merging two
+// is adding them member by member.
+struct SurveyCounts {
+    // What was surveyed (the same in every part that is merged).
+    std::string flags;
+    std::int64_t firstSeed = 0;
+    std::uint32_t imageCrc = 0;
+    std::string imageName;
+
+    std::int64_t games = 0;
+
+    // The item of every item place: the chests of the map objects (World 1
+    // to 8, slot 0 to 8), the stage chests, the Warp Whistle places and the
+    // Princess's gifts (Worlds 1 to 7), and the card game's prizes by face.
+    std::array<std::array<Tally, kMapObjectSlotCount>, kWorlds> objectItems{};
+    std::array<Tally, 4> stageChestItems{};
+    std::array<Tally, 2> whistleItems{};
+    std::array<Tally, 7> giftItems{};
+    std::array<Tally, 6> cardPrizes{};
+    Tally anchorItems{};  // the item the anchor acts like (0: none chosen)
+    // The kind of every map object.
+    std::array<std::array<Tally, kMapObjectSlotCount>, kWorlds> objectKinds{};
+    // Every spot of the world level tables, World 1 to 8, in table order.
+    std::array<std::vector<SpotCounts>, kWorlds> levels;
+    // Games by number of moved levels, per world.
+    std::array<std::map<int, std::int64_t>, kWorlds> movedLevels;
+    // Games by number of overworld pipe pairs, per world.
+    std::array<std::map<int, std::int64_t>, kWorlds> pipePairs;
+    // The Koopa Kids of Worlds 1 to 7: games by stomps (0: as the game has
+    // it), and games in which each shakes the ground.
+    std::array<std::map<int, std::int64_t>, 7> koopaKidStomps;
+    std::array<std::int64_t, 7> earthquakes{};
+    // Stage header (file offset) -> games by music code (0 to 15).
+    std::map<std::int64_t, std::array<std::int64_t, 16>> music;
+
+    // Adds one game's played-game view.
+    void add(const PlayedGame& game);
+    // Adds another survey's counts (of other seeds of the same survey).
+    void merge(const SurveyCounts& other);
+};
+
+// Where an item was found, by world: index 0 to 7 is World 1 to 8 (map
+// object chests, the stage chests and Warp Whistle places of that world and
+// the world's gift), and the games' total over every place.
+struct ItemWorlds {
+    std::array<std::int64_t, kWorlds> byWorld{};
+    std::int64_t elsewhere = 0;  // places of no world (the card game's prizes)
+};
+ItemWorlds itemWorlds(const SurveyCounts& counts, std::uint8_t item);
+
+// Runs games firstSeed .. firstSeed+count-1 in memory one batch at a time
+// (single thread): the page calls it chunk by chunk.
+class SurveyRun {
+public:
+    SurveyRun(const PreparedImage& input, std::string flags, GameOptions options, std::int64_t firstSeed,
+              std::int64_t count);
+    ~SurveyRun();
+    SurveyRun(const SurveyRun&) = delete;
+    SurveyRun& operator=(const SurveyRun&) = delete;
+
+    // Runs up to `games` more; returns how many are done in all. Throws
+    // GenerationError when a game cannot be made (the image is refused).
+    std::int64_t advance(std::int64_t games);
+    bool finished() const;
+    std::int64_t done() const;
+    std::int64_t total() const;
+    const SurveyCounts& counts() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// All of it, on `threads` threads (0: the machine's cores); progress(done,
+// total) returns false to cancel (then nothing). Throws GenerationError when
+// a game cannot be made.
+std::optional<SurveyCounts> runSurvey(const PreparedImage& input, const std::string& flags,
+                                      const GameOptions& options, std::int64_t firstSeed, std::int64_t count,
+                                      int threads, const std::function<bool(std::int64_t, std::int64_t)>& progress);
+
+// The most games one survey runs.
+inline constexpr std::int64_t kMaxSurveyGames = 1'000'000;
+
+std::string surveyJson(const SurveyCounts& counts);     // matches docs/survey.schema.json
+std::string surveySummary(const SurveyCounts& counts);  // the short text for people the command line prints
+// The whole self-contained report.
+std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage);
+// One picture for one item: the world maps drawn from the player's image
+// with each place of that item shaded by how often it is there, and the bar
+// chart of its worlds (an HTML fragment, self-contained).
+std::string surveyItemPicture(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,
+                              std::uint8_t item);
+// The items the report and the page offer to choose (code and name),
+// racers' favourites first.
+std::vector<std::pair<std::uint8_t, std::string>> surveyItemChoices();
+
+}  // namespace brimvale::survey

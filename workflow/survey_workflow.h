@@ -1,0 +1,55 @@
+#pragma once
+
+// The survey workflow every front end runs: an image file, a flags text with
+// its options, the first seed and the number of games go in; the survey's
+// JSON and HTML report are written beside the image, and the short summary
+// and the paths come out (or the refusal with its message).
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/game_options.h"
+#include "survey/survey.h"
+#include "workflow/generate_workflow.h"
+
+namespace brimvale::workflow {
+
+struct SurveyRequest {
+    std::string imagePath;
+    std::string flags;  // the flags text the front end shows (the files' names use it)
+    GameOptions options;
+    std::string firstSeedText = "1";
+    std::string countText;
+    int threads = 0;  // 0: the machine's cores
+    // Called now and then with the games done and the total; false cancels.
+    std::function<bool(std::int64_t, std::int64_t)> progress;
+};
+
+struct SurveyOutcome {
+    std::optional<Refusal> refusal;  // set: nothing below it is
+    bool cancelled = false;          // the progress callback stopped it; nothing written
+    std::int64_t firstSeed = 0;
+    std::int64_t count = 0;
+    std::string summary;
+    std::string jsonPath;
+    std::string htmlPath;
+    std::vector<std::string> written;  // in the order written
+    std::optional<survey::SurveyCounts> counts;
+};
+
+// The survey's files beside the image: "<image without .nes>_survey_<flags>_<first>-<last>"
+// then ending (".json" or ".html").
+std::string surveyPathFor(const std::string& imagePath, const std::string& flags, std::int64_t firstSeed,
+                          std::int64_t count, const std::string& ending);
+
+// The number of games of countText: a positive whole number up to
+// survey::kMaxSurveyGames, whose last seed (first + count - 1) does not
+// overflow; its refusal otherwise.
+std::variant<std::int64_t, Refusal> readSurveyCount(const std::string& countText, std::int64_t firstSeed);
+
+SurveyOutcome survey(const SurveyRequest& request);
+
+}  // namespace brimvale::workflow
