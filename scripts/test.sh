@@ -8,8 +8,8 @@
 # Then the browser page (scripts/web-test.sh): the WebAssembly module in Node
 # and the page in headless Chromium, against the g++ build's fixtures and
 # command-line program; then the HTML spoiler of a synthetic image in headless
-# Chromium (scripts/map-spoiler-test.sh), which also leaves its screenshots;
-# last the Debian package (scripts/package-test.sh).
+# Chromium (scripts/map-spoiler-test.sh), which also leaves its screenshots,
+# and the survey's report the same way (scripts/survey-report-test.sh); last the Debian package (scripts/package-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -31,6 +31,7 @@ ctest --test-dir "$build" --output-on-failure -j 2
 
 bash scripts/web-test.sh build/test-gcc
 bash scripts/map-spoiler-test.sh build/test-gcc
+bash scripts/survey-report-test.sh build/test-gcc
 # The Debian package: built, validated, installed, run, purged and built
 # again from another folder (needs root or sudo to install).
 bash scripts/package-test.sh build/test-gcc

@@ -379,15 +379,20 @@ std::string shadedMaps(const SurveyCounts& counts, std::span<const std::uint8_t>
             const std::uint8_t item = items[i];
             const char* hidden = hideAllButFirst && i > 0 ? " display=\"none\"" : "";
             shading << "<g class=\"shade\" data-item=\"" << int{item} << "\"" << hidden << ">";
+            // The darkest square is the item's likeliest map object of all worlds.
+            std::int64_t most = 1;
+            for (const auto& world : counts.objectItems) {
+                for (const Tally& slot : world) most = std::max(most, slot[item]);
+            }
             for (std::size_t s = 0; s < kMapObjectSlotCount; ++s) {
                 const std::int64_t games = counts.objectItems[w][s][item];
                 const MapSpot& spot = counts.objectStarts[w][s];
                 if (games == 0 || !maps::spotOnMap(spot, map.screens)) continue;
-                const double share = counts.games > 0 ? static_cast<double>(games) / static_cast<double>(counts.games) : 0;
+                const double share = static_cast<double>(games) / static_cast<double>(most);
                 const int x = maps::spotX(spot.screen, spot.column);
                 const int y = maps::spotY(spot.row);
                 shading << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"16\" height=\"16\" fill=\"" << kShade
-                        << "\" fill-opacity=\"" << 0.3 + 0.7 * share << "\" stroke=\"#000\" stroke-width=\"1\"><title>"
+                        << "\" fill-opacity=\"" << 0.2 + 0.8 * share << "\" stroke=\"#000\" stroke-width=\"1\"><title>"
                         << escapeXml(itemName(item)) << " here in " << percent(games, counts.games)
                         << " % of games</title></rect><text x=\"" << x + 8 << "\" y=\"" << y - 2
                         << "\" text-anchor=\"middle\" font-size=\"8\" fill=\"#000\" stroke=\"#fff\" stroke-width=\"2\" "
@@ -397,9 +402,11 @@ std::string shadedMaps(const SurveyCounts& counts, std::span<const std::uint8_t>
             shading << "</g>";
             const std::int64_t gift = w < counts.giftItems.size() ? counts.giftItems[w][item] : 0;
             notes << "<p class=\"shade\" data-item=\"" << int{item} << "\"" << (hidden[0] != '\0' ? " hidden" : "")
-                  << ">" << escapeXml(itemName(item)) << ": on this map in "
-                  << percent(itemWorlds(counts, item).byWorld[w] - gift, counts.games) << " % of games";
-            if (w < counts.giftItems.size()) notes << "; the Princess's gift in " << percent(gift, counts.games) << " %";
+                  << ">" << escapeXml(itemName(item)) << ": copies per 100 games in this map's objects "
+                  << percent(itemWorlds(counts, item).byWorld[w] - gift, counts.games);
+            if (w < counts.giftItems.size()) {
+                notes << "; the Princess's gift in " << percent(gift, counts.games) << " % of games";
+            }
             notes << "</p>";
         }
         svg.insert(svg.rfind("</svg>"), shading.str());
@@ -444,7 +451,7 @@ std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t>
         out << "<option value=\"" << int{code} << "\">" << escapeXml(name) << "</option>";
     }
     out << "</select></label> Each shaded square is a map object whose chest held the item, darker the more "
-           "often; the number above it is the share of games in percent.</p><div class=\"charts\">";
+           "often; the number above it is the share of games in percent in which it held the item.</p><div class=\"charts\">";
     for (std::size_t i = 0; i < codes.size(); ++i) {
         out << "<div class=\"shade\" data-item=\"" << int{codes[i]} << "\"" << (i > 0 ? " hidden" : "") << ">"
             << itemWorldsChart(counts, codes[i]) << "</div>";
