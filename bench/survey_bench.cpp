@@ -9,6 +9,8 @@ namespace {
 
 // A survey of 10,000 seeds with every option on, on the given number of
 // threads (0: every core), as the command line's --survey runs it.
+// Real time is what the player waits; the processor time is that of every
+// thread, which on a loaded machine tells the cost better.
 void BM_Survey10000Seeds(benchmark::State& state) {
     const PreparedImage input = BrimvaleGenerator().prepareInput(test_support::buildSyntheticImage(1));
     const GameOptions options = allOptionsOn();
@@ -25,6 +27,7 @@ BENCHMARK(BM_Survey10000Seeds)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 }  // namespace
