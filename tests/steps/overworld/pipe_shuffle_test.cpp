@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -258,6 +259,28 @@ TEST(PipeShuffle, ASecondRunInTheSameProgramGivesTheSameImage) {
         }
         pipes.clear();
     }
+}
+
+// The mirror holds the last world a generation on this thread finished; a
+// generation on another thread (a survey's) leaves it alone.
+TEST(PipeShuffle, TheMirrorBelongsToTheThreadThatGenerates) {
+    const auto image = test_support::buildSyntheticImage(2);
+    BrimvaleGenerator generator;
+    generator.setImage(image);
+    generator.randomizeOverworldPipes(31337);
+    const std::vector<pipeInfo> mine = pipes;
+    ASSERT_FALSE(mine.empty());
+    std::size_t seenThere = 1;
+    std::thread other([&] {
+        seenThere = pipes.size();
+        BrimvaleGenerator elsewhere;
+        elsewhere.setImage(image);
+        elsewhere.randomizeOverworldPipes(4242);
+    });
+    other.join();
+    EXPECT_EQ(seenThere, 0U);
+    EXPECT_EQ(pipes, mine);
+    pipes.clear();
 }
 
 }  // namespace
