@@ -148,7 +148,7 @@ Json histogramJson(const std::map<Key, std::int64_t>& histogram, const char* key
 }
 
 std::string imageLine(const SurveyCounts& counts) {
-    return counts.imageName.empty() ? unknownImageLine(counts.imageCrc) : counts.imageName;
+    return counts.imageName.empty() ? "CRC-32 " + crcText(counts.imageCrc) : counts.imageName;
 }
 
 }  // namespace
@@ -271,6 +271,7 @@ std::string surveySummary(const SurveyCounts& counts) {
     out << "Survey of " << counts.games << (counts.games == 1 ? " game" : " games") << ": seeds " << counts.firstSeed
         << " to " << counts.firstSeed + (std::max<std::int64_t>(counts.games, 1) - 1) << ", flags " << counts.flags
         << ", image " << imageLine(counts) << "\n";
+    if (counts.imageName.empty() && counts.games > 0) out << unknownImageLine(counts.imageCrc) << "\n";
     out << "Where the items are (copies per 100 games: the likeliest worlds' maps, in stages, card game):\n";
     for (std::size_t i = 0; i < kSummaryItems; ++i) {
         const std::uint8_t code = kItemChoices[i];
