@@ -3,15 +3,14 @@
 
 Each layer is a library that links only the layers below it:
 
-    platform -> image (core/) -> steps -> generator -> record -> maps
-    -> front-end pieces (ui/) -> workflow -> programs (ui/qt/, web/, app/)
+    platform -> image (core/) -> steps -> generator -> spoiler -> maps
+    -> survey -> workflow -> programs (cli/, window/, web/)
 
 A file may include its own layer's headers and those of the layers below;
-the programs do not include one another (except app/, which holds the
-window's main). Toolkit headers (<Q...>) belong to ui/qt/ alone and
-Emscripten's to web/. Tests, benchmarks and fuzz targets may include any
-layer. Prints every include that breaks the order and exits 1 if there is
-one.
+the programs do not include one another. Toolkit headers (<Q...>) belong to
+window/ alone and Emscripten's to web/. Tests, benchmarks and fuzz targets
+may include any layer. A layer whose folder does not exist yet is skipped.
+Prints every include that breaks the order and exits 1 if there is one.
 
 Usage: check-layers.py [SOURCE_ROOT]
 """
@@ -20,12 +19,14 @@ import pathlib
 import re
 import sys
 
-ORDER = ["platform", "core", "steps", "generator", "record", "maps", "ui", "workflow"]
+ORDER = ["platform", "core", "steps", "generator", "spoiler", "maps", "survey", "workflow"]
+PROGRAMS = ["cli", "window", "web"]
 BELOW_PROGRAMS = set(ORDER)
 ALLOWED = {layer: set(ORDER[: i + 1]) for i, layer in enumerate(ORDER)}
-ALLOWED["ui/qt"] = BELOW_PROGRAMS | {"ui/qt"}
-ALLOWED["web"] = BELOW_PROGRAMS | {"web"}
-ALLOWED["app"] = BELOW_PROGRAMS | {"app", "ui/qt"}
+for program in PROGRAMS:
+    ALLOWED[program] = BELOW_PROGRAMS | {program}
+# Layers another branch of the work adds: absent until it lands.
+OPTIONAL = {"survey"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCES = (".h", ".hpp", ".cpp", ".cc")
@@ -34,8 +35,6 @@ SOURCES = (".h", ".hpp", ".cpp", ".cc")
 def layer_of(relative):
     """The layer of a path relative to the source root, or None."""
     parts = pathlib.PurePosixPath(relative).parts
-    if len(parts) >= 2 and parts[0] == "ui" and parts[1] == "qt":
-        return "ui/qt"
     if parts and parts[0] in ALLOWED:
         return parts[0]
     return None
@@ -52,8 +51,8 @@ def problems_in(root, path):
         bracket, name = match.groups()
         where = f"{relative}:{number}: {layer} includes {name}"
         if bracket == "<":
-            if name.startswith("Q") and layer != "ui/qt":
-                found.append(where + " (the toolkit belongs to ui/qt/ alone)")
+            if name.startswith("Q") and layer != "window":
+                found.append(where + " (the toolkit belongs to window/ alone)")
             elif name.startswith("emscripten") and layer != "web":
                 found.append(where + " (Emscripten belongs to web/ alone)")
             continue
@@ -73,6 +72,8 @@ def main():
     for layer in ALLOWED:
         folder = root / layer
         if not folder.is_dir():
+            if layer in OPTIONAL:
+                continue
             print(f"missing layer folder {layer}/", file=sys.stderr)
             return 1
         for path in sorted(folder.rglob("*")):

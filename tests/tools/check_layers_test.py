@@ -8,18 +8,18 @@ import sys
 import tempfile
 
 SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-layers.py"
-FOLDERS = ["platform", "core", "steps", "generator", "record", "maps", "ui", "ui/qt", "workflow", "web", "app"]
+FOLDERS = ["platform", "core", "steps", "generator", "spoiler", "maps", "workflow", "window", "web", "cli"]
 
 # (file, its text, the words the report must hold; None: the tree passes)
 CASES = [
     ("generator/g.cpp", '#include "steps/s.h"\n#include "core/c.h"\n#include <vector>\n', None),
-    ("app/main.cpp", '#include "ui/qt/w.h"\n#include "workflow/w.h"\n', None),
+    ("window/main.cpp", '#include "window/w.h"\n#include "workflow/w.h"\n', None),
     ("core/c.cpp", '#include "generator/g.h"\n', "core/c.cpp:1: core includes generator/g.h"),
-    ("steps/levels/s.cpp", '#include <string>\n#include "record/r.h"\n', "steps/levels/s.cpp:2"),
-    ("generator/g.cpp", '#  include "record/spoiler_log.h"\n', "generator includes record/spoiler_log.h"),
-    ("ui/f.cpp", '#include "ui/qt/seed_proposal.h"\n', "ui includes ui/qt/seed_proposal.h"),
-    ("web/m.cpp", '#include "ui/qt/seed_proposal.h"\n', "web includes ui/qt"),
-    ("ui/qt/w.cpp", '#include "app/command_line.h"\n', "ui/qt includes app/command_line.h"),
+    ("steps/levels/s.cpp", '#include <string>\n#include "spoiler/r.h"\n', "steps/levels/s.cpp:2"),
+    ("generator/g.cpp", '#  include "spoiler/spoiler_log.h"\n', "generator includes spoiler/spoiler_log.h"),
+    ("workflow/f.cpp", '#include "window/my_form.h"\n', "workflow includes window/my_form.h"),
+    ("web/m.cpp", '#include "window/my_form.h"\n', "web includes window"),
+    ("window/w.cpp", '#include "cli/command_line.h"\n', "window includes cli/command_line.h"),
     ("workflow/w.cpp", "#include <QString>\n", "toolkit"),
     ("core/e.cpp", "#include <emscripten/val.h>\n", "Emscripten"),
 ]
