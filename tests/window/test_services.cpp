@@ -1,4 +1,4 @@
-#include "qt/test_services.h"
+#include "window/test_services.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -9,7 +9,7 @@
 
 #include <map>
 
-#include "qt/test_services.h"
+#include "window/test_services.h"
 #include "window/my_form.h"
 #include "window/update_check.h"
 

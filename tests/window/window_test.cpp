@@ -24,7 +24,7 @@
 #include "core/image_file.h"
 #include "core/image_identity.h"
 #include "generator/brimvale_generator.h"
-#include "qt/test_services.h"
+#include "window/test_services.h"
 #include "steps/patches/hash_symbols.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
