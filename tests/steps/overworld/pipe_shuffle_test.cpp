@@ -111,7 +111,7 @@ TEST(PipeShuffle, KeepsTheEndsAndThePointersOfEveryPipePosition) {
             SCOPED_TRACE("fixture " + std::to_string(fixture) + ", seed " + std::to_string(seed));
             BrimvaleGenerator generator;
             generator.setImage(image);
-            generator.randomizeOverworldPipes(seed);
+            overworld::shuffleOverworldPipes(generator.rom(), seed);
             expectPipeStepKept(image, generator.rom().data());
         }
     }
@@ -190,7 +190,7 @@ TEST(PipeShuffle, LeavesEndsWithoutALevelEntryOutOfThePointerMove) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         BrimvaleGenerator generator;
         generator.setImage(image);
-        generator.randomizeOverworldPipes(seed);
+        overworld::shuffleOverworldPipes(generator.rom(), seed);
         expectPipeStepKept(image, generator.rom().data());
         // No empty pointer pair reaches a pipe spot of World 4.
         for (const pipeInfo& end : worldPipeEnds(before, 3)) {
@@ -251,7 +251,7 @@ TEST(PipeShuffle, ASecondRunInTheSameProgramGivesTheSameImage) {
     for (int run = 0; run < 2; ++run) {
         BrimvaleGenerator generator;
         generator.setImage(image);
-        generator.randomizeOverworldPipes(31337);
+        overworld::shuffleOverworldPipes(generator.rom(), 31337);
         if (run == 0) {
             first = generator.rom().data();
         } else {
@@ -265,17 +265,15 @@ TEST(PipeShuffle, ASecondRunInTheSameProgramGivesTheSameImage) {
 // generation on another thread (a survey's) leaves it alone.
 TEST(PipeShuffle, TheMirrorBelongsToTheThreadThatGenerates) {
     const auto image = test_support::buildSyntheticImage(2);
-    BrimvaleGenerator generator;
-    generator.setImage(image);
-    generator.randomizeOverworldPipes(31337);
+    RomImage here(image);
+    overworld::shuffleOverworldPipes(here, 31337);
     const std::vector<pipeInfo> mine = pipes;
     ASSERT_FALSE(mine.empty());
     std::size_t seenThere = 1;
     std::thread other([&] {
         seenThere = pipes.size();
-        BrimvaleGenerator elsewhere;
-        elsewhere.setImage(image);
-        elsewhere.randomizeOverworldPipes(4242);
+        RomImage elsewhere(image);
+        overworld::shuffleOverworldPipes(elsewhere, 4242);
     });
     other.join();
     EXPECT_EQ(seenThere, 0U);
