@@ -70,6 +70,8 @@ ImageFileRead readImageFile(const std::string& path, std::string_view what) {
         result.error = "The file " + path + " cannot be opened: " + std::strerror(errno) + ".";
         return result;
     }
+    // Read straight into the bytes, in one read where the system allows.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     const std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file.get());
     if (got != bytes.size() || std::ferror(file.get()) != 0) {
@@ -184,6 +186,8 @@ std::optional<std::string> writeFileAtomically(const std::string& path, std::spa
     if (!file) {
         return problem;
     }
+    // Written straight from the bytes, in one write where the system allows.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
     std::string reason = ok ? std::string() : std::strerror(errno);
     if (ok && std::fflush(file.get()) != 0) {
