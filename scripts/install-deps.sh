@@ -12,9 +12,7 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libcli11-dev libgtest-d
           # compiler cache the package build uses) and its checks
           help2man dpkg-dev ccache lintian desktop-file-utils appstream man-db file
           # the spoiler's JSON Schema check
-          python3-jsonschema
-          # the command line's whole-process cost (bench/cli_cost.sh)
-          hyperfine)
+          python3-jsonschema)
 # cc65's ca65, ld65 and od65 assemble the 6502 routines the steps write
 # (scripts/assemble-routines.py), for the native and the browser build.
 packages+=(cc65)
