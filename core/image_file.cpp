@@ -115,13 +115,11 @@ bool isTemporaryName(std::string_view name) {
 }
 
 void removeStaleTemporaries(const std::filesystem::path& folder) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    for (const std::string& name : platform::folderNames(folder)) {
         // Only this program's names are opened at all: a folder of the
         // player's files costs one listing.
-        if (isTemporaryName(it->path().filename().string())) {
-            platform::removeIfNotHeld(it->path());
+        if (isTemporaryName(name)) {
+            platform::removeIfNotHeld(folder / name);
         }
     }
 }
