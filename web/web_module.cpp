@@ -203,7 +203,7 @@ val resultOf(const workflow::GenerateOutcome& outcome) {
     if (!outcome.ok) {
         return refusal(*outcome.refusal);
     }
-    val r = result(true, outcome.message);
+    val r = result(true, outcome.headline);
     r.set("pathAccepted", true);
     r.set("outputName", outcome.outputPath);
     r.set("seed", std::to_string(outcome.seed));

@@ -113,22 +113,14 @@ std::optional<std::string> findLogProblem(const GenerateRequest& request, const 
 // The link to the game's settings on the page, or why there is none; empty
 // when the build names no page and none is asked for.
 std::string linkLine(const GenerateRequest& request, std::int64_t seed, const std::string& flags) {
-    if ((!request.linkAlways && pageAddress().empty()) || request.colour < 0) {
+    const std::string address(request.pageAddress.value_or(std::string(pageAddress())));
+    if ((!request.linkAlways && address.empty()) || request.colour < 0) {
         return {};
     }
     // No link of flags the page would read as another game: the reason instead.
     const SharedSettings shared{std::to_string(seed), flags, request.music, static_cast<int>(request.colour)};
     const std::string problem = shareLinkProblem(shared);
-    return problem.empty() ? std::string(kShareLinkLabel) + shareLink(pageAddress(), shared) : problem;
-}
-
-// What the player is told of one game: its hash, the image's notes, the link.
-void describeGame(GenerateOutcome& outcome, const GenerateRequest& request, std::int64_t seed) {
-    outcome.hashLine = patches::hashSymbolLine(seed, outcome.flags);
-    outcome.imageNotes = imageNoteLines(outcome.identity);
-    outcome.link = linkLine(request, seed, outcome.flags);
-    outcome.lines.push_back("Hash: " + outcome.hashLine);
-    outcome.lines.insert(outcome.lines.end(), outcome.imageNotes.begin(), outcome.imageNotes.end());
+    return problem.empty() ? std::string(kShareLinkLabel) + shareLink(address, shared) : problem;
 }
 
 void refuse(GenerateOutcome& outcome, Refusal refusal) {
@@ -146,7 +138,7 @@ void generateFiles(const GenerateRequest& request, const std::string& rom, const
     const Progress& progress = request.progress;
     const std::int64_t count = request.count;
     const std::int64_t seed = outcome.seed;
-    if (!request.debugLog.empty()) {
+    if (!request.debugLog.empty() && !request.quietLog) {
         if (auto problem = findLogProblem(request, rom, seed, outcome.flags)) {
             return refuse(outcome, plainRefusal(std::move(*problem)));
         }
@@ -155,6 +147,9 @@ void generateFiles(const GenerateRequest& request, const std::string& rom, const
     generator.setDiagnostics(request.diagnostics);
     generator.setWritePatch(request.patch);
     generator.setRecord(&outcome.record);
+    if (request.knownImages) {
+        generator.setKnownImages(*request.knownImages);
+    }
 
     // The level shuffle writes each game's log into a temporary file beside
     // the log; the last finished game's log is kept and put in place whole
@@ -162,12 +157,19 @@ void generateFiles(const GenerateRequest& request, const std::string& rom, const
     std::optional<TemporaryFile> logScratch;
     std::optional<std::string> keptLog;
     if (!request.debugLog.empty()) {
+        if (request.quietLog) {
+            std::error_code ec;
+            fs::create_directories(fs::path(request.debugLog).parent_path(), ec);
+        }
         logScratch.emplace(request.debugLog);
-        if (logScratch->problem()) {
+        if (!logScratch->problem()) {
+            generator.setDebugLogPath(logScratch->path());
+        } else if (request.quietLog) {
+            logScratch.reset();
+        } else {
             return refuse(outcome,
                           plainRefusal("The debug log " + request.debugLog + " cannot be written.", *logScratch->problem()));
         }
-        generator.setDebugLogPath(logScratch->path());
     }
 
     // The image is read and identified once; every game of a batch reuses
@@ -232,14 +234,24 @@ void generateFiles(const GenerateRequest& request, const std::string& rom, const
                                         gamesKept(made, "no game before it was made.", "the game before it is kept.",
                                                   " games before it are kept."));
             } else {
-                describeGame(outcome, request, gameSeed);
+                describeGame(outcome, request);
+                // The message says the game is there and what is not, the
+                // detail why and which of its files are kept.
+                outcome.message += "\n\n" + outcome.refusal->message;
+                outcome.detail = outcome.refusal->reason + "\n";
+                for (std::size_t i = 1; i < game.written.size(); ++i) {
+                    outcome.detail += std::string(messages::kKeptFile) + game.written[i] + "\n";
+                }
+                for (const std::string& path : outcome.notWritten) {
+                    outcome.detail += std::string(messages::kNotWrittenFile) + path + "\n";
+                }
             }
             ++made;
             break;
         }
         if (count == 1) {
             outcome.hashPictures = generator.hashPictures();
-            describeGame(outcome, request, gameSeed);
+            describeGame(outcome, request);
             if (!outcome.link.empty()) outcome.lines.push_back(outcome.link);
         }
         call(progress.finished, made + 1);
@@ -251,7 +263,9 @@ void generateFiles(const GenerateRequest& request, const std::string& rom, const
     }
     bool logFailed = false;
     if (keptLog) {
-        if (auto problem = outputs.write(request.debugLog, *keptLog)) {
+        if (auto problem = outputs.write(request.debugLog, *keptLog); problem && request.quietLog) {
+            // The developer's log: the older one stays, and nothing is said.
+        } else if (problem) {
             outcome.lines.push_back("The debug log " + request.debugLog + " could not be written.");
             outcome.lines.push_back(*problem);
             outcome.notWritten.push_back(request.debugLog);
@@ -266,7 +280,6 @@ void generateFiles(const GenerateRequest& request, const std::string& rom, const
         outcome.lines.insert(outcome.lines.end(), outcome.imageNotes.begin(), outcome.imageNotes.end());
     }
     outcome.ok = !outcome.refusal && !outcome.stoppedBySignal && !logFailed && !outcome.listingFailed;
-    if (outcome.ok) outcome.message = messages::success(outcome.outputPath);
 }
 
 // A game of an image in memory: nothing is written.
@@ -289,7 +302,7 @@ void generateInMemory(const GenerateRequest& request, const ImageBytes& image, c
     outcome.outputPath = outputPathFor(image.fileName, outcome.seed, outcome.flags);
     outcome.identity = generator.inputIdentity();
     outcome.hashPictures = generator.hashPictures();
-    describeGame(outcome, request, outcome.seed);
+    describeGame(outcome, request);
     if (request.patch) {
         // The patch turns the player's file, as it was chosen, into the
         // output: the same bytes as the command line's.
@@ -305,28 +318,23 @@ void generateInMemory(const GenerateRequest& request, const ImageBytes& image, c
         outcome.maps = spoilerMapViews(outcome.record, outcome.output, outcome.identity, &outcome.mapsMs);
     }
     outcome.ok = true;
-    outcome.message = messages::success(outcome.outputPath);
 }
 
 }  // namespace
 
-GenerateOutcome generate(const GenerateRequest& request) {
-    GenerateOutcome outcome;
+bool checkRequest(const GenerateRequest& request, GenerateOutcome& outcome, GameOptions& options) {
     const auto* file = std::get_if<ImagePath>(&request.image);
     const std::string& name = file ? file->path : std::get<ImageBytes>(request.image).fileName;
-    // The checks before anything is read, in the order every front end
-    // takes them: the path, the flags, the seed.
     if (!request.hashOnly) {
         if (auto refused = checkPath(name)) {
             refuse(outcome, std::move(*refused));
-            return outcome;
+            return false;
         }
         if (request.listsPaths && hasControlCharacter(name)) {
             refuse(outcome, plainRefusal(std::string(kControlInPath)));
-            return outcome;
+            return false;
         }
     }
-    GameOptions options;
     if (request.options) {
         outcome.flags = request.flagsText;
         options = *request.options;
@@ -343,29 +351,62 @@ GenerateOutcome generate(const GenerateRequest& request) {
     if (!request.hashOnly) {
         if (auto refused = checkFlags(outcome.flags)) {
             refuse(outcome, std::move(*refused));
-            return outcome;
+            return false;
         }
+    }
+    if (request.progress.accepted && !request.progress.accepted()) {
+        outcome.declined = true;
+        return false;
     }
     auto seed = readSeed(request.seedText);
     if (auto* refused = std::get_if<Refusal>(&seed)) {
         refuse(outcome, std::move(*refused));
-        return outcome;
+        return false;
     }
     outcome.seed = std::get<std::int64_t>(seed);
-    if (request.hashOnly) {
-        outcome.hashLine = patches::hashSymbolLine(outcome.seed, outcome.flags);
-        outcome.ok = true;
-        return outcome;
-    }
     // Every seed of a batch must be a seed a single run accepts.
-    if (request.count - 1 > std::numeric_limits<std::int64_t>::max() - outcome.seed) {
+    if (!request.hashOnly && request.count - 1 > std::numeric_limits<std::int64_t>::max() - outcome.seed) {
         refuse(outcome, plainRefusal(std::string(messages::kBadSeed),
                                      "The last seed of the batch, " + std::to_string(outcome.seed) + " + " +
                                          std::to_string(request.count - 1) +
                                          ", would be larger than 9223372036854775807."));
+        return false;
+    }
+    return true;
+}
+
+std::string successMessage(const std::string& outputPath, const std::string& hashLine,
+                           const std::vector<std::string>& imageNotes, const std::string& link) {
+    // The success text stays the message's first line; what the player
+    // compares before a race and what the image was come below it.
+    std::string text = messages::success(outputPath) + "\n\nHash: " + hashLine;
+    for (const std::string& note : imageNotes) {
+        text += "\n\n" + note;
+    }
+    return link.empty() ? text : text + "\n\n" + link;
+}
+
+void describeGame(GenerateOutcome& outcome, const GenerateRequest& request) {
+    const std::int64_t seed = outcome.seed;
+    outcome.hashLine = patches::hashSymbolLine(seed, outcome.flags);
+    outcome.imageNotes = imageNoteLines(outcome.identity);
+    outcome.link = linkLine(request, seed, outcome.flags);
+    outcome.lines.push_back("Hash: " + outcome.hashLine);
+    outcome.lines.insert(outcome.lines.end(), outcome.imageNotes.begin(), outcome.imageNotes.end());
+    outcome.headline = messages::success(outcome.outputPath);
+    outcome.message = successMessage(outcome.outputPath, outcome.hashLine, outcome.imageNotes, outcome.link);
+}
+
+GenerateOutcome generate(const GenerateRequest& request) {
+    GenerateOutcome outcome;
+    GameOptions options;
+    if (!checkRequest(request, outcome, options)) {
         return outcome;
     }
-    if (file) {
+    if (request.hashOnly) {
+        outcome.hashLine = patches::hashSymbolLine(outcome.seed, outcome.flags);
+        outcome.ok = true;
+    } else if (const auto* file = std::get_if<ImagePath>(&request.image)) {
         generateFiles(request, file->path, options, outcome);
     } else {
         generateInMemory(request, std::get<ImageBytes>(request.image), options, outcome);

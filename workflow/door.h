@@ -47,11 +47,15 @@ struct ImageBytes {
 // on disk (false: stop, nothing more is written), each game of a batch as it
 // is finished, a message about to break the progress line, and, between two
 // games, whether to stop (the number of the signal that asks it, 0 to go on).
+// accepted is called once the path and flags passed their checks (the
+// window keeps its settings then); false stops the request there, the front
+// end having said why.
 struct Progress {
     std::function<bool(const std::string& path)> written;
     std::function<void(std::int64_t done)> finished;
     std::function<void(std::int64_t done)> interrupted;
     std::function<int()> stopSignal;
+    std::function<bool()> accepted = {};
 };
 
 struct GenerateRequest {
@@ -70,6 +74,12 @@ struct GenerateRequest {
     std::int64_t count = 1;
     bool hashOnly = false;      // only the hash symbols: no image is read
     bool linkAlways = false;    // the link (or why none) even when no page address is built in
+    std::optional<std::string> pageAddress = std::nullopt;  // where the page is served; none: the built-in address
+    // The debug log is the developer's, not the player's: its folder is
+    // made, and a log that cannot be written is left out without a word
+    // (otherwise a log that cannot be written refuses the run).
+    bool quietLog = false;
+    std::optional<std::vector<KnownImage>> knownImages = std::nullopt;  // the dumps known (tests add one)
     bool listsPaths = false;    // the front end lists each path on a line: a control character is refused
     Diagnostics* diagnostics = nullptr;
     Progress progress = {};
@@ -92,6 +102,7 @@ struct GenerateOutcome {
     bool ok = false;
     int stoppedBySignal = 0;     // a batch stopped between two games
     bool listingFailed = false;  // progress.written said stop
+    bool declined = false;       // progress.accepted said stop
     std::optional<Refusal> refusal;  // the first refusal or failure
     // The lines a text front end shows after the files, in order (the
     // refusal is told by the front end itself, where refusalAt says).
@@ -110,7 +121,12 @@ struct GenerateOutcome {
     std::string hashLine;
     std::vector<std::string> imageNotes;
     std::string link;  // the link's line, or why there is none; empty: none
-    std::string message;  // the success message with its lines, as a message box shows it
+    // The success message with its lines, as a message box shows it, and
+    // the detail under it (why the spoiler log could not be written): set
+    // whenever a single game's image is there.
+    std::string message;
+    std::string detail;
+    std::string headline;  // the message's first line alone
     ImageIdentity identity;
     std::optional<std::array<patches::SymbolPicture, 6>> hashPictures;
     GenerationRecord record;
@@ -124,6 +140,22 @@ struct GenerateOutcome {
 };
 
 GenerateOutcome generate(const GenerateRequest& request);
+
+// The checks of a request, in the order every front end takes them (the
+// path, the flags, the seed, a batch's last seed): false with the refusal in
+// outcome, or true with its seed and the flags text that names the game in
+// outcome and the switches in options.
+bool checkRequest(const GenerateRequest& request, GenerateOutcome& outcome, GameOptions& options);
+
+// What the player is told of a single game whose image is there (the
+// outcome's outputPath, seed, flags and identity): the hash, the image's
+// notes, the link, and the success message of them.
+void describeGame(GenerateOutcome& outcome, const GenerateRequest& request);
+
+// The success message of a game: its first line, then the hash, the image's
+// notes and the link (or why there is none), each as a paragraph.
+std::string successMessage(const std::string& outputPath, const std::string& hashLine,
+                           const std::vector<std::string>& imageNotes, const std::string& link);
 
 // The spoiler's eight maps of an output image, as the page shows them one at
 // a time, and how long drawing them took.

@@ -50,7 +50,8 @@ TEST(Door, GeneratesFromAFileWithPatchAndSpoilerAndInABatch) {
     EXPECT_EQ(one.outputPath, folder.path() / "game_42_CX0UN.nes");
     EXPECT_EQ(single.listed, one.written);
     ASSERT_EQ(one.written.size(), 2 + workflow::kSpoilerFiles.size());
-    EXPECT_EQ(one.message, messages::success(one.outputPath));
+    EXPECT_EQ(one.headline, messages::success(one.outputPath));
+    EXPECT_EQ(one.message.find(one.headline + "\n\nHash: " + one.hashLine), 0u);
     EXPECT_EQ(one.lines.front(), "Hash: " + one.hashLine);
 
     // The same game from the bytes in memory: the same files, nothing written.
