@@ -172,11 +172,12 @@ ReceivedPatch applyReceivedPatch(std::span<const std::uint8_t> image, const std:
         return received;
     }
     BrimvaleGenerator generator;
-    const auto again = generator.randomizeImage(std::vector<std::uint8_t>(image.begin(), image.end()), *settings.seed,
-                                                *settings.flags,
-                                                typedFlags(*settings.flags, *settings.music, *settings.colour).options);
+    std::vector<std::uint8_t> again;
+    const bool made =
+        generator.randomizeImageInto(generator.prepareInput({image.begin(), image.end()}), again, *settings.seed,
+                                     *settings.flags, typedFlags(*settings.flags, *settings.music, *settings.colour).options);
     const auto shown = hashSymbolsShownBy(received.bytes);
-    if (!again || *again != received.bytes || !shown) {
+    if (!made || again != received.bytes || !shown) {
         received.verdict = ReceivedPatch::Verdict::differs;
         notVerified(received, patchName,
                     "the patch is not an unmodified output of this version (" BRIMVALE_VERSION "): " +

@@ -293,7 +293,8 @@ void generateInMemory(const GenerateRequest& request, const ImageBytes& image, c
     // Every generation gathers its record as the steps run, at no cost worth
     // a slower path; the spoiler is made from it only when it is wanted.
     generator.setRecord(&outcome.record);
-    if (!generator.randomizeImageInto(image.bytes, outcome.output, outcome.seed, outcome.flags, options)) {
+    if (!generator.randomizeImageInto(generator.prepareInput(image.bytes), outcome.output, outcome.seed, outcome.flags,
+                                      options)) {
         // The page's reason is the generator's own, as it always was.
         return refuse(outcome, Refusal{std::string(messages::kUnexpectedError), generator.lastError(),
                                        generator.lastErrorKind(), true, generator.lastError()});

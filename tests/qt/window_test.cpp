@@ -30,6 +30,7 @@
 #include "support/temp_folder.h"
 #include "ui/flags_code.h"
 #include "ui/messages.h"
+#include "support/in_memory.h"
 #include "ui/qt/my_form.h"
 #include "ui/qt/tool_tip_timing.h"
 #include "ui/qt/update_check.h"
@@ -889,7 +890,7 @@ void WindowTest::realGenerationThroughTheWindow() {
     GameOptions options = allOptionsOn(2);
     options.shuffleWarpZones = false;
     BrimvaleGenerator direct;
-    const auto expected = direct.randomizeImage(image, 42, "JYHGV", options);
+    const auto expected = test_support::randomize(direct, image, 42, "JYHGV", options);
     QVERIFY2(expected.has_value(), direct.lastError().c_str());
     QVERIFY(readFile(output) == *expected);
 
@@ -1215,7 +1216,7 @@ void WindowTest::applyPatchWritesTheGameBesideTheRom() {
     FlagsCode code;
     code.setFlagsText("JYHHB");
     BrimvaleGenerator generator;
-    const auto output = generator.randomizeImage(image, 42, "JYHHB", code.options(3));
+    const auto output = test_support::randomize(generator, image, 42, "JYHHB", code.options(3));
     QVERIFY2(output.has_value(), generator.lastError().c_str());
     const auto patch = folder.write(
         "sent.bps", makeGenerationPatch(image, *output, generator.inputIdentity(), 42, "JYHHB", code.options(3)));

@@ -11,6 +11,7 @@
 #include "support/synthetic_image.h"
 #include "ui/flags_code.h"
 #include "ui/received_patch.h"
+#include "support/in_memory.h"
 
 namespace brimvale {
 namespace {
@@ -28,7 +29,7 @@ Made generated(const Bytes& image, std::int64_t seed, const std::string& flags, 
     code.setMusic(music);
     code.setFlagsText(flags);
     BrimvaleGenerator generator;
-    auto output = generator.randomizeImage(image, seed, code.flagsText(), code.options(colour));
+    auto output = test_support::randomize(generator, image, seed, code.flagsText(), code.options(colour));
     if (!output) {
         ADD_FAILURE() << generator.lastError();
         return {};
