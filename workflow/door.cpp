@@ -15,12 +15,12 @@
 #include "maps/record_marks.h"
 #include "maps/spoiler_html.h"
 #include "maps/world_map.h"
-#include "ui/flags_code.h"
-#include "ui/flags_notes.h"
-#include "ui/input_checks.h"
-#include "ui/messages.h"
-#include "ui/received_patch_file.h"
-#include "ui/share_link.h"
+#include "workflow/flags_code.h"
+#include "workflow/flags_notes.h"
+#include "workflow/input_checks.h"
+#include "workflow/messages.h"
+#include "workflow/received_patch_file.h"
+#include "workflow/share_link.h"
 
 namespace brimvale::workflow {
 

@@ -25,7 +25,7 @@
 #include "core/image_identity.h"
 #include "generator/generation_record.h"
 #include "steps/patches/hash_symbols.h"
-#include "ui/received_patch.h"
+#include "workflow/received_patch.h"
 #include "workflow/generate_workflow.h"
 
 namespace brimvale::workflow {

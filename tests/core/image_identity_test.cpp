@@ -6,8 +6,8 @@
 #include "core/image_identity.h"
 #include "generator/brimvale_generator.h"
 #include "support/synthetic_image.h"
-#include "ui/flags_code.h"
 #include "support/in_memory.h"
+#include "workflow/flags_code.h"
 
 namespace brimvale {
 namespace {

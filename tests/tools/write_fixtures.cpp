@@ -22,8 +22,8 @@
 #include "support/bad_images.h"
 #include "support/golden_cases.h"
 #include "support/synthetic_image.h"
-#include "ui/messages.h"
 #include "support/in_memory.h"
+#include "workflow/messages.h"
 
 namespace {
 

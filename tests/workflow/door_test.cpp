@@ -9,8 +9,8 @@
 
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
-#include "ui/flags_code.h"
-#include "ui/messages.h"
+#include "workflow/flags_code.h"
+#include "workflow/messages.h"
 #include "workflow/door.h"
 
 namespace brimvale {
