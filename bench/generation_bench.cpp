@@ -6,6 +6,7 @@
 #include "spoiler/spoiler_log.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
+#include "support/in_memory.h"
 
 namespace brimvale {
 namespace {
@@ -19,7 +20,7 @@ void generateInMemory(benchmark::State& state, const Image& image, Afterwards af
     std::int64_t seed = 1;
     for (auto _ : state) {
         BrimvaleGenerator generator;
-        auto output = generator.randomizeImage(image, seed, "JYHHB", options);
+        auto output = test_support::randomize(generator, image, seed, "JYHHB", options);
         benchmark::DoNotOptimize(output);
         if (!output) {
             state.SkipWithError(generator.lastError().c_str());
@@ -83,7 +84,7 @@ GenerationRecord recordOfOneGeneration() {
     BrimvaleGenerator generator;
     GenerationRecord record;
     generator.setRecord(&record);
-    generator.randomizeImage(test_support::buildSyntheticImage(1), 42, "JYHHB", allOptionsOn());
+    test_support::randomize(generator, test_support::buildSyntheticImage(1), 42, "JYHHB", allOptionsOn());
     return record;
 }
 void BM_SpoilerText(benchmark::State& state) {

@@ -18,9 +18,6 @@
 
 #include "cli/apply_patch_command.h"
 #include "core/diagnostics.h"
-#include "core/image_file.h"
-#include "core/image_identity.h"
-#include "generator/brimvale_generator.h"
 #include "steps/patches/hash_symbols.h"
 #include "workflow/colour_list.h"
 #include "workflow/flags_code.h"
@@ -29,7 +26,7 @@
 #include "workflow/messages.h"
 #include "workflow/preset_lookup.h"
 #include "workflow/share_link.h"
-#include "workflow/generate_workflow.h"
+#include "workflow/door.h"
 #include "workflow/survey_workflow.h"
 
 namespace brimvale {
@@ -43,22 +40,7 @@ constexpr int kExitUsage = 2;
 // a program the signal ended (the program itself ends by the signal).
 constexpr int kExitSignalBase = 128;
 
-// The program's own messages about the files of a run.
-constexpr std::string_view kControlInPath =
-    "The path holds a control character (such as a line break), which the list of files on standard output "
-    "could not show: rename the file.";
 constexpr std::string_view kStandardOutputFailed = "Standard output could not be written: the run stops.";
-
-namespace fs = std::filesystem;
-
-bool hasControlCharacter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto code = static_cast<unsigned char>(c);
-        return code < 0x20 || code == 0x7F;
-    });
-}
-
-fs::path folderOf(const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); }
 
 struct CommandLine {
     std::string rom;
@@ -98,6 +80,15 @@ std::string presetOptionHelp() {
     return "Use a preset's flags code (" + names + "); with --flags, both must name the same code";
 }
 
+// The colour option's help: every list position and name, from the colour list.
+std::string colourOptionHelp() {
+    std::string names;
+    for (const std::string_view name : kColourNames) {
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    return "Mario's colour: 0 to " + std::to_string(kColourNames.size() - 1) + " or a name (" + names + ")";
+}
+
 // A batch shows its progress from this many games on, on a terminal only.
 constexpr std::int64_t kProgressFromCount = 10;
 
@@ -124,15 +115,6 @@ private:
     bool show_;
 };
 
-// The flags text a freshly started window shows once the code was typed into
-// its flags box and the box was left.
-std::string settleFlags(FlagsCode& code, const std::string& typed) {
-    code.setFlagsBoxFocused(true);
-    code.setFlagsText(typed);
-    code.setFlagsBoxFocused(false);
-    return code.flagsText();
-}
-
 // Standard output's list of the files the run left on disk, one per line,
 // each as soon as it is there. A list that cannot be written stops the run.
 class FileList {
@@ -150,76 +132,6 @@ private:
     std::ostream& out_;
     bool ok_ = true;
 };
-
-// Why the debug log must not be written where --log names it, or nothing:
-// it must be a regular file (or none yet) in a folder that exists, and
-// neither the image nor any file the run itself writes.
-std::optional<std::string> findLogProblem(const CommandLine& cl, std::int64_t firstSeed, std::int64_t count,
-                                          const std::string& flags) {
-    const std::string refused = "The debug log " + cl.log + " is refused: ";
-    if (hasControlCharacter(cl.log)) {
-        return refused + "its name holds a control character.";
-    }
-    const fs::path log(cl.log);
-    const fs::path name = log.filename();
-    if (name.empty() || name == "." || name == "..") {
-        return refused + "it names no file.";
-    }
-    std::error_code ec;
-    if (!fs::is_directory(folderOf(log), ec)) {
-        return refused + "its folder " + folderOf(log).string() + " does not exist.";
-    }
-    if (auto problem = findReplaceProblem(cl.log)) {
-        return refused + "it is a folder, a link or another thing that is not a regular file.";
-    }
-    if (log.lexically_normal() == fs::path(cl.rom).lexically_normal() ||
-        (fs::exists(log, ec) && fs::equivalent(log, cl.rom, ec))) {
-        return refused + "it would replace the image.";
-    }
-    if (!fs::equivalent(folderOf(log), folderOf(fs::path(cl.rom)), ec)) {
-        return std::nullopt;
-    }
-    // The run's files are named <image name>_<seed>_<flags> and an ending:
-    // the seed is read from the log's name and its files compared.
-    const std::string prefix = fs::path(cl.rom).stem().string() + "_";
-    const std::string logName = name.string();
-    if (logName.compare(0, prefix.size(), prefix) != 0) {
-        return std::nullopt;
-    }
-    const std::size_t digits = logName.find_first_not_of("0123456789", prefix.size());
-    const std::optional<std::int64_t> seed = parseSeed(logName.substr(prefix.size(), digits - prefix.size())).value;
-    if (!seed || *seed < firstSeed || *seed - firstSeed >= count) {
-        return std::nullopt;
-    }
-    const std::string image = outputPathFor(cl.rom, *seed, flags);
-    std::vector<std::string> written{image};
-    if (cl.patch) {
-        written.push_back(patchPathFor(image));
-    }
-    if (cl.spoiler) {
-        for (std::string& path : workflow::spoilerPathsFor(image)) {
-            written.push_back(std::move(path));
-        }
-    }
-    for (const std::string& file : written) {
-        if (fs::path(file).filename() == name) {
-            return refused + "the run writes " + file + " there.";
-        }
-    }
-    return std::nullopt;
-}
-
-// Says which files of a game whose companion file failed are kept and which
-// are not.
-void reportKeptFiles(std::ostream& err, const std::vector<std::string>& kept,
-                     const std::vector<std::string>& notWritten) {
-    for (const std::string& path : kept) {
-        err << messages::kKeptFile << path << '\n';
-    }
-    for (const std::string& path : notWritten) {
-        err << messages::kNotWrittenFile << path << '\n';
-    }
-}
 
 // The reason leads: it is what the player acts on; the message the window
 // shows as its first sentence follows it.
@@ -239,20 +151,6 @@ int refuse(std::ostream& err, const workflow::Refusal& refusal) {
     }
     err << refusal.cause << '\n' << refusal.message << '\n' << messages::failureDetail(refusal.kind, {}) << '\n';
     return kExitRefused;
-}
-
-// What the player is told about the image on standard error: whether its
-// header was added and whether it is a dump the table knows.
-void reportImage(std::ostream& err, const ImageIdentity& identity) {
-    for (const std::string& line : imageNoteLines(identity)) {
-        err << line << '\n';
-    }
-}
-
-// The lines after a single game's path: its hash symbols, then the image's notes.
-void reportGame(std::ostream& err, std::int64_t seed, const std::string& flags, const ImageIdentity& identity) {
-    err << "Hash: " << patches::hashSymbolLine(seed, flags) << '\n';
-    reportImage(err, identity);
 }
 
 // Runs the survey of the settled flags and options, the paths of its files
@@ -298,9 +196,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     CLI::Option* flagsOption = app.add_option("--flags", cl.flags, "The flags code, as the window's flags box takes it")
                                    ->capture_default_str();
     app.add_flag("--music", cl.music, "Randomize the stage music");
-    app.add_option("--color", cl.colour,
-                   "Mario's colour: 0 to 10 or a name (Red, Pale Blue, Green, Pink, Sky Blue, "
-                   "White, Light Grey, Midnight Blue, Dungeon Green, Plum, Random)")
+    app.add_option("--color", cl.colour, colourOptionHelp())
         ->capture_default_str();
     app.add_option("--log", cl.log,
                    "Write the level shuffle's debug log of the last game made to this file when the run ends "
@@ -391,180 +287,81 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         err << "Unknown colour \"" << cl.colour << "\": use 0 to 10 or one of the colour names.\n\n" << app.help();
         return kExitUsage;
     }
-    if (auto refused = cl.hashOnly ? std::nullopt : workflow::checkPath(cl.rom)) {
-        return refuse(err, *refused);
-    }
-    if (!cl.hashOnly && hasControlCharacter(cl.rom)) {
-        return refuse(err, kControlInPath);
-    }
-    FlagsCode code;
-    code.setMusic(cl.music);
-    const std::string flags = settleFlags(code, cl.flags);
-    if (const std::string note = readAsNote(cl.flags, flags); !note.empty()) {
-        // The flags box's rule: a code is read from its digits and shown as
-        // the switches it stands for. The name and hash use what it shows;
-        // the player is told, with the code they most likely meant.
-        err << "--flags " << note;
-        if (const std::string intended = readFlagsText(cl.flags).intended; intended != flags) {
-            err << " For " << intended << ", give --flags " << intended << ".";
-        }
-        err << '\n';
-    }
-    if (!cl.hashOnly) {
-        if (auto refused = workflow::checkFlags(flags)) {
-            return refuse(err, *refused);
-        }
-    }
-    const auto readSeed = workflow::readSeed(cl.seed);
-    if (const auto* refused = std::get_if<workflow::Refusal>(&readSeed)) {
-        return refuse(err, *refused);
-    }
-    const std::optional<std::int64_t> seed{std::get<std::int64_t>(readSeed)};
-
     if (surveyOption->count() > 0) {
-        workflow::SurveyRequest request{cl.rom, flags, code.options(*colour), cl.seed, cl.survey, 0, {}};
+        // The path, flags and first seed checked as a game's would be.
+        workflow::GenerateRequest check{workflow::ImagePath{cl.rom}, cl.seed, cl.flags};
+        check.music = cl.music;
+        check.colour = *colour;
+        workflow::GenerateOutcome checked;
+        GameOptions options;
+        const bool passed = workflow::checkRequest(check, checked, options);
+        if (!checked.flagsNote.empty()) {
+            err << "--flags " << checked.flagsNote;
+            if (checked.intendedFlags != checked.flags) {
+                err << " For " << checked.intendedFlags << ", give --flags " << checked.intendedFlags << ".";
+            }
+            err << '\n';
+        }
+        if (!passed) return refuse(err, *checked.refusal);
+        const workflow::SurveyRequest request{cl.rom, checked.flags, options, cl.seed, cl.survey, 0, {}};
         return runSurveyCommand(request, list, err, errIsTerminal, stopSignal);
     }
-    if (cl.hashOnly) {
-        list.add(patches::hashSymbolLine(*seed, flags));
-        return list.ok() ? kExitSuccess : refuse(err, kStandardOutputFailed);
-    }
-    // Every seed of the batch must be a seed a single run accepts.
-    if (*count - 1 > std::numeric_limits<std::int64_t>::max() - *seed) {
-        return refuse(err, messages::kBadSeed,
-                      "The last seed of the batch, " + std::to_string(*seed) + " + " + std::to_string(*count - 1) +
-                          ", would be larger than 9223372036854775807.");
-    }
-
-    if (!cl.log.empty()) {
-        if (auto problem = findLogProblem(cl, *seed, *count, flags)) {
-            return refuse(err, *problem);
-        }
-    }
-
     StreamDiagnostics verbose(err, err);
     if (diagnostics == nullptr && cl.verbose) {
         diagnostics = &verbose;
     }
-    BrimvaleGenerator generator;
-    generator.setDiagnostics(diagnostics);
-    generator.setWritePatch(cl.patch);
-    const GameOptions options = code.options(*colour);
-
-    // The level shuffle writes each game's log into a temporary file beside
-    // the log; the last finished game's log is kept and put in place whole
-    // when the run ends, so that a failed game never touches the log.
-    std::optional<TemporaryFile> logScratch;
-    std::optional<std::string> keptLog;
-    if (!cl.log.empty()) {
-        logScratch.emplace(cl.log);
-        if (logScratch->problem()) {
-            return refuse(err, "The debug log " + cl.log + " cannot be written.", *logScratch->problem());
-        }
-        generator.setDebugLogPath(logScratch->path());
-    }
-
-    // The image is read and checked once; every game of a batch reuses the
-    // output buffer of the one before.
-    // Identified once (its CRC-32), not once per game.
-    auto read = workflow::readImage(generator, cl.rom);
-    if (const auto* refused = std::get_if<workflow::Refusal>(&read)) {
-        return refuse(err, *refused);
-    }
-    const PreparedImage& prepared = std::get<PreparedImage>(read);
-    OutputSet outputs(cl.rom);
-    const auto keep = [&](const std::string& path) {
-        outputs.add(path);
-        list.add(path);
-        return list.ok();
-    };
-    std::vector<std::uint8_t> output;
     BatchProgress progress(err, *count, errIsTerminal);
-    int exitCode = kExitSuccess;
-    std::int64_t made = 0;
-    for (; made < *count && list.ok(); ++made) {
-        if (const int signal = stopSignal(); signal != 0) {
-            progress.interrupt(made);
-            err << "Stopped by signal " << signal << ": "
-                << (made == 0   ? std::string("no game was made.")
-                    : made == 1 ? std::string("the game made is kept.")
-                                : "the " + std::to_string(made) + " games made are kept.")
-                << '\n';
-            exitCode = kExitSignalBase + signal;
-            break;
+    workflow::GenerateRequest request{workflow::ImagePath{cl.rom}, cl.seed, cl.flags};
+    request.music = cl.music;
+    request.colour = *colour;
+    request.patch = cl.patch;
+    request.spoiler = cl.spoiler;
+    request.debugLog = cl.log;
+    request.count = *count;
+    request.hashOnly = cl.hashOnly;
+    request.linkAlways = cl.verbose;
+    request.listsPaths = true;
+    request.diagnostics = diagnostics;
+    request.progress = {[&list](const std::string& path) {
+                            list.add(path);
+                            return list.ok();
+                        },
+                        [&progress](std::int64_t done) { progress.finished(done); },
+                        [&progress](std::int64_t done) { progress.interrupt(done); }, stopSignal};
+    const workflow::GenerateOutcome outcome = workflow::generate(request);
+    if (!outcome.flagsNote.empty()) {
+        // The name and hash use the code the flags are read as; the player
+        // is told, with the code they most likely meant.
+        err << "--flags " << outcome.flagsNote;
+        if (outcome.intendedFlags != outcome.flags) {
+            err << " For " << outcome.intendedFlags << ", give --flags " << outcome.intendedFlags << ".";
         }
-        const std::int64_t gameSeed = *seed + made;
-        const workflow::WrittenGame game =
-            workflow::writeGame(generator, {cl.rom, prepared, gameSeed, flags, options, cl.spoiler}, output, keep);
-        if (!game.written.empty() && logScratch) {
-            keptLog = readTextFile(logScratch->path()).value_or(std::string());
-        }
-        if (!list.ok()) {
-            ++made;
-            break;  // nothing more is written that could not be listed
-        }
-        if (game.image.empty()) {
-            // Nothing of this game is on disk: the generation or its image failed.
-            progress.interrupt(made);
-            if (*count > 1) {
-                err << "The game for seed " << gameSeed << " failed; "
-                    << (made == 0   ? std::string("no game was made.")
-                        : made == 1 ? std::string("the game before it is kept.")
-                                    : "the " + std::to_string(made) + " games before it are kept.")
-                    << '\n';
-            }
-            exitCode = refuse(err, *game.failure);
-            break;
-        }
-        // The image is there; a companion file that fails leaves it and the
-        // companions written before, said on standard error.
-        if (game.failure) {
-            progress.interrupt(made);
-            refuse(err, *game.failure);
-            reportKeptFiles(err, game.written, game.notWritten);
-            if (*count > 1) {
-                err << "The batch stops at seed " << gameSeed << "; "
-                    << (made == 0   ? std::string("no game before it was made.")
-                        : made == 1 ? std::string("the game before it is kept.")
-                                    : "the " + std::to_string(made) + " games before it are kept.")
-                    << '\n';
-            } else {
-                reportGame(err, gameSeed, flags, generator.inputIdentity());
-            }
-            exitCode = kExitRefused;
-            ++made;
-            break;
-        }
-        if (*count == 1 && list.ok()) {
-            reportGame(err, gameSeed, flags, generator.inputIdentity());
-            if (cl.verbose || !pageAddress().empty()) {
-                // No link of flags the page would read as another game.
-                const SharedSettings shared{std::to_string(gameSeed), flags, cl.music, *colour};
-                const std::string problem = shareLinkProblem(shared);
-                err << (problem.empty() ? std::string(kShareLinkLabel) + shareLink(pageAddress(), shared) : problem)
-                    << '\n';
-            }
-        }
-        progress.finished(made + 1);
+        err << '\n';
     }
-    if (!list.ok()) {
-        progress.interrupt(made);
+    if (cl.hashOnly && outcome.ok) {
+        list.add(outcome.hashLine);
+        return list.ok() ? kExitSuccess : refuse(err, kStandardOutputFailed);
+    }
+    if (outcome.listingFailed && std::find(outcome.written.begin(), outcome.written.end(), cl.log) ==
+                                     outcome.written.end()) {
         err << kStandardOutputFailed << " The files made are kept; the debug log is not written.\n";
         return kExitRefused;
     }
-    if (keptLog) {
-        if (auto problem = outputs.write(cl.log, *keptLog)) {
-            err << "The debug log " << cl.log << " could not be written.\n" << *problem << '\n';
-            exitCode = exitCode == kExitSuccess ? kExitRefused : exitCode;
-        } else {
-            list.add(cl.log);
+    for (std::size_t i = 0; i <= outcome.lines.size(); ++i) {
+        if (outcome.refusal && i == outcome.refusalAt) {
+            refuse(err, *outcome.refusal);
+        }
+        if (i < outcome.lines.size()) {
+            err << outcome.lines[i] << '\n';
         }
     }
-    if (*count > 1 && exitCode == kExitSuccess) {
-        // Every game of a batch comes from the one image; its notes are said once.
-        reportImage(err, generator.inputIdentity());
+    if (outcome.listingFailed) {
+        return refuse(err, kStandardOutputFailed);
     }
-    return list.ok() ? exitCode : refuse(err, kStandardOutputFailed);
+    if (outcome.stoppedBySignal != 0) {
+        return kExitSignalBase + outcome.stoppedBySignal;
+    }
+    return outcome.ok ? kExitSuccess : kExitRefused;
 }
 
 }  // namespace

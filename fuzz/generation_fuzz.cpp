@@ -10,6 +10,7 @@
 #include "fuzz_check.h"
 #include "generator/brimvale_generator.h"
 #include "support/fuzz_inputs.h"
+#include "support/in_memory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brimvale;
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto c = test_support::decodeGenerationInput(std::span(data, size), images);
 
     BrimvaleGenerator first;
-    const auto output = first.randomizeImage(c.image, c.seed, c.flags, c.options);
+    const auto output = test_support::randomize(first, c.image, c.seed, c.flags, c.options);
     if (!output) {
         FUZZ_CHECK(!first.lastError().empty());
     } else {
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A second generation, in a fresh generator and in the used one, behaves
     // like the first.
     BrimvaleGenerator second;
-    FUZZ_CHECK(second.randomizeImage(c.image, c.seed, c.flags, c.options) == output);
-    FUZZ_CHECK(first.randomizeImage(c.image, c.seed, c.flags, c.options) == output);
+    FUZZ_CHECK(test_support::randomize(second, c.image, c.seed, c.flags, c.options) == output);
+    FUZZ_CHECK(test_support::randomize(first, c.image, c.seed, c.flags, c.options) == output);
     return 0;
 }

@@ -133,19 +133,6 @@ std::optional<PreparedImage> BrimvaleGenerator::readInput(const std::string& fil
     return std::nullopt;
 }
 
-std::string BrimvaleGenerator::generateFromImage(const std::string& fileName, std::span<const std::uint8_t> input,
-                                                 std::vector<std::uint8_t>& output, std::int64_t seed,
-                                                 const std::string& flags, const GameOptions& options) {
-    lastError_.clear();
-    writtenFiles_.clear();
-    try {
-        return generateFromImage(fileName, prepareInput({input.begin(), input.end()}), output, seed, flags, options);
-    } catch (...) {
-        failWithCurrentException();
-    }
-    return {};
-}
-
 std::string BrimvaleGenerator::generateFromImage(const std::string& fileName, const PreparedImage& input,
                                                  std::vector<std::uint8_t>& output, std::int64_t seed,
                                                  const std::string& flags, const GameOptions& options) {
@@ -177,48 +164,19 @@ std::string BrimvaleGenerator::generateFromImage(const std::string& fileName, co
     return {};
 }
 
-std::optional<std::vector<std::uint8_t>> BrimvaleGenerator::randomizeImage(std::vector<std::uint8_t> input,
-                                                                           std::int64_t seed, const std::string& flags,
-                                                                           const GameOptions& options) {
-    lastError_.clear();
-    if (!generateInPlace(input, seed, flags, options)) {
-        return std::nullopt;
-    }
-    return input;
-}
-
-bool BrimvaleGenerator::randomizeImageInto(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output,
-                                           std::int64_t seed, const std::string& flags, const GameOptions& options) {
-    lastError_.clear();
-    try {
-        output.assign(input.begin(), input.end());
-    } catch (...) {
-        output.clear();
-        failWithCurrentException();
-        return false;
-    }
-    return generateInPlace(output, seed, flags, options);
-}
-
 PreparedImage BrimvaleGenerator::prepareInput(std::vector<std::uint8_t> file) const {
     PreparedImage prepared = prepareImage(std::move(file), knownImages_);
+    // The check reads the bytes where they are, lent to it and taken back:
+    // a copy of the whole image would cost more than the check itself.
+    RomImage lent(std::move(prepared.bytes));
     try {
-        prepared.refusal = findImageProblem(RomImage(prepared.bytes));
+        prepared.refusal = findImageProblem(lent);
         prepared.checked = true;
     } catch (...) {
         prepared.refusal.reset();  // each generation checks and reports it as it would
     }
+    prepared.bytes = lent.release();
     return prepared;
-}
-
-std::optional<std::vector<std::uint8_t>> BrimvaleGenerator::randomizeImage(const PreparedImage& input,
-                                                                           std::int64_t seed, const std::string& flags,
-                                                                           const GameOptions& options) {
-    std::vector<std::uint8_t> output;
-    if (!randomizeImageInto(input, output, seed, flags, options)) {
-        return std::nullopt;
-    }
-    return output;
 }
 
 bool BrimvaleGenerator::randomizeImageInto(const PreparedImage& input, std::vector<std::uint8_t>& output,
@@ -233,19 +191,6 @@ bool BrimvaleGenerator::randomizeImageInto(const PreparedImage& input, std::vect
     }
     inputIdentity_ = input.identity;
     return generatePrepared(output, seed, flags, options, &input);
-}
-
-bool BrimvaleGenerator::generateInPlace(std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
-                                        const GameOptions& options) {
-    try {
-        inputIdentity_ = completeHeader(image, knownImages_);
-    } catch (...) {
-        failWithCurrentException();
-        hashPictures_.reset();
-        image.clear();
-        return false;
-    }
-    return generatePrepared(image, seed, flags, options);
 }
 
 bool BrimvaleGenerator::generatePrepared(std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,

@@ -50,19 +50,14 @@ public:
     std::string generateGame(const std::string& fileName, std::int64_t seed, const std::string& flags,
                              const GameOptions& options);
 
-    // What generateGame does once the image is read: input holds the bytes
-    // of fileName as read, output is a buffer the caller keeps (so that many
-    // generations from one image read it once and allocate no image buffer
+    // What generateGame does once the image is read and prepared
+    // (readInput): output is a buffer the caller keeps (so that the games of
+    // a batch read and identify the image once and allocate no image buffer
     // after the first). Writes the output image beside fileName, then the
     // patch when one is asked for, and returns the output image's path; the
     // empty text on failure, with the reason in lastError(). writtenFiles()
     // lists the files written, even when a later one failed. No exception
     // leaves it.
-    std::string generateFromImage(const std::string& fileName, std::span<const std::uint8_t> input,
-                                  std::vector<std::uint8_t>& output, std::int64_t seed, const std::string& flags,
-                                  const GameOptions& options);
-    // The same from an input prepared once (prepareInput), so that the
-    // games of a batch do not each identify the image again.
     std::string generateFromImage(const std::string& fileName, const PreparedImage& input,
                                   std::vector<std::uint8_t>& output, std::int64_t seed, const std::string& flags,
                                   const GameOptions& options);
@@ -76,20 +71,12 @@ public:
     // read. No exception leaves it.
     std::optional<PreparedImage> readInput(const std::string& fileName);
 
-    // The generation on an image in memory: no file is read or written.
-    // Returns the output image, or nothing with the reason in lastError().
-    std::optional<std::vector<std::uint8_t>> randomizeImage(std::vector<std::uint8_t> input, std::int64_t seed,
-                                                            const std::string& flags, const GameOptions& options);
-    std::optional<std::vector<std::uint8_t>> randomizeImage(const PreparedImage& input, std::int64_t seed,
-                                                            const std::string& flags, const GameOptions& options);
-
-    // The same generation into a buffer the caller keeps: output receives a
-    // copy of input and becomes the output image, reusing the memory it
-    // already holds, so that a front end generating many times allocates no
-    // image buffer after the first. Returns false (output then empty, its
-    // memory kept) with the reason in lastError().
-    bool randomizeImageInto(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output, std::int64_t seed,
-                            const std::string& flags, const GameOptions& options);
+    // The generation on an image in memory, prepared once (prepareInput),
+    // into a buffer the caller keeps: output receives a copy of the image
+    // and becomes the output image, reusing the memory it already holds, so
+    // that a front end generating many times allocates no image buffer after
+    // the first. No file is read or written. Returns false (output then
+    // empty, its memory kept) with the reason in lastError().
     bool randomizeImageInto(const PreparedImage& input, std::vector<std::uint8_t>& output, std::int64_t seed,
                             const std::string& flags, const GameOptions& options);
 
@@ -157,8 +144,6 @@ public:
 private:
     void runSteps(std::int64_t seed, const GameOptions& options);
     void startRecord(std::int64_t seed, const std::string& flags, const GameOptions& options);
-    bool generateInPlace(std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
-                         const GameOptions& options);
     // The generation on an image whose header is complete and whose identity
     // is in inputIdentity_.
     // The input check's verdict comes from input when it holds one.

@@ -64,11 +64,6 @@
 #include "core/generation_error.h"
 #include "core/image_file.h"
 #include "core/image_identity.h"
-#include "generator/generation_record.h"
-#include "maps/map_svg.h"
-#include "maps/record_marks.h"
-#include "maps/spoiler_html.h"
-#include "spoiler/spoiler_log.h"
 #include "steps/patches/hash_symbols.h"
 #include "workflow/colour_list.h"
 #include "workflow/flags_code.h"
@@ -79,7 +74,7 @@
 #include "workflow/seed_proposal.h"
 #include "workflow/share_link.h"
 #include "workflow/window_texts.h"
-#include "workflow/generate_workflow.h"
+#include "workflow/door.h"
 
 namespace brimvale::web {
 
@@ -166,110 +161,79 @@ val refusal(const workflow::Refusal& refused) {
 }
 
 // The spoiler's maps: each world's SVG with the lists beside it, for the page
-// to show one world at a time; the whole HTML file to download; and how long
-// drawing the eight took (spoilerMapsMs).
-void setSpoilerMaps(val& r, const GenerationRecord& record, const RomImage& output, const ImageIdentity& input) {
-    const double start = emscripten_get_now();
-    const std::vector<maps::WorldMap> drawn = maps::drawWorldMaps(output, input);
-    const std::vector<maps::MapMarks> marks = maps::marksFromRecord(record, output);
+// to show one world at a time, and how long drawing the eight took.
+void setSpoilerMaps(val& r, const workflow::GenerateOutcome& outcome) {
+    const auto pairs = [](const std::vector<std::pair<std::string, std::string>>& items) {
+        val out = val::array();
+        for (const auto& [first, second] : items) out.call<void>("push", val::array(std::vector{first, second}));
+        return out;
+    };
     val worlds = val::array();
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        const maps::WorldMap& map = drawn[i];
+    for (const workflow::WorldMapView& map : outcome.maps) {
         val world = val::object();
         world.set("world", map.world);
         world.set("screens", map.screens);
-        world.set("whyPlain", map.drawn ? std::string() : map.whyPlain);
-        const std::vector<maps::PlacedLabel> labels = maps::placeLevelLabels(marks[i], map.screens);
-        world.set("svg", maps::renderWorldSvg(map, marks[i], labels));
-        const maps::SideLists side = maps::sideLists(map, marks[i]);
-        const auto pairs = [](const std::vector<std::pair<std::string, std::string>>& items) {
-            val out = val::array();
-            for (const auto& [first, second] : items) out.call<void>("push", val::array(std::vector{first, second}));
-            return out;
-        };
-        world.set("levels", pairs(side.levels));
-        world.set("pipes", pairs(side.pipes));
-        world.set("objects", val::array(side.objects));
-        world.set("notes", val::array(side.notes));
+        world.set("whyPlain", map.whyPlain);
+        world.set("svg", map.svg);
+        world.set("levels", pairs(map.levels));
+        world.set("pipes", pairs(map.pipes));
+        world.set("objects", val::array(map.objects));
+        world.set("notes", val::array(map.notes));
         val legend = val::array();
-        for (const maps::LegendEntry& entry : maps::mapLegend(map, marks[i], labels)) {
+        for (const auto& [symbol, meaning] : map.legend) {
             val line = val::object();
-            line.set("symbol", entry.symbol);
-            line.set("text", entry.text);
+            line.set("symbol", symbol);
+            line.set("text", meaning);
             legend.call<void>("push", line);
         }
         world.set("legend", legend);
         worlds.call<void>("push", world);
     }
-    r.set("spoilerMapsMs", emscripten_get_now() - start);
+    r.set("spoilerMapsMs", outcome.mapsMs);
     r.set("spoilerMaps", worlds);
 }
 
 // How long the eight maps of an image take to draw as the spoiler draws them
 // (their screens and SVG), the image taken as a known cartridge so that a
 // synthetic image with map graphics gives the figure of drawn maps.
-double mapDrawingMs(const val& image) {
-    const RomImage bytes(bytesFrom(image));
-    const double start = emscripten_get_now();
-    const std::vector<maps::WorldMap> drawn = maps::drawWorldMaps(bytes, ImageIdentity{0, "timed image", false});
-    const maps::MapMarks none;
-    std::size_t size = 0;
-    for (const maps::WorldMap& map : drawn) size += maps::renderWorldSvg(map, none).size();
-    const double ms = emscripten_get_now() - start;
-    return size > 0 ? ms : -1.0;
-}
+double mapDrawingMs(const val& image) { return workflow::mapDrawingMs(bytesFrom(image)); }
 
-// The generate command on an image in memory.
-val runGeneration(const val& image, const std::string& fileName, const std::string& seedText, const FlagsCode& code,
-                  int colour, bool writeSpoiler) {
-    const std::string& flags = code.flagsText();
-    // The checks before the image is read come first: the bytes are not
-    // copied for a request that is refused.
-    if (auto refused = workflow::checkPathAndFlags(fileName, flags)) {
-        return refusal(*refused);
-    }
-    if (const auto seed = workflow::readSeed(seedText); std::holds_alternative<workflow::Refusal>(seed)) {
-        return refusal(std::get<workflow::Refusal>(seed));
-    }
-    const workflow::BytesOutcome outcome = workflow::generateFromBytes(
-        {fileName, bytesFrom(image), seedText, flags, code.options(colour), true, writeSpoiler});
-    if (outcome.refusal) {
+// The page's view of the door's outcome.
+val resultOf(const workflow::GenerateOutcome& outcome) {
+    if (!outcome.ok) {
         return refusal(*outcome.refusal);
     }
-    val r = result(true, messages::success(outcome.outputName));
+    val r = result(true, outcome.headline);
     r.set("pathAccepted", true);
-    r.set("outputName", outcome.outputName);
+    r.set("outputName", outcome.outputPath);
     r.set("seed", std::to_string(outcome.seed));
-    r.set("flags", flags);
+    r.set("flags", outcome.flags);
     r.set("bytes", bytesOf(outcome.output));
-    r.set("hashSymbols", hashSymbolsOf(outcome.hashPictures, outcome.seed, flags));
+    r.set("hashSymbols", hashSymbolsOf(outcome.hashPictures, outcome.seed, outcome.flags));
     r.set("notes", notesOn(outcome.identity));
     r.set("patch", bytesOf(outcome.patch));
     r.set("patchName", outcome.patchName);
-    r.set("noOptionNote", noOptionNote(code));
+    r.set("noOptionNote", outcome.noOptionNote);
     for (const workflow::SpoilerText& file : outcome.spoiler) {
         r.set(std::string(file.key), file.text);
     }
-    if (writeSpoiler) {
-        setSpoilerMaps(r, outcome.record, RomImage(outcome.output), outcome.identity);
+    if (!outcome.spoiler.empty()) {
+        setSpoilerMaps(r, outcome);
     }
     return r;
 }
 
-// A file that the page could not read (or will not: see largeFileReason) is
-// refused as the generation refuses an unreadable file, after the same
-// checks of the name and the seed.
-val refuseFile(const std::string& fileName, const std::string& flagsText, const std::string& seedText,
-               const std::string& reason) {
-    if (auto refused = workflow::checkPathAndFlags(fileName, flagsText)) {
-        return refusal(*refused);
-    }
-    if (const auto seed = workflow::readSeed(seedText); std::holds_alternative<workflow::Refusal>(seed)) {
-        return refusal(std::get<workflow::Refusal>(seed));
-    }
-    val r = result(false, messages::kUnexpectedError, reason);
-    r.set("pathAccepted", true);
-    return r;
+// A generation of an image the page read (or could not read: unreadable
+// says why).
+workflow::GenerateRequest requestOf(const val& image, const std::string& fileName, const std::string& seedText,
+                                    const std::string& flagsText, std::string unreadable = {}) {
+    workflow::GenerateRequest request;
+    request.image = workflow::ImageBytes{fileName, image.isNull() ? std::vector<std::uint8_t>() : bytesFrom(image),
+                                         std::move(unreadable)};
+    request.seedText = seedText;
+    request.flagsText = flagsText;
+    request.patch = true;
+    return request;
 }
 
 // The check boxes by the names the window gives them; the music switch is
@@ -314,10 +278,13 @@ public:
     }
 
     val generate(const val& image, const std::string& fileName, const std::string& seedText, int colour) const {
-        return runGeneration(image, fileName, seedText, code_, colour, spoiler_);
+        workflow::GenerateRequest request = requestOf(image, fileName, seedText, code_.flagsText());
+        request.options = code_.options(colour);
+        request.spoiler = spoiler_;
+        return resultOf(workflow::generate(request));
     }
     val refuseFile(const std::string& fileName, const std::string& seedText, const std::string& reason) const {
-        return web::refuseFile(fileName, code_.flagsText(), seedText, reason);
+        return resultOf(workflow::generate(requestOf(val::null(), fileName, seedText, code_.flagsText(), reason)));
     }
 
 private:
@@ -327,13 +294,11 @@ private:
 
 val generate(const val& image, const std::string& fileName, const std::string& seedText, const std::string& flagsText,
              bool music, int colour) {
-    FlagsBox box;
-    box.setTicked(std::string(window::kMusicBox), music);
-    box.setTicked(std::string(window::kSpoilerBox), true);
-    box.setFocused(true);
-    box.setFlagsText(flagsText);
-    box.setFocused(false);
-    return box.generate(image, fileName, seedText, colour);
+    workflow::GenerateRequest request = requestOf(image, fileName, seedText, flagsText);
+    request.music = music;
+    request.colour = colour;
+    request.spoiler = true;
+    return resultOf(workflow::generate(request));
 }
 
 // Why a file of this size is refused before the page reads it; empty when
@@ -392,7 +357,9 @@ val readShareQueryOf(const std::string& query) {
 // seed, flags, music and colour (null when the metadata does not name them) and
 // hashSymbols (names only).
 val applyPatch(const val& image, const std::string& imageName, const val& patch, const std::string& patchName) {
-    const ReceivedPatch received = applyReceivedPatch(bytesFrom(image), imageName, bytesFrom(patch), patchName);
+    const workflow::ApplyPatchOutcome applied = workflow::applyPatch(
+        {workflow::ImageBytes{imageName, bytesFrom(image), {}}, workflow::PatchBytes{patchName, bytesFrom(patch)}});
+    const ReceivedPatch& received = applied.received;
     constexpr std::array<const char*, 4> kVerdicts{"refused", "unchecked", "verified", "differs"};
     val r = val::object();
     r.set("ok", received.verdict != ReceivedPatch::Verdict::refused);

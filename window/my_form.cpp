@@ -35,7 +35,7 @@
 #include "workflow/seed_proposal.h"
 #include "workflow/settings_file.h"
 #include "workflow/window_texts.h"
-#include "workflow/generate_workflow.h"
+#include "workflow/door.h"
 
 namespace brimvale {
 
@@ -409,76 +409,59 @@ void MyForm::button2_Click() { proposeNewSeed(); }
 void MyForm::button3_Click() {
     const QString caption = qs(messages::kCaption);
     const std::string path = QFile::encodeName(fileName->text()).toStdString();
-    const std::string flags = toText(flagNumber->text());
-    if (const auto refused = workflow::checkPathAndFlags(path, flags)) {
-        tell(caption, refused->message, refused->reason);
-        return;
-    }
-
-    if (services_.configFolder) {
-        const Settings settings{toText(fileName->text()), flags, changeMusic->isChecked(), writeSpoiler->isChecked()};
-        if (const auto problem = saveSettingsFile(*services_.configFolder / kSettingsFileName, settings)) {
-            tell(qs(messages::kSettingsCaption), messages::kSettingsWriteError, *problem);
-            return;
-        }
-    }
-
-    const auto parsed = workflow::readSeed(toText(seed->text()));
-    if (const auto* refused = std::get_if<workflow::Refusal>(&parsed)) {
-        tell(caption, refused->message, refused->reason);
-        return;
-    }
-    const std::int64_t gameSeed = std::get<std::int64_t>(parsed);
-
     // The entry shown in the colour list; a typed text that names no entry
     // chooses none (-1).
     const std::int32_t tunicColor = startTunic->findText(startTunic->currentText(), Qt::MatchFixedString);
-    const GameOptions o = flags_.options(tunicColor);
+    workflow::GenerateRequest request{workflow::ImagePath{path}, toText(seed->text()), toText(flagNumber->text())};
+    request.options = flags_.options(tunicColor);
+    request.music = changeMusic->isChecked();
+    request.colour = tunicColor;
+    request.spoiler = writeSpoiler->isChecked();
+    request.pageAddress = services_.pageAddress.toStdString();
+    // Once the path and flags are accepted, the settings are kept.
+    request.progress.accepted = [this, &request] {
+        if (!services_.configFolder) {
+            return true;
+        }
+        const Settings settings{toText(fileName->text()), request.flagsText, request.music, request.spoiler};
+        if (const auto problem = saveSettingsFile(*services_.configFolder / kSettingsFileName, settings)) {
+            tell(qs(messages::kSettingsCaption), messages::kSettingsWriteError, *problem);
+            return false;
+        }
+        return true;
+    };
     if (!services_.generateGame) {
         tell(caption, messages::kUnexpectedError);
         return;
     }
-    GenerationResult result;
+    workflow::GenerateOutcome outcome;
     {
         // The wait cursor goes whatever way the generation ends.
         const WaitCursor waiting;
         try {
-            result = services_.generateGame(path, gameSeed, flags, o);
+            outcome = services_.generateGame(request);
         } catch (const std::exception& e) {
-            result = GenerationResult{{}, e.what(), ErrorKind::internal, {}, {}};
+            outcome.refusal = workflow::generationFailure(ErrorKind::internal, e.what());
         } catch (...) {
-            result = GenerationResult{{}, {}, ErrorKind::internal, {}, {}};
+            outcome.refusal = workflow::generationFailure(ErrorKind::internal, {});
         }
     }
-    if (result.outputPath.empty()) {
-        const workflow::Refusal failed = workflow::generationFailure(result.kind, result.error);
-        tell(caption, failed.message, failed.reason);
+    if (outcome.message.empty()) {
+        if (outcome.refusal) {
+            tell(caption, outcome.refusal->message, outcome.refusal->reason);
+        }
         return;
     }
-    // The spoiler log is written before the player is told, so that the one
-    // message says whether it was.
-    const auto spoilerProblem = writeSpoilerIfTicked(path, result);
     if (services_.messages) {
-        // The success text stays the message's first line; what the player
-        // compares before a race and what the image was come below it.
-        std::string text =
-            messages::success(QFile::decodeName(QByteArray::fromStdString(result.outputPath)).toStdString());
-        text += "\n\nHash: " + patches::hashSymbolLine(gameSeed, flags);
-        for (const std::string& note : result.imageNotes) {
-            text += "\n\n" + note;
-        }
-        text += shareLinkText(gameSeed, flags, tunicColor);
-        if (spoilerProblem) {
-            text += "\n\n" + std::string(messages::kSpoilerWriteError);
-        }
-        Message shown{caption, qs(text), spoilerProblem ? QString::fromStdString(*spoilerProblem) : QString(), {}, {}};
-        if (result.hashPictures) {
-            shown.picture = hashPictureRow(*result.hashPictures);
+        Message shown{caption, QFile::decodeName(QByteArray::fromStdString(outcome.message)),
+                      QString::fromStdString(outcome.detail), {}, {}};
+        if (outcome.hashPictures) {
+            shown.picture = hashPictureRow(*outcome.hashPictures);
         }
         services_.messages->show(this, shown);
     }
-    if (!spoilerProblem && writeSpoiler->isChecked()) {
-        offerSpoilerMaps(result.outputPath);
+    if (outcome.ok && request.spoiler) {
+        offerSpoilerMaps(outcome.outputPath);
     }
 }
 
@@ -495,25 +478,6 @@ void MyForm::offerSpoilerMaps(const std::string& outputPath) {
         return;
     }
     services_.messages->show(this, Message{caption, qs(messages::kSpoilerMapsNotOpened) + "\n\n" + file, {}, {}, {}});
-}
-
-// The spoiler log beside the output when its box is ticked. Returns the
-// reason it could not be written.
-std::optional<std::string> MyForm::writeSpoilerIfTicked(const std::string& path, const GenerationResult& result) {
-    if (!writeSpoiler->isChecked()) {
-        return std::nullopt;
-    }
-    if (!result.record) {
-        return std::string("The generation kept no record of its decisions.");
-    }
-    // Each file is written whole or not at all; the detail says which of
-    // them are on disk when one fails.
-    const workflow::SpoilerFiles files = workflow::writeSpoilerFiles(
-        path, result.outputPath, *result.record, result.output, [](const std::string&) { return true; });
-    if (files.problem) {
-        return workflow::spoilerFailureDetail(files);
-    }
-    return std::nullopt;
 }
 
 void MyForm::tourneyButton_Click() {

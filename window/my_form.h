@@ -59,7 +59,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::optional<std::string> writeSpoilerIfTicked(const std::string& path, const GenerationResult& result);
     void offerSpoilerMaps(const std::string& outputPath);
 
     void createControls();
@@ -75,9 +74,6 @@ private:
     void loadSettings();
     void registerForUpdates();
     void tell(const QString& caption, std::string_view text, const std::string& detail = {});
-    // The success message's paragraph with the link to the game's settings
-    // on the page; empty when the page's address is unknown.
-    std::string shareLinkText(std::int64_t seed, const std::string& flags, std::int32_t colour) const;
 
     WindowServices services_;
     FlagsCode flags_;

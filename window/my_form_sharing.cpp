@@ -20,19 +20,6 @@ QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static
 
 }  // namespace
 
-std::string MyForm::shareLinkText(std::int64_t seed, const std::string& flags, std::int32_t colour) const {
-    // A colour typed into the list that names no entry has no link value.
-    if (services_.pageAddress.isEmpty() || colour < 0) {
-        return {};
-    }
-    // No link of flags the page would read as another game: the reason instead.
-    const SharedSettings shared{std::to_string(seed), flags, changeMusic->isChecked(), static_cast<int>(colour)};
-    const std::string problem = shareLinkProblem(shared);
-    return "\n\n" + (problem.empty()
-                         ? std::string(kShareLinkLabel) + shareLink(services_.pageAddress.toStdString(), shared)
-                         : problem);
-}
-
 // The patch is applied to the ROM the box names, as the command line's
 // --apply-patch does, and the player is told what the page tells; a refusal
 // shows as an error.

@@ -15,12 +15,11 @@
 #include <variant>
 
 #include "core/image_file.h"
-#include "generator/brimvale_generator.h"
 #include "workflow/config_folder.h"
 #include "window/update_check.h"
 #include "workflow/share_link.h"
 #include "workflow/window_texts.h"
-#include "workflow/generate_workflow.h"
+#include "workflow/door.h"
 
 namespace brimvale {
 
@@ -88,59 +87,19 @@ std::optional<QString> OpenFileDialog::chooseFile(QWidget* parent) {
 
 GenerateGame realGenerateGame(std::filesystem::path debugLogPath, std::shared_ptr<Diagnostics> diagnostics,
                               std::vector<KnownImage> knownImages) {
-    return [debugLogPath, diagnostics, knownImages](const std::string& fileName, std::int64_t seed,
-                                                    const std::string& flags, const GameOptions& options) {
-        // The level shuffle writes into a temporary beside the log; the log
-        // is put in place whole only when the generation succeeds, so that a
-        // failed one leaves the last good log as it was.
-        std::optional<TemporaryFile> logScratch;
-        if (!debugLogPath.empty()) {
-            std::error_code ec;
-            std::filesystem::create_directories(debugLogPath.parent_path(), ec);
-            logScratch.emplace(debugLogPath.string());
-        }
+    return [debugLogPath, diagnostics, knownImages](const workflow::GenerateRequest& asked) {
         // The image and spoiler files go beside the input: leftovers of a
         // run that was killed there are removed first.
-        const std::filesystem::path input(fileName);
-        removeStaleTemporaries(input.has_parent_path() ? input.parent_path() : std::filesystem::path("."));
-        BrimvaleGenerator generator;
-        if (logScratch && !logScratch->problem()) {
-            generator.setDebugLogPath(logScratch->path());
+        if (const auto* file = std::get_if<workflow::ImagePath>(&asked.image)) {
+            const std::filesystem::path input(file->path);
+            removeStaleTemporaries(input.has_parent_path() ? input.parent_path() : std::filesystem::path("."));
         }
-        generator.setDiagnostics(diagnostics.get());
-        generator.setKnownImages(knownImages);
-        // Gathered every time: the window decides after the generation
-        // whether its spoiler box wants it, and gathering changes no byte.
-        auto record = std::make_shared<GenerationRecord>();
-        generator.setRecord(record.get());
-        GenerationResult result;
-        const auto read = workflow::readImage(generator, fileName);
-        if (const auto* refused = std::get_if<workflow::Refusal>(&read)) {
-            result.error = refused->cause;
-            result.kind = refused->kind;
-            return result;
-        }
-        const auto game =
-            workflow::writeGame(generator, {fileName, std::get<PreparedImage>(read), seed, flags, options},
-                                result.output, [](const std::string&) { return true; });
-        result.outputPath = game.failure ? std::string() : game.image;
-        if (result.outputPath.empty()) {
-            result.error = generator.lastError();
-            result.kind = generator.lastErrorKind();
-        } else {
-            if (logScratch && !logScratch->problem()) {
-                // The log is the developer's, not the player's: a log that
-                // cannot be written leaves the older one and says nothing.
-                if (const auto log = readTextFile(logScratch->path())) {
-                    writeFileAtomically(debugLogPath.string(),
-                                        {reinterpret_cast<const std::uint8_t*>(log->data()), log->size()});
-                }
-            }
-            result.imageNotes = imageNoteLines(generator.inputIdentity());
-            result.hashPictures = generator.hashPictures();
-            result.record = std::move(record);
-        }
-        return result;
+        workflow::GenerateRequest request = asked;
+        request.debugLog = debugLogPath.string();
+        request.quietLog = true;
+        request.diagnostics = diagnostics.get();
+        request.knownImages = knownImages;
+        return workflow::generate(request);
     };
 }
 

@@ -19,6 +19,7 @@
 #include "core/image_identity.h"
 #include "generator/generation_record.h"
 #include "steps/patches/hash_symbols.h"
+#include "workflow/door.h"
 
 class QWidget;
 
@@ -64,27 +65,9 @@ public:
     virtual std::optional<QString> chooseFile(QWidget* parent) = 0;
 };
 
-// What one generation returned: the output path (empty on failure), the
-// generator's reason for a failure and its kind; on success, the lines the
-// player is told about the input image and, for the known cartridge only,
-// the six hash symbols as its own tiles draw them.
-struct GenerationResult {
-    std::string outputPath;
-    std::string error;
-    ErrorKind kind = ErrorKind::internal;
-    std::vector<std::string> imageNotes;
-    std::optional<std::array<patches::SymbolPicture, 6>> hashPictures;
-    // What the generation decided, for the spoiler log; nothing when the
-    // generation gathered none.
-    std::shared_ptr<const GenerationRecord> record = nullptr;
-    // The output image, for the spoiler files drawn from it.
-    std::vector<std::uint8_t> output = {};
-};
-
-// One press of "Generate": a fresh generator, given the input path, the seed,
-// the flags text and the options, and destroyed afterwards.
-using GenerateGame = std::function<GenerationResult(const std::string& fileName, std::int64_t seed,
-                                                    const std::string& flags, const GameOptions& options)>;
+// One press of "Generate": the request the window gathered, through the
+// door every front end takes, with a fresh generator each time.
+using GenerateGame = std::function<workflow::GenerateOutcome(const workflow::GenerateRequest& request)>;
 
 // The values the update check registers with.
 struct UpdateDetails {
@@ -119,9 +102,9 @@ struct WindowServices {
 // system clock and the configured update feed and feedback form.
 WindowServices programServices();
 
-// The generation the program runs: a BrimvaleGenerator writing its debug log
-// to debugLogPath (none when empty) and its diagnostic lines to diagnostics
-// (none when null), knowing the dumps of knownImages.
+// The generation the program runs: the door, writing the developer's debug
+// log to debugLogPath (none when empty) and the diagnostic lines to
+// diagnostics (none when null), knowing the dumps of knownImages.
 GenerateGame realGenerateGame(std::filesystem::path debugLogPath, std::shared_ptr<Diagnostics> diagnostics = nullptr,
                               std::vector<KnownImage> knownImages = {kKnownImages.begin(), kKnownImages.end()});
 

@@ -42,18 +42,10 @@ std::int64_t decodeFlagsValue(const std::string& text) {
 
 namespace {
 
-// The code value of the switches a decoded value ticks from the all-clear
-// state: its bits taken lowest first, halving toward zero, bit 15 and those
-// above the table skipped. From all clear the enabling rules only enable, so
-// every bit set stays ticked.
-std::uint64_t codedValueOf(std::int64_t v) {
-    std::uint64_t value = 0;
-    for (std::size_t bit = 0; bit < kSwitchOfBit.size(); ++bit) {
-        if (kSwitchOfBit[bit] && (v & 1) != 0) value |= std::uint64_t{1} << bit;
-        v /= 2;
-    }
-    return value;
-}
+// The code value of the switches a text ticks from the all-clear state.
+// From all clear the enabling rules only enable, so every switch read stays
+// ticked.
+std::uint64_t codedValueOf(std::string_view text) { return flagsValueOf(switchesReadFrom(text)); }
 
 // The text with only what can be part of a code: printable ASCII other than
 // the blank, upper-cased, and no leading zero.
@@ -87,13 +79,31 @@ std::pair<std::size_t, std::uint32_t> utf8At(std::string_view text, std::size_t 
 
 }  // namespace
 
+SwitchSet switchesReadFrom(std::string_view text) {
+    std::int64_t v = decodeFlagsValue(std::string(text));
+    SwitchSet on;
+    for (const auto& of : kSwitchOfBit) {
+        if (of && (v & 1) != 0) on = on | SwitchSet(*of);
+        v /= 2;
+    }
+    return on;
+}
+
+TypedFlags typedFlags(std::string_view text, bool music, std::int32_t tunicColor) {
+    SwitchSet on = switchesReadFrom(text);
+    TypedFlags typed{on.bits == 0 ? std::string(text) : encodeFlags(flagsValueOf(on)), {}};
+    if (music) on = on | SwitchSet(kSwitchOutsideCode);
+    typed.options = optionsWith(on, tunicColor);
+    return typed;
+}
+
 FlagsReading readFlagsText(std::string_view text) {
     FlagsReading reading;
-    reading.code = encodeFlags(codedValueOf(decodeFlagsValue(std::string(text))));
+    reading.code = encodeFlags(codedValueOf(text));
     reading.canonical = text == reading.code;
     const std::string cleaned = cleanedCode(text);
     const bool isCode = !cleaned.empty() && cleaned.find_first_not_of(kFlagDigits) == std::string::npos &&
-                        encodeFlags(codedValueOf(decodeFlagsValue(cleaned))) == cleaned;
+                        encodeFlags(codedValueOf(cleaned)) == cleaned;
     reading.intended = isCode ? cleaned : reading.code;
     return reading;
 }
@@ -156,14 +166,13 @@ void FlagsCode::decodeFlagsText() {
     if (focused_) {
         return;  // nothing is decoded while the player edits the box
     }
-    // Lowest bit first; a bit without a switch is skipped, and each switch
-    // that changes runs its handler before the next is set.
-    std::int64_t v = decodeFlagsValue(flagsText_);
+    // Lowest bit first; each switch that changes runs its handler before
+    // the next is set.
+    const SwitchSet read = switchesReadFrom(flagsText_);
     for (const auto& of : kSwitchOfBit) {
         if (of) {
-            change(*of, (v & 1) != 0);
+            change(*of, read.contains(*of));
         }
-        v /= 2;
     }
 }
 

@@ -84,6 +84,20 @@ struct FlagsReading {
 };
 FlagsReading readFlagsText(std::string_view text);
 
+// The switches a flags text ticks when it is read: the bits of its value,
+// lowest first, halving toward zero, a bit without a switch skipped.
+SwitchSet switchesReadFrom(std::string_view text);
+
+// What a freshly started flags box makes of a typed text once it is left:
+// the text it then shows (the code read, or the text itself when it ticks no
+// switch) and the options of its switches with music and colour. Every front
+// end, link, preset and received patch reads a flags text through this.
+struct TypedFlags {
+    std::string shown;
+    GameOptions options;
+};
+TypedFlags typedFlags(std::string_view text, bool music = false, std::int32_t tunicColor = 0);
+
 // A flags text as a note can show it: each character that is not printable
 // ASCII written as its code point (<U+200B>), a byte that is no UTF-8 as
 // <0xE2>, so that nothing in it is invisible.

@@ -5,10 +5,12 @@
 
 namespace brimvale {
 
-std::string noOptionNote(const FlagsCode& code) {
+std::string noOptionNote(const FlagsCode& code) { return noOptionNote(code.options(0)); }
+
+std::string noOptionNote(const GameOptions& options) {
     // The switches of the code itself: the music switch is not one of them.
     const bool any = std::any_of(kOptionSwitches.begin(), kOptionSwitches.end(),
-                                 [&](const OptionSwitch& s) { return s.bit != kNoBit && code.ticked(s.id); });
+                                 [&](const OptionSwitch& s) { return s.bit != kNoBit && options.*(s.member); });
     return any ? std::string() : "No option is ticked, so the game will be nearly unchanged: try Tournament.";
 }
 

@@ -11,6 +11,7 @@ namespace brimvale {
 
 // No switch ticked: a generation changes next to nothing.
 std::string noOptionNote(const FlagsCode& code);
+std::string noOptionNote(const GameOptions& options);
 
 // A typed flags text that is not exactly the code the flags box shows after
 // decoding it (shown: the box's text then): says, with the text made

@@ -47,13 +47,6 @@ std::optional<Refusal> checkFlags(const std::string& flags) {
     return std::nullopt;
 }
 
-std::optional<Refusal> checkPathAndFlags(const std::string& path, const std::string& flags) {
-    if (auto refused = checkPath(path)) {
-        return refused;
-    }
-    return checkFlags(flags);
-}
-
 std::variant<std::int64_t, Refusal> readSeed(const std::string& seedText) {
     const ParsedSeed parsed = parseSeed(seedText);
     if (parsed.value) {
@@ -68,47 +61,6 @@ std::variant<std::int64_t, Refusal> readSeed(const std::string& seedText) {
 
 Refusal generationFailure(ErrorKind kind, const std::string& reason) {
     return Refusal{std::string(messages::kUnexpectedError), messages::failureDetail(kind, reason), kind, true, reason};
-}
-
-BytesOutcome generateFromBytes(const BytesRequest& request) {
-    BytesOutcome outcome;
-    if (auto refused = checkPathAndFlags(request.fileName, request.flags)) {
-        outcome.refusal = std::move(refused);
-        return outcome;
-    }
-    auto seed = readSeed(request.seedText);
-    if (auto* refused = std::get_if<Refusal>(&seed)) {
-        outcome.refusal = std::move(*refused);
-        return outcome;
-    }
-    outcome.seed = std::get<std::int64_t>(seed);
-    BrimvaleGenerator generator;
-    // Every generation gathers its record as the steps run, at no cost worth
-    // a slower path; the spoiler is made from it only when it is wanted.
-    generator.setRecord(&outcome.record);
-    if (!generator.randomizeImageInto(request.image, outcome.output, outcome.seed, request.flags, request.options)) {
-        // The page's reason is the generator's own, as it always was.
-        outcome.refusal = Refusal{std::string(messages::kUnexpectedError), generator.lastError(),
-                                  generator.lastErrorKind(), true, generator.lastError()};
-        return outcome;
-    }
-    outcome.outputName = outputPathFor(request.fileName, outcome.seed, request.flags);
-    outcome.identity = generator.inputIdentity();
-    outcome.hashPictures = generator.hashPictures();
-    if (request.makePatch) {
-        // The patch turns the player's file, as it was chosen, into the
-        // output: the same bytes as the command line's.
-        outcome.patch = makeGenerationPatch(request.image, outcome.output, outcome.identity, outcome.seed,
-                                            request.flags, request.options);
-        outcome.patchName = patchPathFor(outcome.outputName);
-    }
-    if (request.renderSpoiler) {
-        for (const SpoilerFile& file : kSpoilerFiles) {
-            outcome.spoiler.push_back({file.key, companionPathFor(outcome.outputName, file.ending),
-                                       file.render(outcome.record, outcome.output)});
-        }
-    }
-    return outcome;
 }
 
 std::variant<PreparedImage, Refusal> readImage(BrimvaleGenerator& generator, const std::string& path) {
@@ -139,17 +91,6 @@ SpoilerFiles writeSpoilerFiles(const std::string& inputPath, const std::string& 
         }
     }
     return files;
-}
-
-std::string spoilerFailureDetail(const SpoilerFiles& files) {
-    std::string detail = files.problem.value_or(std::string()) + "\n";
-    for (const std::string& path : files.written) {
-        detail += std::string(messages::kKeptFile) + path + "\n";
-    }
-    for (const std::string& path : files.notWritten) {
-        detail += std::string(messages::kNotWrittenFile) + path + "\n";
-    }
-    return detail;
 }
 
 WrittenGame writeGame(BrimvaleGenerator& generator, const FileGame& game, std::vector<std::uint8_t>& output,

@@ -1,18 +1,11 @@
 #pragma once
 
-// The generate workflow every front end runs: a request (the image as a path
-// or as bytes, the seed text, the flags text as the front end's flags box
-// shows it with the options its switches, music and colour give, and what
-// to write) goes in; an outcome (the output and the files written, the
-// identity and hash pictures of the image, the record, or the refusal with
-// its message, reason and kind) comes out. The command line, the window and
-// the page only gather a request and show its outcome:
+// The pieces the door (workflow/door.h) is made of; front ends go through
+// the door, not through these:
 //
-//   checkPathAndFlags(path, flags)   the checks before anything else, in the
-//                                    order every front end takes them
+//   checkPath(path), checkFlags(flags)
+//                                    the checks before anything else
 //   readSeed(seedText)               the seed, or its refusal
-//   generateFromBytes(request)       a game in memory (the page): output,
-//                                    patch and spoiler texts, nothing written
 //   readImage(generator, path)       an image file read and identified once
 //   writeGame(generator, game, ...)  one game of that image written beside
 //                                    it: image, patch, spoiler files, each
@@ -79,11 +72,10 @@ struct Refusal {
     std::string cause;  // a failed generation's own reason, before reason dresses it
 };
 
-// The check of the path (a name ending in ".nes"), of the flags text that
-// goes into the output's name, and of both in that order.
+// The check of the path (a name ending in ".nes") and of the flags text that
+// goes into the output's name.
 std::optional<Refusal> checkPath(const std::string& path);
 std::optional<Refusal> checkFlags(const std::string& flags);
-std::optional<Refusal> checkPathAndFlags(const std::string& path, const std::string& flags);
 
 // The seed of seedText, or its refusal (the path was accepted by then).
 std::variant<std::int64_t, Refusal> readSeed(const std::string& seedText);
@@ -91,37 +83,13 @@ std::variant<std::int64_t, Refusal> readSeed(const std::string& seedText);
 // A refusal of a failed generation: the generator's reason under the message.
 Refusal generationFailure(ErrorKind kind, const std::string& reason);
 
-// A game made in memory from the image's bytes.
-struct BytesRequest {
-    std::string fileName;  // the player's file name: the output is named after it
-    std::vector<std::uint8_t> image;
-    std::string seedText;
-    std::string flags;  // the flags text the front end shows (the name and hash use it)
-    GameOptions options;
-    bool makePatch = true;
-    bool renderSpoiler = false;
-};
-
+// A spoiler file made in memory: its key among the page's results, its
+// name beside the output, its text.
 struct SpoilerText {
     std::string_view key;
     std::string path;
     std::string text;
 };
-
-struct BytesOutcome {
-    std::optional<Refusal> refusal;  // set: nothing below it is
-    std::int64_t seed = 0;
-    std::string outputName;
-    std::vector<std::uint8_t> output;
-    std::vector<std::uint8_t> patch;
-    std::string patchName;
-    std::vector<SpoilerText> spoiler;  // empty unless asked for
-    ImageIdentity identity;
-    std::optional<std::array<patches::SymbolPicture, 6>> hashPictures;
-    GenerationRecord record;  // what the generation decided
-};
-
-BytesOutcome generateFromBytes(const BytesRequest& request);
 
 // The image file read for generations by generator (with its diagnostic
 // lines): prepared once (its identity taken) for any number of games, or the
@@ -141,10 +109,6 @@ struct SpoilerFiles {
 SpoilerFiles writeSpoilerFiles(const std::string& inputPath, const std::string& outputPath,
                                const GenerationRecord& record, std::span<const std::uint8_t> output,
                                const std::function<bool(const std::string&)>& written);
-
-// The detail under kSpoilerWriteError: the reason, then a "Kept:" or "Not
-// written:" line for each spoiler file.
-std::string spoilerFailureDetail(const SpoilerFiles& files);
 
 // One game of an image read and prepared once, written beside it.
 struct FileGame {

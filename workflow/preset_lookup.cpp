@@ -63,13 +63,10 @@ PresetFlags presetFlags(std::string_view presetName, const std::optional<std::st
     }
     const std::string code(kPresetCodes[*preset].view());
     if (typedFlags) {
-        FlagsCode typed;
-        typed.setFlagsBoxFocused(true);
-        typed.setFlagsText(*typedFlags);
-        typed.setFlagsBoxFocused(false);
-        if (typed.flagsText() != code) {
+        const std::string shown = brimvale::typedFlags(*typedFlags).shown;
+        if (shown != code) {
             return {std::nullopt, "The preset \"" + std::string(kPresets[*preset].name) + "\" is the flags code " +
-                                      code + ", but the flags " + *typedFlags + " are read as " + typed.flagsText() +
+                                      code + ", but the flags " + *typedFlags + " are read as " + shown +
                                       ": give one of the two, or both naming the same code."};
         }
     }

@@ -25,15 +25,6 @@ std::string seedAndFlags(const BpsPatchSettings& settings) {
     return "seed " + std::to_string(*settings.seed) + " with flags " + *settings.flags;
 }
 
-// The code the flags box shows once it has read a typed text.
-std::string boxCodeOf(std::string_view flags) {
-    FlagsCode code;
-    code.setFlagsBoxFocused(true);
-    code.setFlagsText(std::string(flags));
-    code.setFlagsBoxFocused(false);
-    return code.flagsText();
-}
-
 // Why the metadata does not name a game this version can make again from
 // its settings, or nothing when it does.
 std::optional<std::string> whyNotRepeatable(const BpsPatchSettings& s) {
@@ -51,7 +42,7 @@ std::optional<std::string> whyNotRepeatable(const BpsPatchSettings& s) {
     }
     if (!isCanonicalFlagsText(*s.flags)) {
         return "the patch's flags " + shownText(*s.flags) +
-               " are not a flags code as this version writes it (read as " + boxCodeOf(*s.flags) + ")";
+               " are not a flags code as this version writes it (read as " + typedFlags(*s.flags).shown + ")";
     }
     if (!s.music || !s.colour || *s.colour < 0 || *s.colour >= static_cast<int>(kColourNames.size())) {
         return std::string("the patch does not name the music switch and a colour of this version");
@@ -180,14 +171,13 @@ ReceivedPatch applyReceivedPatch(std::span<const std::uint8_t> image, const std:
         notVerified(received, patchName, *why);
         return received;
     }
-    FlagsCode code;
-    code.setMusic(*settings.music);
-    code.setFlagsText(*settings.flags);
     BrimvaleGenerator generator;
-    const auto again = generator.randomizeImage(std::vector<std::uint8_t>(image.begin(), image.end()), *settings.seed,
-                                                *settings.flags, code.options(*settings.colour));
+    std::vector<std::uint8_t> again;
+    const bool made =
+        generator.randomizeImageInto(generator.prepareInput({image.begin(), image.end()}), again, *settings.seed,
+                                     *settings.flags, typedFlags(*settings.flags, *settings.music, *settings.colour).options);
     const auto shown = hashSymbolsShownBy(received.bytes);
-    if (!again || *again != received.bytes || !shown) {
+    if (!made || again != received.bytes || !shown) {
         received.verdict = ReceivedPatch::Verdict::differs;
         notVerified(received, patchName,
                     "the patch is not an unmodified output of this version (" BRIMVALE_VERSION "): " +

@@ -57,7 +57,11 @@ std::variant<std::int64_t, Refusal> readSurveyCount(const std::string& countText
 
 SurveyOutcome survey(const SurveyRequest& request) {
     SurveyOutcome outcome;
-    if (auto refused = checkPathAndFlags(request.imagePath, request.flags)) {
+    if (auto refused = checkPath(request.imagePath)) {
+        outcome.refusal = std::move(refused);
+        return outcome;
+    }
+    if (auto refused = checkFlags(request.flags)) {
         outcome.refusal = std::move(refused);
         return outcome;
     }

@@ -18,6 +18,7 @@
 #include "support/run_process.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
+#include "support/in_memory.h"
 #include "workflow/flags_code.h"
 
 namespace brimvale {
@@ -44,7 +45,7 @@ TEST(SeparateProcesses, TwoRunsWriteIdenticalFiles) {
     code.setMusic(true);
     code.setFlagsText("JYHGV");
     BrimvaleGenerator generator;
-    const auto inProcess = generator.randomizeImage(image, 987654321, "JYHGV", code.options(10));
+    const auto inProcess = test_support::randomize(generator, image, 987654321, "JYHGV", code.options(10));
     ASSERT_TRUE(inProcess) << generator.lastError();
     EXPECT_EQ(*inProcess, outputs[0]);
 }

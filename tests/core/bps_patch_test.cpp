@@ -12,6 +12,7 @@
 #include "support/bps_apply.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
+#include "support/in_memory.h"
 #include "workflow/flags_code.h"
 
 #ifdef BRIMVALE_HAVE_ZLIB
@@ -72,7 +73,7 @@ TEST(BpsPatch, GenerationPatchNamesTheFilesOwnChecksum) {
     for (const Bytes& input : {image, headerless}) {
         BrimvaleGenerator generator;
         generator.setKnownImages({{crc32(headerless), "synthetic"}});
-        const auto output = generator.randomizeImage(input, 42, "JYHGV", allOptionsOn(3));
+        const auto output = test_support::randomize(generator, input, 42, "JYHGV", allOptionsOn(3));
         ASSERT_TRUE(output) << generator.lastError();
         const Bytes patch =
             makeGenerationPatch(input, *output, generator.inputIdentity(), 42, "JYHGV", allOptionsOn(3));
@@ -180,7 +181,7 @@ TEST(BpsPatch, GenerationPatchIsSmallRoundTripsAndFitsOnlyItsSource) {
     code.setFlagsBoxFocused(false);
     const Bytes input = test_support::buildSyntheticImage(2);
     BrimvaleGenerator generator;
-    const auto output = generator.randomizeImage(input, 42, code.flagsText(), code.options(10));
+    const auto output = test_support::randomize(generator, input, 42, code.flagsText(), code.options(10));
     ASSERT_TRUE(output) << generator.lastError();
 
     const Bytes patch = makeBpsPatch(input, *output, bpsPatchMetadata(42, code.flagsText(), true, 10));

@@ -19,6 +19,7 @@
 #include "support/golden_cases.h"
 #include "support/sha256.h"
 #include "support/synthetic_image.h"
+#include "support/in_memory.h"
 #include "workflow/flags_code.h"
 
 namespace brimvale {
@@ -41,7 +42,7 @@ Generated generate(const GoldenCase& c, GenerationRecord* record = nullptr) {
     code.setFlagsBoxFocused(false);
     BrimvaleGenerator generator;
     generator.setRecord(record);
-    const auto output = generator.randomizeImage(test_support::buildSyntheticImage(c.fixtureSeed), c.seed,
+    const auto output = test_support::randomize(generator, test_support::buildSyntheticImage(c.fixtureSeed), c.seed,
                                                  code.flagsText(), code.options(c.colour));
     if (!output) {
         return {code.flagsText(), {}, generator.lastError()};

@@ -6,6 +6,7 @@
 #include "core/image_identity.h"
 #include "generator/brimvale_generator.h"
 #include "support/synthetic_image.h"
+#include "support/in_memory.h"
 #include "workflow/flags_code.h"
 
 namespace brimvale {
@@ -79,17 +80,17 @@ TEST(ImageIdentity, KnownHeaderlessDumpGivesTheSameGame) {
     const Bytes headerless = withoutHeader(image);
 
     BrimvaleGenerator refuses;
-    EXPECT_FALSE(refuses.randomizeImage(headerless, 42, "JYHGV", code.options(0)));
+    EXPECT_FALSE(test_support::randomize(refuses, headerless, 42, "JYHGV", code.options(0)));
     EXPECT_NE(refuses.lastError().find("header"), std::string::npos) << refuses.lastError();
 
     BrimvaleGenerator headered;
-    const auto expected = headered.randomizeImage(image, 42, "JYHGV", code.options(0));
+    const auto expected = test_support::randomize(headered, image, 42, "JYHGV", code.options(0));
     ASSERT_TRUE(expected) << headered.lastError();
     EXPECT_FALSE(headered.inputIdentity().headerAdded);
 
     BrimvaleGenerator generator;
     generator.setKnownImages({{crc32(headerless), "synthetic"}});
-    const auto output = generator.randomizeImage(headerless, 42, "JYHGV", code.options(0));
+    const auto output = test_support::randomize(generator, headerless, 42, "JYHGV", code.options(0));
     ASSERT_TRUE(output) << generator.lastError();
     EXPECT_TRUE(*output == *expected);
     EXPECT_TRUE(generator.inputIdentity().headerAdded);

@@ -13,6 +13,7 @@
 #include "steps/patches/hash_code.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
+#include "support/in_memory.h"
 
 namespace brimvale {
 namespace {
@@ -65,9 +66,9 @@ TEST(Generation, IsTheSameTwiceAndDiffersWithTheSeed) {
     const auto image = test_support::buildSyntheticImage(1);
     BrimvaleGenerator first;
     BrimvaleGenerator second;
-    const auto a = first.randomizeImage(image, 77, "JYHHB", allOptionsOn());
-    const auto b = second.randomizeImage(image, 77, "JYHHB", allOptionsOn());
-    const auto c = second.randomizeImage(image, 78, "JYHHB", allOptionsOn());
+    const auto a = test_support::randomize(first, image, 77, "JYHHB", allOptionsOn());
+    const auto b = test_support::randomize(second, image, 77, "JYHHB", allOptionsOn());
+    const auto c = test_support::randomize(second, image, 78, "JYHHB", allOptionsOn());
     ASSERT_TRUE(a && b && c) << first.lastError() << second.lastError();
     EXPECT_EQ(*a, *b);
     EXPECT_NE(*a, *c);
@@ -92,7 +93,7 @@ TEST(Generation, RefusesImagesItCannotWorkOn) {
     };
     for (auto& c : cases) {
         BrimvaleGenerator generator;
-        EXPECT_FALSE(generator.randomizeImage(c.image, 42, "0", allOptionsOn())) << c.name;
+        EXPECT_FALSE(test_support::randomize(generator, c.image, 42, "0", allOptionsOn())) << c.name;
         EXPECT_NE(generator.lastError().find(c.reasonPart), std::string::npos)
             << c.name << ": " << generator.lastError();
     }
@@ -246,20 +247,21 @@ TEST(Generation, DiagnosticLinesGoWhereTheFrontEndSays) {
 TEST(Generation, ABufferKeptAcrossGenerationsGivesTheSameBytes) {
     const auto image = test_support::buildSyntheticImage(2);
     BrimvaleGenerator generator;
+    const PreparedImage prepared = generator.prepareInput(image);
     std::vector<std::uint8_t> buffer;
-    ASSERT_TRUE(generator.randomizeImageInto(image, buffer, 5, "JYHHB", allOptionsOn(10))) << generator.lastError();
+    ASSERT_TRUE(generator.randomizeImageInto(prepared, buffer, 5, "JYHHB", allOptionsOn(10))) << generator.lastError();
     const std::uint8_t* memory = buffer.data();
     for (const std::int64_t seed : {6, 7}) {
-        ASSERT_TRUE(generator.randomizeImageInto(image, buffer, seed, "JYHHB", allOptionsOn(10)));
+        ASSERT_TRUE(generator.randomizeImageInto(prepared, buffer, seed, "JYHHB", allOptionsOn(10)));
         EXPECT_EQ(buffer.data(), memory);
         BrimvaleGenerator fresh;
-        EXPECT_EQ(buffer, fresh.randomizeImage(image, seed, "JYHHB", allOptionsOn(10)));
+        EXPECT_EQ(buffer, test_support::randomize(fresh, image, seed, "JYHHB", allOptionsOn(10)));
     }
     const std::vector<std::uint8_t> tooShort(image.begin(), image.begin() + 100);
-    EXPECT_FALSE(generator.randomizeImageInto(tooShort, buffer, 5, "0", GameOptions{}));
+    EXPECT_FALSE(generator.randomizeImageInto(generator.prepareInput(tooShort), buffer, 5, "0", GameOptions{}));
     EXPECT_TRUE(buffer.empty());
     EXPECT_EQ(generator.lastErrorKind(), ErrorKind::imageRefused);
-    ASSERT_TRUE(generator.randomizeImageInto(image, buffer, 6, "JYHHB", allOptionsOn(10)));
+    ASSERT_TRUE(generator.randomizeImageInto(prepared, buffer, 6, "JYHHB", allOptionsOn(10)));
     EXPECT_EQ(buffer.data(), memory);
 }
 
@@ -280,7 +282,7 @@ TEST(Generation, APreparedInputGivesWhatItsBytesGive) {
         EXPECT_TRUE(std::ranges::equal(once.asRead(), input));
         std::vector<std::uint8_t> buffer;
         for (const std::int64_t seed : {5, 6}) {
-            const auto expected = direct.randomizeImage(input, seed, "JYHGV", allOptionsOn(4));
+            const auto expected = test_support::randomize(direct, input, seed, "JYHGV", allOptionsOn(4));
             EXPECT_EQ(prepared.randomizeImageInto(once, buffer, seed, "JYHGV", allOptionsOn(4)), expected.has_value());
             EXPECT_EQ(prepared.lastError(), direct.lastError());
             if (!expected) {
@@ -288,7 +290,6 @@ TEST(Generation, APreparedInputGivesWhatItsBytesGive) {
                 continue;
             }
             EXPECT_TRUE(buffer == *expected);
-            EXPECT_EQ(prepared.randomizeImage(once, seed, "JYHGV", allOptionsOn(4)), expected);
             EXPECT_EQ(prepared.inputIdentity().crc, direct.inputIdentity().crc);
             EXPECT_EQ(prepared.inputIdentity().knownName, direct.inputIdentity().knownName);
             EXPECT_EQ(prepared.inputIdentity().headerAdded, direct.inputIdentity().headerAdded);
@@ -303,8 +304,8 @@ TEST(Generation, APreparedInputGivesWhatItsBytesGive) {
 TEST(Generation, ASecondGenerationInTheSameProcessMatchesTheFirst) {
     const auto image = test_support::buildSyntheticImage(4);
     BrimvaleGenerator generator;
-    const auto a = generator.randomizeImage(image, 9, "1", allOptionsOn(10));
-    const auto b = generator.randomizeImage(image, 9, "1", allOptionsOn(10));
+    const auto a = test_support::randomize(generator, image, 9, "1", allOptionsOn(10));
+    const auto b = test_support::randomize(generator, image, 9, "1", allOptionsOn(10));
     ASSERT_TRUE(a && b);
     EXPECT_EQ(*a, *b);
 }

@@ -11,6 +11,7 @@
 #include "spoiler/game_names_data.h"
 #include "steps/overworld/map_hammer_bros.h"
 #include "support/synthetic_image.h"
+#include "support/in_memory.h"
 
 namespace brimvale::maps {
 namespace {
@@ -102,7 +103,7 @@ TEST(RecordMarks, AGenerationsDecisionsLandOnItsOwnMaps) {
     BrimvaleGenerator generator;
     generator.setRecord(&record);
     const Bytes input = test_support::buildSyntheticImage(1);
-    const auto output = generator.randomizeImage(input, 42, "JYHHB", options);
+    const auto output = test_support::randomize(generator, input, 42, "JYHHB", options);
     ASSERT_TRUE(output) << generator.lastError();
     const RomImage image(*output);
 

@@ -19,6 +19,7 @@
 #include "steps/levels/autoscroll_patches.h"
 #include "steps/looks/stage_music.h"
 #include "support/synthetic_image.h"
+#include "support/in_memory.h"
 
 namespace brimvale {
 namespace {
@@ -32,7 +33,7 @@ Generated generate(const GameOptions& options, std::int64_t seed, std::uint32_t 
     Generated g;
     BrimvaleGenerator generator;
     generator.setRecord(&g.record);
-    auto output = generator.randomizeImage(test_support::buildSyntheticImage(fixture), seed, "JYHGV", options);
+    auto output = test_support::randomize(generator, test_support::buildSyntheticImage(fixture), seed, "JYHGV", options);
     EXPECT_TRUE(output) << generator.lastError();
     if (output) {
         g.output = std::move(*output);

@@ -22,6 +22,7 @@
 #include "steps/patches/hash_symbols.h"
 #include "support/synthetic_image.h"
 #include "workflow/generate_workflow.h"
+#include "support/in_memory.h"
 
 namespace brimvale {
 namespace {
@@ -37,7 +38,7 @@ Recorded generateRecorded(const GameOptions& options, std::int64_t seed = 42, st
     r.input = test_support::buildSyntheticImage(fixture);
     BrimvaleGenerator generator;
     generator.setRecord(&r.record);
-    auto output = generator.randomizeImage(r.input, seed, "JYHHB", options);
+    auto output = test_support::randomize(generator, r.input, seed, "JYHHB", options);
     EXPECT_TRUE(output) << generator.lastError();
     if (output) {
         r.output = std::move(*output);
@@ -239,14 +240,14 @@ TEST(GenerationRecord, ASecondGenerationStartsAFreshRecord) {
     GenerationRecord record;
     BrimvaleGenerator generator;
     generator.setRecord(&record);
-    ASSERT_TRUE(generator.randomizeImage(image, 5, "1", allOptionsOn()));
+    ASSERT_TRUE(test_support::randomize(generator, image, 5, "1", allOptionsOn()));
     const std::size_t moves = levelMoves(record).size();
-    ASSERT_TRUE(generator.randomizeImage(image, 5, "1", allOptionsOn()));
+    ASSERT_TRUE(test_support::randomize(generator, image, 5, "1", allOptionsOn()));
     EXPECT_EQ(levelMoves(record).size(), moves);
     EXPECT_EQ(record.steps.size(), planSteps(5, allOptionsOn()).size());
     // Without a record of the caller's, the generator keeps its own.
     BrimvaleGenerator own;
-    ASSERT_TRUE(own.randomizeImage(image, 5, "1", allOptionsOn()));
+    ASSERT_TRUE(test_support::randomize(own, image, 5, "1", allOptionsOn()));
     EXPECT_EQ(stepsRun(own.record()), stepsRun(record));
 }
 

@@ -42,7 +42,8 @@ TEST(Survey, FiftySeedsAreTheSumOfTheirSpoilers) {
         GenerationRecord record;
         BrimvaleGenerator generator;
         generator.setRecord(&record);
-        ASSERT_TRUE(generator.randomizeImage(input, seed, "JYHGV", kEverything)) << generator.lastError();
+        std::vector<std::uint8_t> output;
+        ASSERT_TRUE(generator.randomizeImageInto(input, output, seed, "JYHGV", kEverything)) << generator.lastError();
         const PlayedGame game = playedGame(record);
         for (int w = 0; w < 8; ++w) {
             for (int s = 0; s < 9; ++s) ++chestItems[{w * 9 + s, game.mapObjects[w][s].chest.item}];

@@ -22,6 +22,7 @@
 #include "support/bad_images.h"
 #include "support/golden_cases.h"
 #include "support/synthetic_image.h"
+#include "support/in_memory.h"
 #include "workflow/messages.h"
 
 namespace {
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         BrimvaleGenerator generator;
-        if (generator.randomizeImage(bad[i].bytes, 42, "0", GameOptions{})) {
+        if (test_support::randomize(generator, bad[i].bytes, 42, "0", GameOptions{})) {
             std::cerr << file << " was not refused\n";
             return 1;
         }

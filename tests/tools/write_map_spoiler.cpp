@@ -15,6 +15,7 @@
 #include "core/image_identity.h"
 #include "maps/record_marks.h"
 #include "support/synthetic_image.h"
+#include "support/in_memory.h"
 
 int main(int argc, char** argv) {
     using namespace brimvale;
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     generator.setKnownImages({{imageDataCrc(bytes), "synthetic image"}});
     GenerationRecord record;
     generator.setRecord(&record);
-    const auto output = generator.randomizeImage(bytes, 42, "JYHGV", options);
+    const auto output = test_support::randomize(generator, bytes, 42, "JYHGV", options);
     if (!output) {
         std::cerr << "the synthetic image did not generate: " << generator.lastError() << "\n";
         return 1;

@@ -9,6 +9,7 @@
 #include "generator/brimvale_generator.h"
 #include "spoiler/spoiler_log.h"
 #include "support/synthetic_image.h"
+#include "support/in_memory.h"
 
 int main(int argc, char** argv) {
     using namespace brimvale;
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
                 GenerationRecord record;
                 BrimvaleGenerator generator;
                 generator.setRecord(&record);
-                if (!generator.randomizeImage(image, seed, "JYHGV", options)) {
+                if (!test_support::randomize(generator, image, seed, "JYHGV", options)) {
                     std::cerr << generator.lastError() << "\n";
                     return 1;
                 }

@@ -6,12 +6,16 @@
 namespace brimvale::test_support {
 
 GenerateGame recordingGenerateGame(GenerateRecorder& recorder) {
-    return [&recorder](const std::string& fileName, std::int64_t seed, const std::string& flags,
-                       const GameOptions& options) {
+    return [&recorder](const workflow::GenerateRequest& request) {
+        workflow::GenerateOutcome outcome;
+        GameOptions options;
+        if (!workflow::checkRequest(request, outcome, options)) {
+            return outcome;
+        }
         GenerateCall call;
-        call.fileName = fileName;
-        call.seed = seed;
-        call.flags = flags;
+        call.fileName = std::get<workflow::ImagePath>(request.image).path;
+        call.seed = outcome.seed;
+        call.flags = outcome.flags;
         call.options = options;
         for (std::size_t i = 0; i < kSwitchParameters.size(); ++i) {
             call.switches[i] = options.*(kSwitchParameters[i].member);
@@ -23,7 +27,17 @@ GenerateGame recordingGenerateGame(GenerateRecorder& recorder) {
         if (recorder.fault) {
             std::rethrow_exception(recorder.fault);
         }
-        return recorder.answer;
+        const GenerationResult& answer = recorder.answer;
+        if (answer.outputPath.empty()) {
+            outcome.refusal = workflow::generationFailure(answer.kind, answer.error);
+            return outcome;
+        }
+        outcome.ok = true;
+        outcome.outputPath = answer.outputPath;
+        outcome.identity = ImageIdentity{0, "recorded", false, 0};
+        outcome.hashPictures = answer.hashPictures;
+        workflow::describeGame(outcome, request);
+        return outcome;
     };
 }
 

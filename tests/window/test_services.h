@@ -72,7 +72,18 @@ struct GenerateCall {
 // generateGame's 25 switch parameters, in their order, with their options.
 inline constexpr const auto& kSwitchParameters = kOptionSwitches;
 
-// A generateGame that records its call and answers with the given result.
+// What a recorded generation answers: the output path (empty on failure)
+// or the generator's reason for a failure and its kind.
+struct GenerationResult {
+    std::string outputPath;
+    std::string error;
+    ErrorKind kind = ErrorKind::internal;
+    std::vector<std::string> imageNotes;
+    std::optional<std::array<patches::SymbolPicture, 6>> hashPictures;
+};
+
+// A generateGame that takes the door's checks, records the call they let
+// through and answers with the given result, writing nothing.
 struct GenerateRecorder {
     std::vector<GenerateCall> calls;
     GenerationResult answer{"output.nes", {}, ErrorKind::internal, {}, {}};

@@ -28,6 +28,7 @@
 #include "steps/patches/hash_symbols.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
+#include "support/in_memory.h"
 #include "workflow/flags_code.h"
 #include "workflow/messages.h"
 #include "window/my_form.h"
@@ -889,7 +890,7 @@ void WindowTest::realGenerationThroughTheWindow() {
     GameOptions options = allOptionsOn(2);
     options.shuffleWarpZones = false;
     BrimvaleGenerator direct;
-    const auto expected = direct.randomizeImage(image, 42, "JYHGV", options);
+    const auto expected = test_support::randomize(direct, image, 42, "JYHGV", options);
     QVERIFY2(expected.has_value(), direct.lastError().c_str());
     QVERIFY(readFile(output) == *expected);
 
@@ -1215,7 +1216,7 @@ void WindowTest::applyPatchWritesTheGameBesideTheRom() {
     FlagsCode code;
     code.setFlagsText("JYHHB");
     BrimvaleGenerator generator;
-    const auto output = generator.randomizeImage(image, 42, "JYHHB", code.options(3));
+    const auto output = test_support::randomize(generator, image, 42, "JYHHB", code.options(3));
     QVERIFY2(output.has_value(), generator.lastError().c_str());
     const auto patch = folder.write(
         "sent.bps", makeGenerationPatch(image, *output, generator.inputIdentity(), 42, "JYHHB", code.options(3)));

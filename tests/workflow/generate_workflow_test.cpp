@@ -10,7 +10,7 @@
 #include "support/temp_folder.h"
 #include "workflow/input_checks.h"
 #include "workflow/messages.h"
-#include "workflow/generate_workflow.h"
+#include "workflow/door.h"
 
 namespace brimvale {
 namespace {
@@ -36,8 +36,11 @@ TEST(GenerateWorkflow, RefusesPathFlagsAndSeedInThatOrder) {
         {"game.nes", "JYHGV", "9223372036854775808", messages::kBadSeed, messages::kSeedTooLarge, true},
     };
     for (const Case& c : cases) {
-        const workflow::BytesOutcome outcome = workflow::generateFromBytes(
-            {c.path, test_support::buildSyntheticImage(1), c.seed, c.flags, {}, true, true});
+        workflow::GenerateRequest request{workflow::ImageBytes{c.path, test_support::buildSyntheticImage(1), {}},
+                                          c.seed, c.flags};
+        request.options = GameOptions{};
+        request.spoiler = true;
+        const workflow::GenerateOutcome outcome = workflow::generate(request);
         ASSERT_TRUE(outcome.refusal) << c.path << " " << c.flags << " " << c.seed;
         EXPECT_EQ(outcome.refusal->message.substr(0, c.message.size()), c.message);
         EXPECT_EQ(outcome.refusal->reason, c.reason);
@@ -55,7 +58,11 @@ TEST(GenerateWorkflow, MakesInMemoryWhatItWritesToDisk) {
     const std::string flags = "JYHHB";
     const GameOptions options = allOptionsOn(3);
 
-    const workflow::BytesOutcome memory = workflow::generateFromBytes({input, image, "42", flags, options, true, true});
+    workflow::GenerateRequest request{workflow::ImageBytes{input, image, {}}, "42", flags};
+    request.options = options;
+    request.patch = true;
+    request.spoiler = true;
+    const workflow::GenerateOutcome memory = workflow::generate(request);
     ASSERT_FALSE(memory.refusal) << memory.refusal->reason;
 
     BrimvaleGenerator generator;
@@ -74,7 +81,7 @@ TEST(GenerateWorkflow, MakesInMemoryWhatItWritesToDisk) {
     EXPECT_TRUE(game.notWritten.empty());
     EXPECT_EQ(game.written, listed);
     ASSERT_EQ(game.written.size(), 2 + workflow::kSpoilerFiles.size());
-    EXPECT_EQ(game.written[0], memory.outputName);
+    EXPECT_EQ(game.written[0], memory.outputPath);
     EXPECT_EQ(test_support::readFile(game.written[0]), memory.output);
     EXPECT_EQ(game.written[1], memory.patchName);
     EXPECT_EQ(test_support::readFile(game.written[1]), memory.patch);

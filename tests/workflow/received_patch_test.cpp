@@ -9,6 +9,7 @@
 #include "generator/brimvale_generator.h"
 #include "steps/patches/hash_symbols.h"
 #include "support/synthetic_image.h"
+#include "support/in_memory.h"
 #include "workflow/flags_code.h"
 #include "workflow/received_patch.h"
 
@@ -28,7 +29,7 @@ Made generated(const Bytes& image, std::int64_t seed, const std::string& flags, 
     code.setMusic(music);
     code.setFlagsText(flags);
     BrimvaleGenerator generator;
-    auto output = generator.randomizeImage(image, seed, code.flagsText(), code.options(colour));
+    auto output = test_support::randomize(generator, image, seed, code.flagsText(), code.options(colour));
     if (!output) {
         ADD_FAILURE() << generator.lastError();
         return {};

@@ -8,6 +8,7 @@
 #include "steps/enemies/stage_enemies.h"
 #include "steps/items/item_blocks.h"
 #include "support/synthetic_image.h"
+#include "support/in_memory.h"
 
 namespace brimvale {
 namespace {
@@ -53,7 +54,7 @@ TEST(StageListCheck, RefusesListsWithoutEndMarkNamingThem) {
 
 TEST(StageListCheck, GenerationRefusesSuchAnImageWithTheReason) {
     BrimvaleGenerator generator;
-    const auto output = generator.randomizeImage(withEndlessObjectList(3), 7, "0", GameOptions{});
+    const auto output = test_support::randomize(generator, withEndlessObjectList(3), 7, "0", GameOptions{});
     EXPECT_FALSE(output.has_value());
     EXPECT_NE(generator.lastError().find("0x2FDB0"), std::string::npos) << generator.lastError();
 }
@@ -72,7 +73,7 @@ TEST(StageListCheck, SyntheticImagesGenerateWithEveryOptionOn) {
     for (std::uint32_t fixture = 1; fixture <= 4; ++fixture) {
         BrimvaleGenerator generator;
         const auto output =
-            generator.randomizeImage(test_support::buildSyntheticImage(fixture), 42 + fixture, "JYHHB", allOptionsOn());
+            test_support::randomize(generator, test_support::buildSyntheticImage(fixture), 42 + fixture, "JYHHB", allOptionsOn());
         EXPECT_TRUE(output.has_value()) << generator.lastError();
     }
 }

@@ -9,6 +9,7 @@
 #include "steps/levels/level_shuffle.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
+#include "support/in_memory.h"
 
 namespace brimvale {
 
@@ -128,10 +129,10 @@ TEST(LevelShuffle, WritesItsLogWhereTheFrontEndSaysAndOnlyThere) {
         g.setDebugLogPath(folder.path() / "no such folder" / "mOutput.txt");
         GameOptions options;
         options.shuffleStages = options.shuffleForts = options.shuffleCastles = options.shuffleToadItems = true;
-        const auto output = g.randomizeImage(image, 5, "0", options);
+        const auto output = test_support::randomize(g, image, 5, "0", options);
         ASSERT_TRUE(output.has_value()) << g.lastError();
         BrimvaleGenerator noLog;
-        EXPECT_TRUE(noLog.randomizeImage(image, 5, "0", options) == output);
+        EXPECT_TRUE(test_support::randomize(noLog, image, 5, "0", options) == output);
     }
     EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"mOutput.txt"}));
 }

@@ -5,6 +5,7 @@
 #include "generator/brimvale_generator.h"
 #include "steps/table_checks.h"
 #include "support/synthetic_image.h"
+#include "support/in_memory.h"
 
 namespace brimvale {
 
@@ -57,7 +58,7 @@ TEST(LevelTableCheck, RefusesMapsWithoutTheGamesFortressesAndCastles) {
         EXPECT_NE(problem->find(m.reason), std::string::npos) << *problem;
 
         BrimvaleGenerator g;
-        EXPECT_FALSE(g.randomizeImage(bytes, 1, "0", GameOptions{}).has_value());
+        EXPECT_FALSE(test_support::randomize(g, bytes, 1, "0", GameOptions{}).has_value());
         EXPECT_EQ(g.lastError(), *problem);
     }
 }

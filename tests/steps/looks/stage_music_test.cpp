@@ -10,6 +10,7 @@
 #include "generator/brimvale_generator.h"
 #include "steps/looks/stage_music.h"
 #include "support/synthetic_image.h"
+#include "support/in_memory.h"
 
 namespace brimvale {
 namespace {
@@ -102,7 +103,7 @@ TEST(StageMusic, DependsOnlyOnThePlayersSeedNotOnTheOtherSwitches) {
     const ExpectedMusic expected = expectedMusic(1234);
     for (const GameOptions& options : {musicOnly, some, everything}) {
         BrimvaleGenerator generator;
-        const auto output = generator.randomizeImage(input, 1234, "0", options);
+        const auto output = test_support::randomize(generator, input, 1234, "0", options);
         ASSERT_TRUE(output.has_value()) << generator.lastError();
         for (const auto& [offset, number] : expected.numbers) {
             EXPECT_EQ((*output)[static_cast<std::size_t>(offset)] & 0x0F, number);
@@ -111,7 +112,7 @@ TEST(StageMusic, DependsOnlyOnThePlayersSeedNotOnTheOtherSwitches) {
     GameOptions noMusic = everything;
     noMusic.musicChange = false;
     BrimvaleGenerator generator;
-    const auto output = generator.randomizeImage(input, 1234, "0", noMusic);
+    const auto output = test_support::randomize(generator, input, 1234, "0", noMusic);
     ASSERT_TRUE(output.has_value()) << generator.lastError();
     for (const auto& [offset, number] : expected.numbers) {
         EXPECT_EQ((*output)[static_cast<std::size_t>(offset)], input[static_cast<std::size_t>(offset)]);

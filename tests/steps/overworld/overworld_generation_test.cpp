@@ -4,6 +4,7 @@
 
 #include "generator/brimvale_generator.h"
 #include "support/synthetic_image.h"
+#include "support/in_memory.h"
 
 namespace brimvale {
 namespace {
@@ -18,7 +19,7 @@ TEST(OverworldGeneration, HoldsAfterEveryEarlierStep) {
         for (const std::int64_t seed : {1LL, 42LL, 5000000000LL}) {
             SCOPED_TRACE("fixture " + std::to_string(fixture) + ", seed " + std::to_string(seed));
             BrimvaleGenerator generator;
-            const auto output = generator.randomizeImage(image, seed, "JYHHB", allOptionsOn());
+            const auto output = test_support::randomize(generator, image, seed, "JYHHB", allOptionsOn());
             ASSERT_TRUE(output) << generator.lastError();
             const RomImage result(*output);
             for (std::int64_t o = 0x16190; o <= 0x161CF; ++o) {

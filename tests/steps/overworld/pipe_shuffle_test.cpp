@@ -13,6 +13,7 @@
 #include "steps/overworld/image_diff.h"
 #include "steps/overworld/pipe_network.h"
 #include "support/synthetic_image.h"
+#include "support/in_memory.h"
 
 namespace brimvale {
 
@@ -226,7 +227,7 @@ TEST(PipeShuffle, KeepsItsPromisesAfterTheLevelShuffle) {
             EXPECT_TRUE(ran);
 
             BrimvaleGenerator whole;
-            const auto output = whole.randomizeImage(image, seed, "JYHHB", options);
+            const auto output = test_support::randomize(whole, image, seed, "JYHHB", options);
             ASSERT_TRUE(output) << whole.lastError();
             const RomImage input(image);
             const RomImage result(*output);

@@ -1,0 +1,196 @@
+#pragma once
+
+// The door every front end goes through: a request (what the player gave and
+// what to make of it) goes in, an outcome (everything the front end shows)
+// comes out. The command line, the window and the page gather a request and
+// show its outcome; the checks, their order, the generation, every file, the
+// messages and the link are made here, once.
+//
+//   generate(GenerateRequest)     a game (or a batch) from an image file
+//                                 written beside it, or from an image in
+//                                 memory returned in memory
+//   applyPatch(ApplyPatchRequest) a received patch on the player's image,
+//                                 written beside it or returned in memory
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/diagnostics.h"
+#include "core/game_options.h"
+#include "core/image_identity.h"
+#include "generator/generation_record.h"
+#include "steps/patches/hash_symbols.h"
+#include "workflow/received_patch.h"
+#include "workflow/generate_workflow.h"
+
+namespace brimvale::workflow {
+
+// An image file on disk: the outputs are written beside it.
+struct ImagePath {
+    std::string path;
+};
+// An image the front end read itself (the page), named by the player's file
+// name; nothing is written, the outputs come back in memory. unreadable says
+// why the front end could not read the file, when it could not.
+struct ImageBytes {
+    std::string fileName;
+    std::vector<std::uint8_t> bytes;
+    std::string unreadable;
+};
+
+// What a front end is told while a request runs: each file as soon as it is
+// on disk (false: stop, nothing more is written), each game of a batch as it
+// is finished, a message about to break the progress line, and, between two
+// games, whether to stop (the number of the signal that asks it, 0 to go on).
+// accepted is called once the path and flags passed their checks (the
+// window keeps its settings then); false stops the request there, the front
+// end having said why.
+struct Progress {
+    std::function<bool(const std::string& path)> written;
+    std::function<void(std::int64_t done)> finished;
+    std::function<void(std::int64_t done)> interrupted;
+    std::function<int()> stopSignal;
+    std::function<bool()> accepted = {};
+};
+
+struct GenerateRequest {
+    std::variant<ImagePath, ImageBytes> image;
+    std::string seedText;
+    std::string flagsText;
+    // The front end's switches (a flags box kept in step with its check
+    // boxes, whose text is flagsText); none: read from flagsText as a
+    // freshly started flags box reads it, with music and colour below.
+    std::optional<GameOptions> options = std::nullopt;
+    bool music = false;
+    std::int32_t colour = 0;
+    bool patch = false;    // a BPS patch from the image to the output
+    bool spoiler = false;  // the spoiler files (and, in memory, the maps)
+    std::string debugLog = {};  // where the last game's debug log goes; empty: none
+    std::int64_t count = 1;
+    bool hashOnly = false;      // only the hash symbols: no image is read
+    bool linkAlways = false;    // the link (or why none) even when no page address is built in
+    std::optional<std::string> pageAddress = std::nullopt;  // where the page is served; none: the built-in address
+    // The debug log is the developer's, not the player's: its folder is
+    // made, and a log that cannot be written is left out without a word
+    // (otherwise a log that cannot be written refuses the run).
+    bool quietLog = false;
+    std::optional<std::vector<KnownImage>> knownImages = std::nullopt;  // the dumps known (tests add one)
+    bool listsPaths = false;    // the front end lists each path on a line: a control character is refused
+    Diagnostics* diagnostics = nullptr;
+    Progress progress = {};
+};
+
+// One world of the spoiler's maps as the page shows it.
+struct WorldMapView {
+    int world = 0;
+    int screens = 0;
+    std::string whyPlain;  // empty for a drawn map
+    std::string svg;
+    std::vector<std::pair<std::string, std::string>> legend;  // symbol, text
+    std::vector<std::pair<std::string, std::string>> levels;
+    std::vector<std::pair<std::string, std::string>> pipes;
+    std::vector<std::string> objects;
+    std::vector<std::string> notes;
+};
+
+struct GenerateOutcome {
+    bool ok = false;
+    int stoppedBySignal = 0;     // a batch stopped between two games
+    bool listingFailed = false;  // progress.written said stop
+    bool declined = false;       // progress.accepted said stop
+    std::optional<Refusal> refusal;  // the first refusal or failure
+    // The lines a text front end shows after the files, in order (the
+    // refusal is told by the front end itself, where refusalAt says).
+    std::vector<std::string> lines;
+    std::size_t refusalAt = 0;  // the refusal goes before lines[refusalAt]
+    // A typed text read as another code: the note, and the code most likely meant.
+    std::string flagsNote;
+    std::string intendedFlags;
+    std::string flags;  // the flags text that names the game
+    std::string noOptionNote;  // no switch of the code ticked
+    std::int64_t seed = 0;
+    std::int64_t made = 0;
+    std::string outputPath;  // the (last) output image: its path, or its name in memory
+    std::vector<std::string> written;
+    std::vector<std::string> notWritten;
+    std::string hashLine;
+    std::vector<std::string> imageNotes;
+    std::string link;  // the link's line, or why there is none; empty: none
+    // The success message with its lines, as a message box shows it, and
+    // the detail under it (why the spoiler log could not be written): set
+    // whenever a single game's image is there.
+    std::string message;
+    std::string detail;
+    std::string headline;  // the message's first line alone
+    ImageIdentity identity;
+    std::optional<std::array<patches::SymbolPicture, 6>> hashPictures;
+    GenerationRecord record;
+    // In memory (an image from bytes):
+    std::vector<std::uint8_t> output;
+    std::vector<std::uint8_t> patch;
+    std::string patchName;
+    std::vector<SpoilerText> spoiler;
+    std::vector<WorldMapView> maps;
+    double mapsMs = 0;
+};
+
+GenerateOutcome generate(const GenerateRequest& request);
+
+// The checks of a request, in the order every front end takes them (the
+// path, the flags, the seed, a batch's last seed): false with the refusal in
+// outcome, or true with its seed and the flags text that names the game in
+// outcome and the switches in options.
+bool checkRequest(const GenerateRequest& request, GenerateOutcome& outcome, GameOptions& options);
+
+// What the player is told of a single game whose image is there (the
+// outcome's outputPath, seed, flags and identity): the hash, the image's
+// notes, the link, and the success message of them.
+void describeGame(GenerateOutcome& outcome, const GenerateRequest& request);
+
+// The success message of a game: its first line, then the hash, the image's
+// notes and the link (or why there is none), each as a paragraph.
+std::string successMessage(const std::string& outputPath, const std::string& hashLine,
+                           const std::vector<std::string>& imageNotes, const std::string& link);
+
+// The spoiler's eight maps of an output image, as the page shows them one at
+// a time, and how long drawing them took.
+std::vector<WorldMapView> spoilerMapViews(const GenerationRecord& record, const std::vector<std::uint8_t>& output,
+                                          const ImageIdentity& input, double* milliseconds = nullptr);
+
+// How long drawing an image's eight maps takes (their screens and SVG), the
+// image taken as a known cartridge so that a synthetic image with map
+// graphics gives the figure of drawn maps; -1 when nothing was drawn.
+double mapDrawingMs(const std::vector<std::uint8_t>& image);
+
+// A received patch: from a file, or bytes with its name.
+struct PatchPath {
+    std::string path;
+};
+struct PatchBytes {
+    std::string fileName;
+    std::vector<std::uint8_t> bytes;
+};
+
+struct ApplyPatchRequest {
+    std::variant<ImagePath, ImageBytes> image;
+    std::variant<PatchPath, PatchBytes> patch;
+    bool listsPaths = false;  // as GenerateRequest's
+};
+
+struct ApplyPatchOutcome {
+    bool ok = false;  // an output was written (or found) or made in memory
+    ReceivedPatch received;
+    std::string outputPath;
+    // The lines a text front end shows: the refusal and its detail, or what
+    // the patch is and how it was checked.
+    std::vector<std::string> lines;
+};
+
+ApplyPatchOutcome applyPatch(const ApplyPatchRequest& request);
+
+}  // namespace brimvale::workflow
