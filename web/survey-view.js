@@ -149,17 +149,14 @@
                                    });
     const parsed = new DOMParser().parseFromString(withBlobs, 'text/html');
     parsed.querySelectorAll('script, style, link').forEach((node) => node.remove());
-    parsed.querySelectorAll('[style]').forEach((node) => {
-      const width = /--[a-z-]+:\s*[0-9.]+/.exec(node.getAttribute('style'));
-      node.removeAttribute('style');
-      if (width) {
-        const [name, value] = width[0].split(':');
-        node.style.setProperty(name.trim(), value.trim());
-      }
-    });
+    parsed.querySelectorAll('[style]').forEach((node) => node.removeAttribute('style'));
     const panel = $('surveyPicture');
     panel.textContent = '';
     for (const node of Array.from(parsed.body.childNodes)) panel.appendChild(document.importNode(node, true));
+    // A map's width (in map units) through the CSS object model, as the spoiler's maps take it.
+    panel.querySelectorAll('svg.map').forEach((map) => {
+      map.style.setProperty('--map-width', String(map.viewBox.baseVal.width));
+    });
     status.pictureShown = { item: Number($('surveyItem').value), length: html.length };
   }
 
