@@ -13,6 +13,7 @@
 
 #include "core/game_options.h"
 #include "core/image_identity.h"
+#include "core/level_pointers.h"
 #include "core/map_spot.h"
 #include "steps/played_game.h"
 
@@ -21,10 +22,6 @@
 // can end up before racing a flag set. Only counts are kept (memory does not
 // grow with the number of games), and adding up is a plain sum, so the
 // result is the same whatever the number of threads or chunks.
-
-namespace brimvale {
-struct GenerationRecord;
-}
 
 namespace brimvale::survey {
 
@@ -40,6 +37,10 @@ struct SpotCounts {
     std::map<std::array<int, 3>, std::int64_t> origins;
 };
 
+// An overworld pipe pair: screen, row and column of one end, then of the
+// other, the smaller end first.
+using PipeLink = std::array<int, 6>;
+
 // The added-up played games. Every member is a count of games; merging two
 // is adding them member by member.
 struct SurveyCounts {
@@ -48,6 +49,11 @@ struct SurveyCounts {
     std::int64_t firstSeed = 0;
     std::uint32_t imageCrc = 0;
     std::string imageName;
+    // What every game's input holds, from the first game: the level behind
+    // every entry of the world level tables (to name them) and each map
+    // object's start.
+    std::array<std::vector<LevelPointers>, kWorlds> inputLevels;
+    std::array<std::array<MapSpot, kMapObjectSlotCount>, kWorlds> objectStarts{};
 
     std::int64_t games = 0;
 
@@ -66,8 +72,8 @@ struct SurveyCounts {
     std::array<std::vector<SpotCounts>, kWorlds> levels;
     // Games by number of moved levels, per world.
     std::array<std::map<int, std::int64_t>, kWorlds> movedLevels;
-    // Games by number of overworld pipe pairs, per world.
-    std::array<std::map<int, std::int64_t>, kWorlds> pipePairs;
+    // Games by overworld pipe pair, per world.
+    std::array<std::map<PipeLink, std::int64_t>, kWorlds> pipeLinks;
     // The Koopa Kids of Worlds 1 to 7: games by stomps (0: as the game has
     // it), and games in which each shakes the ground.
     std::array<std::map<int, std::int64_t>, 7> koopaKidStomps;
@@ -81,12 +87,14 @@ struct SurveyCounts {
     void merge(const SurveyCounts& other);
 };
 
-// Where an item was found, by world: index 0 to 7 is World 1 to 8 (map
-// object chests, the stage chests and Warp Whistle places of that world and
-// the world's gift), and the games' total over every place.
+// Where an item was found how often: on each world's map (index 0 is World
+// 1: its map objects' chests and the Princess's gift after its castle), in
+// stages (the stage chests and the Warp Whistle places, whose world follows
+// their level) and among the card game's prizes.
 struct ItemWorlds {
     std::array<std::int64_t, kWorlds> byWorld{};
-    std::int64_t elsewhere = 0;  // places of no world (the card game's prizes)
+    std::int64_t inStages = 0;
+    std::int64_t cardGame = 0;
 };
 ItemWorlds itemWorlds(const SurveyCounts& counts, std::uint8_t item);
 

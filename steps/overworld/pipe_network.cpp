@@ -8,7 +8,7 @@
 
 namespace brimvale {
 
-std::vector<pipeInfo> pipes;
+thread_local std::vector<pipeInfo> pipes;
 
 }  // namespace brimvale
 

@@ -26,8 +26,10 @@ struct pipeInfo {
 // The ends of the last world the pipe step finished, in their new order:
 // positions 2p and 2p + 1 form pipe pair p, written back into the p-th entry
 // of the world's list. Only a mirror: the step works on a list of its own and
-// copies it here at the end of each world, so no generation reads it.
-extern std::vector<pipeInfo> pipes;
+// copies it here at the end of each world, so no generation reads it. One
+// per thread: a generation keeps it true for whoever reads it on its own
+// thread, and generations on other threads (a survey's) never share it.
+extern thread_local std::vector<pipeInfo> pipes;
 
 }  // namespace brimvale
 

@@ -1,0 +1,304 @@
+#include "survey/survey.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+#include <mutex>
+#include <thread>
+
+#include "core/generation_error.h"
+#include "generator/brimvale_generator.h"
+#include "generator/generation_record.h"
+
+namespace brimvale::survey {
+
+namespace {
+
+void addTallies(std::span<Tally> into, std::span<const Tally> from) {
+    for (std::size_t i = 0; i < into.size(); ++i) {
+        for (std::size_t v = 0; v < into[i].size(); ++v) {
+            into[i][v] += from[i][v];
+        }
+    }
+}
+
+template <class Key>
+void addMap(std::map<Key, std::int64_t>& into, const std::map<Key, std::int64_t>& from) {
+    for (const auto& [key, games] : from) {
+        into[key] += games;
+    }
+}
+
+// The games one thread makes before it asks for more: small enough that the
+// threads end together, large enough that asking costs nothing.
+constexpr std::int64_t kChunk = 64;
+
+}  // namespace
+
+void SurveyCounts::add(const PlayedGame& game) {
+    ++games;
+    for (std::size_t w = 0; w < game.mapObjects.size(); ++w) {
+        for (std::size_t s = 0; s < game.mapObjects[w].size(); ++s) {
+            const MapObjectAt& object = game.mapObjects[w][s];
+            ++objectItems[w][s][object.chest.item];
+            ++objectKinds[w][s][object.kind];
+        }
+    }
+    for (std::size_t i = 0; i < game.stageChests.size(); ++i) ++stageChestItems[i][game.stageChests[i].item];
+    for (std::size_t i = 0; i < game.whistlePlaces.size(); ++i) ++whistleItems[i][game.whistlePlaces[i].item];
+    for (std::size_t i = 0; i < game.princessGifts.size(); ++i) ++giftItems[i][game.princessGifts[i].item];
+    for (std::size_t i = 0; i < game.cardPrizes.size(); ++i) ++cardPrizes[i][game.cardPrizes[i].item];
+    ++anchorItems[game.anchorItem.value_or(0)];
+
+    for (std::size_t w = 0; w < game.levels.size(); ++w) {
+        std::vector<SpotCounts>& spots = levels[w];
+        if (spots.size() < game.levels[w].size()) spots.resize(game.levels[w].size());
+        int moved = 0;
+        for (std::size_t e = 0; e < game.levels[w].size(); ++e) {
+            const LevelAt& level = game.levels[w][e];
+            SpotCounts& spot = spots[e];
+            spot.spot = level.spot;
+            const bool own = level.origin.lostLevel == 0 && level.origin.from.world == static_cast<int>(w + 1) &&
+                             level.origin.from.entry == static_cast<int>(e);
+            if (!own) {
+                ++spot.moved;
+                ++moved;
+            }
+            const std::array<int, 3> origin =
+                level.origin.lostLevel != 0 ? std::array<int, 3>{0, 0, level.origin.lostLevel}
+                                            : std::array<int, 3>{level.origin.from.world, level.origin.from.entry, 0};
+            ++spot.origins[origin];
+        }
+        ++movedLevels[w][moved];
+        for (const auto& pair : game.pipes[w]) {
+            PipeLink link{pair[0].screen, pair[0].row, pair[0].column, pair[1].screen, pair[1].row, pair[1].column};
+            if (std::array<int, 3>{link[3], link[4], link[5]} < std::array<int, 3>{link[0], link[1], link[2]}) {
+                link = {link[3], link[4], link[5], link[0], link[1], link[2]};
+            }
+            ++pipeLinks[w][link];
+        }
+    }
+    for (std::size_t k = 0; k < game.koopaKids.size(); ++k) {
+        ++koopaKidStomps[k][game.koopaKids[k].stomps];
+        if (game.koopaKids[k].earthquake) ++earthquakes[k];
+    }
+    for (const StageMusicAt& stage : game.music) {
+        ++music[stage.header][stage.music & 0x0F];
+    }
+}
+
+void SurveyCounts::merge(const SurveyCounts& other) {
+    if (games == 0 && other.games > 0) {
+        imageCrc = other.imageCrc;
+        imageName = other.imageName;
+        inputLevels = other.inputLevels;
+        objectStarts = other.objectStarts;
+    }
+    games += other.games;
+    for (std::size_t w = 0; w < objectItems.size(); ++w) {
+        addTallies(objectItems[w], other.objectItems[w]);
+        addTallies(objectKinds[w], other.objectKinds[w]);
+    }
+    addTallies(stageChestItems, other.stageChestItems);
+    addTallies(whistleItems, other.whistleItems);
+    addTallies(giftItems, other.giftItems);
+    addTallies(cardPrizes, other.cardPrizes);
+    addTallies(std::span<Tally>(&anchorItems, 1), std::span<const Tally>(&other.anchorItems, 1));
+    for (std::size_t w = 0; w < levels.size(); ++w) {
+        if (levels[w].size() < other.levels[w].size()) levels[w].resize(other.levels[w].size());
+        for (std::size_t e = 0; e < other.levels[w].size(); ++e) {
+            levels[w][e].spot = other.levels[w][e].spot;
+            levels[w][e].moved += other.levels[w][e].moved;
+            addMap(levels[w][e].origins, other.levels[w][e].origins);
+        }
+        addMap(movedLevels[w], other.movedLevels[w]);
+        addMap(pipeLinks[w], other.pipeLinks[w]);
+    }
+    for (std::size_t k = 0; k < koopaKidStomps.size(); ++k) {
+        addMap(koopaKidStomps[k], other.koopaKidStomps[k]);
+        earthquakes[k] += other.earthquakes[k];
+    }
+    for (const auto& [header, codes] : other.music) {
+        auto& into = music[header];
+        for (std::size_t c = 0; c < codes.size(); ++c) into[c] += codes[c];
+    }
+}
+
+ItemWorlds itemWorlds(const SurveyCounts& counts, std::uint8_t item) {
+    ItemWorlds worlds;
+    for (std::size_t w = 0; w < counts.objectItems.size(); ++w) {
+        for (const Tally& slot : counts.objectItems[w]) worlds.byWorld[w] += slot[item];
+    }
+    for (std::size_t w = 0; w < counts.giftItems.size(); ++w) worlds.byWorld[w] += counts.giftItems[w][item];
+    for (const Tally& place : counts.stageChestItems) worlds.inStages += place[item];
+    for (const Tally& place : counts.whistleItems) worlds.inStages += place[item];
+    for (const Tally& face : counts.cardPrizes) worlds.cardGame += face[item];
+    return worlds;
+}
+
+// --- running ----------------------------------------------------------------
+
+namespace {
+
+// What stays the same for every game of a survey, taken from the first
+// game's record: the names of the input's levels and the map objects' starts.
+void describeInput(SurveyCounts& counts, const GenerationRecord& record) {
+    counts.imageCrc = record.imageCrc;
+    counts.imageName = record.imageName;
+    counts.inputLevels = record.inputLevels;
+    for (std::size_t i = 0; i < record.input.mapObjectScreens.size(); ++i) {
+        counts.objectStarts[i / kMapObjectSlotCount][i % kMapObjectSlotCount] = {
+            record.input.mapObjectScreens[i], record.input.mapObjectRows[i], record.input.mapObjectColumns[i]};
+    }
+}
+
+// One thread's games: a generator, an output buffer and a record, reused.
+class Maker {
+public:
+    Maker(const PreparedImage& input, const std::string& flags, const GameOptions& options)
+        : input_(input), flags_(flags), options_(options) {
+        generator_.setRecord(&record_);
+    }
+
+    void make(std::int64_t seed, SurveyCounts& counts) {
+        if (!generator_.randomizeImageInto(input_, output_, seed, flags_, options_)) {
+            throw GenerationError(generator_.lastError(), generator_.lastErrorKind());
+        }
+        if (counts.games == 0) describeInput(counts, record_);
+        counts.add(playedGame(record_));
+    }
+
+private:
+    const PreparedImage& input_;
+    const std::string& flags_;
+    const GameOptions& options_;
+    BrimvaleGenerator generator_;
+    std::vector<std::uint8_t> output_;
+    GenerationRecord record_;
+};
+
+SurveyCounts emptyCounts(const std::string& flags, std::int64_t firstSeed) {
+    SurveyCounts counts;
+    counts.flags = flags;
+    counts.firstSeed = firstSeed;
+    return counts;
+}
+
+void checkRange(std::int64_t firstSeed, std::int64_t count) {
+    if (count < 0 || count > kMaxSurveyGames) {
+        throw std::invalid_argument("a survey runs 0 to " + std::to_string(kMaxSurveyGames) + " games");
+    }
+    if (count > 0 && firstSeed > std::numeric_limits<std::int64_t>::max() - (count - 1)) {
+        throw std::invalid_argument("the survey's last seed is beyond the largest seed");
+    }
+}
+
+}  // namespace
+
+struct SurveyRun::State {
+    PreparedImage input;
+    std::string flags;
+    GameOptions options;
+    std::int64_t firstSeed = 0;
+    std::int64_t count = 0;
+    std::int64_t done = 0;
+    SurveyCounts counts;
+    Maker maker{input, flags, options};
+};
+
+SurveyRun::SurveyRun(const PreparedImage& input, std::string flags, GameOptions options, std::int64_t firstSeed,
+                     std::int64_t count) {
+    checkRange(firstSeed, count);
+    state_ = std::make_unique<State>();
+    state_->input = input;
+    state_->flags = std::move(flags);
+    state_->options = options;
+    state_->firstSeed = firstSeed;
+    state_->count = count;
+    state_->counts = emptyCounts(state_->flags, firstSeed);
+}
+
+SurveyRun::~SurveyRun() = default;
+
+std::int64_t SurveyRun::advance(std::int64_t games) {
+    State& s = *state_;
+    const std::int64_t end = s.done + std::clamp<std::int64_t>(games, 0, s.count - s.done);
+    for (; s.done < end; ++s.done) {
+        s.maker.make(s.firstSeed + s.done, s.counts);
+    }
+    return s.done;
+}
+
+bool SurveyRun::finished() const { return state_->done == state_->count; }
+std::int64_t SurveyRun::done() const { return state_->done; }
+std::int64_t SurveyRun::total() const { return state_->count; }
+const SurveyCounts& SurveyRun::counts() const { return state_->counts; }
+
+std::optional<SurveyCounts> runSurvey(const PreparedImage& input, const std::string& flags,
+                                      const GameOptions& options, std::int64_t firstSeed, std::int64_t count,
+                                      int threads, const std::function<bool(std::int64_t, std::int64_t)>& progress) {
+    checkRange(firstSeed, count);
+    if (threads <= 0) threads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    const std::int64_t chunks = (count + kChunk - 1) / kChunk;
+    threads = static_cast<int>(std::clamp<std::int64_t>(chunks, 1, threads));
+
+    std::atomic<std::int64_t> nextChunk{0};
+    std::atomic<std::int64_t> done{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable finished;
+    int running = threads;
+    std::exception_ptr failure;
+    std::vector<SurveyCounts> parts(static_cast<std::size_t>(threads), emptyCounts(flags, firstSeed));
+
+    const auto work = [&](SurveyCounts& part) {
+        try {
+            Maker maker(input, flags, options);
+            for (std::int64_t chunk = nextChunk++; chunk < chunks && !stop; chunk = nextChunk++) {
+                const std::int64_t from = chunk * kChunk;
+                const std::int64_t to = std::min(count, from + kChunk);
+                for (std::int64_t i = from; i < to && !stop; ++i) {
+                    maker.make(firstSeed + i, part);
+                    ++done;
+                }
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            if (!failure) failure = std::current_exception();
+            stop = true;
+        }
+        const std::lock_guard lock(mutex);
+        --running;
+        finished.notify_all();
+    };
+
+    std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(threads));
+    for (SurveyCounts& part : parts) pool.emplace_back(work, std::ref(part));
+    {
+        std::unique_lock lock(mutex);
+        while (running > 0) {
+            finished.wait_for(lock, std::chrono::milliseconds(100));
+            if (running > 0 && progress && !stop) {
+                lock.unlock();
+                const bool goOn = progress(done.load(), count);
+                lock.lock();
+                if (!goOn) stop = true;
+            }
+        }
+    }
+    for (std::thread& thread : pool) thread.join();
+    if (failure) std::rethrow_exception(failure);
+    if (done.load() != count) return std::nullopt;  // cancelled
+    if (progress && !progress(count, count)) return std::nullopt;
+
+    SurveyCounts all = emptyCounts(flags, firstSeed);
+    for (const SurveyCounts& part : parts) all.merge(part);
+    return all;
+}
+
+}  // namespace brimvale::survey

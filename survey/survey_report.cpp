@@ -1,0 +1,477 @@
+// The survey told: as JSON for tools, as a short text for people, and as one
+// self-contained HTML report with the world maps shaded by where an item is.
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/image_identity.h"
+#include "core/rom_image.h"
+#include "core/xml_text.h"
+#include "maps/map_facts.h"
+#include "maps/map_labels.h"
+#include "maps/map_svg.h"
+#include "maps/world_map.h"
+#include "record/game_names.h"
+#include "steps/items/item_places.h"
+#include "survey/survey.h"
+
+namespace brimvale::survey {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The version of the survey's JSON document; raised whenever a key changes
+// its meaning or goes away.
+constexpr int kSurveyJsonVersion = 1;
+
+// The items racers ask about first, in that order, then the rest of the inventory.
+constexpr std::array<std::uint8_t, 13> kItemChoices{12, 8, 11, 10, 7, 6, 5, 4, 9, 13, 3, 2, 1};
+// The ones the printed summary tells.
+constexpr std::size_t kSummaryItems = 6;
+
+std::string percent(std::int64_t part, std::int64_t whole) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
+    return text;
+}
+
+std::string average(std::int64_t sum, std::int64_t games) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", games > 0 ? static_cast<double>(sum) / static_cast<double>(games) : 0.0);
+    return text;
+}
+
+// Every item place of the survey: its name, kind, world (0: none) and tally.
+struct Place {
+    std::string name;
+    std::string_view kind;
+    int world = 0;
+    const Tally* tally = nullptr;
+};
+
+std::vector<Place> itemPlaces(const SurveyCounts& counts) {
+    std::vector<Place> places;
+    for (std::size_t w = 0; w < counts.objectItems.size(); ++w) {
+        for (std::size_t s = 0; s < counts.objectItems[w].size(); ++s) {
+            places.push_back({"World " + std::to_string(w + 1) + " map object " + std::to_string(s + 1) + " (" +
+                                  mapSpotText(counts.objectStarts[w][s]) + ")",
+                              "mapObject", static_cast<int>(w + 1), &counts.objectItems[w][s]});
+        }
+    }
+    for (std::size_t w = 0; w < counts.giftItems.size(); ++w) {
+        places.push_back({"World " + std::to_string(w + 1) + " Princess's gift", "gift", static_cast<int>(w + 1),
+                          &counts.giftItems[w]});
+    }
+    const auto named = [](std::int64_t offset) {
+        const auto name = itemPlaceName(offset);
+        return name ? std::string(*name) : "item byte " + std::to_string(offset);
+    };
+    for (std::size_t i = 0; i < counts.stageChestItems.size(); ++i) {
+        places.push_back({named(items::kStageChests[i]), "stageChest", 0, &counts.stageChestItems[i]});
+    }
+    for (std::size_t i = 0; i < counts.whistleItems.size(); ++i) {
+        places.push_back({named(items::kWhistleSpots[i]), "whistlePlace", 0, &counts.whistleItems[i]});
+    }
+    for (std::size_t i = 0; i < counts.cardPrizes.size(); ++i) {
+        places.push_back({"card game: " + cardFaceName(static_cast<int>(i)), "cardPrize", 0, &counts.cardPrizes[i]});
+    }
+    return places;
+}
+
+std::string itemText(int code) { return code == 0 ? std::string("nothing") : itemName(code); }
+
+// The names of the input's levels: by spot, and by the stage header each owns.
+class InputNames {
+public:
+    explicit InputNames(const SurveyCounts& counts) : counts_(counts) {
+        for (std::size_t w = 0; w < counts.inputLevels.size(); ++w) {
+            for (std::size_t e = 0; e < counts.inputLevels[w].size(); ++e) {
+                const LevelPointers& level = counts.inputLevels[w][e];
+                const std::string name = levelName(static_cast<int>(w + 1), static_cast<int>(e), level);
+                if (const auto header = layoutFileOffset(level.tileset, level.layoutPointer)) {
+                    stages_.emplace(*header, name);
+                }
+            }
+        }
+        for (int number = 1; number <= 9; ++number) {
+            if (const auto lost = lostLevelPointers(number)) {
+                if (const auto header = layoutFileOffset(lost->tileset, lost->layoutPointer)) {
+                    stages_.emplace(*header, lostLevelName(number, *lost));
+                }
+            }
+        }
+    }
+
+    std::string spot(int world, int entry) const {
+        const auto& levels = counts_.inputLevels[static_cast<std::size_t>(world - 1)];
+        if (entry < 0 || static_cast<std::size_t>(entry) >= levels.size()) {
+            return "World " + std::to_string(world) + ", entry " + std::to_string(entry);
+        }
+        return levelName(world, entry, levels[static_cast<std::size_t>(entry)]);
+    }
+
+    std::string origin(const std::array<int, 3>& origin) const {
+        if (origin[2] != 0) {
+            const auto lost = lostLevelPointers(origin[2]);
+            return lost ? lostLevelName(origin[2], *lost) : "Lost " + std::to_string(origin[2]);
+        }
+        return spot(origin[0], origin[1]);
+    }
+
+    std::string stage(std::int64_t header) const {
+        const auto found = stages_.find(header);
+        return found != stages_.end() ? found->second : "stage header " + std::to_string(header);
+    }
+
+private:
+    const SurveyCounts& counts_;
+    std::map<std::int64_t, std::string> stages_;
+};
+
+Json tallyJson(const Tally& tally, const std::function<std::string(int)>& name, const char* key) {
+    Json list = Json::array();
+    for (std::size_t v = 0; v < tally.size(); ++v) {
+        if (tally[v] != 0) list.push_back({{key, v}, {"name", name(static_cast<int>(v))}, {"games", tally[v]}});
+    }
+    return list;
+}
+
+template <class Key>
+Json histogramJson(const std::map<Key, std::int64_t>& histogram, const char* key) {
+    Json list = Json::array();
+    for (const auto& [value, games] : histogram) list.push_back({{key, value}, {"games", games}});
+    return list;
+}
+
+std::string imageLine(const SurveyCounts& counts) {
+    return counts.imageName.empty() ? unknownImageLine(counts.imageCrc) : counts.imageName;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::uint8_t, std::string>> surveyItemChoices() {
+    std::vector<std::pair<std::uint8_t, std::string>> choices;
+    for (const std::uint8_t code : kItemChoices) choices.emplace_back(code, itemName(code));
+    return choices;
+}
+
+std::string surveyJson(const SurveyCounts& counts) {
+    const InputNames names(counts);
+    const std::vector<Place> places = itemPlaces(counts);
+    Json doc;
+    doc["version"] = kSurveyJsonVersion;
+    doc["program"] = BRIMVALE_VERSION;
+    doc["image"] = {{"crc32", crcText(counts.imageCrc)},
+                    {"name", counts.imageName.empty() ? Json(nullptr) : Json(counts.imageName)}};
+    doc["flags"] = counts.flags;
+    doc["firstSeed"] = counts.firstSeed;
+    doc["lastSeed"] = counts.firstSeed + std::max<std::int64_t>(counts.games, 1) - 1;
+    doc["games"] = counts.games;
+
+    Json items = Json::array();
+    for (int code = 1; code < 256; ++code) {
+        Json found = Json::array();
+        std::int64_t total = 0;
+        for (const Place& place : places) {
+            const std::int64_t games = (*place.tally)[static_cast<std::size_t>(code)];
+            if (games == 0) continue;
+            total += games;
+            found.push_back({{"place", place.name}, {"world", place.world == 0 ? Json(nullptr) : Json(place.world)},
+                             {"games", games}});
+        }
+        if (total == 0) continue;
+        const ItemWorlds worlds = itemWorlds(counts, static_cast<std::uint8_t>(code));
+        items.push_back({{"code", code},
+                         {"name", itemName(code)},
+                         {"found", total},
+                         {"worlds", worlds.byWorld},
+                         {"inStages", worlds.inStages},
+                         {"cardGame", worlds.cardGame},
+                         {"places", std::move(found)}});
+    }
+    doc["items"] = std::move(items);
+
+    Json placesJson = Json::array();
+    for (const Place& place : places) {
+        placesJson.push_back({{"place", place.name},
+                              {"kind", place.kind},
+                              {"world", place.world == 0 ? Json(nullptr) : Json(place.world)},
+                              {"items", tallyJson(*place.tally, itemText, "code")}});
+    }
+    doc["itemPlaces"] = std::move(placesJson);
+    doc["anchor"] = tallyJson(counts.anchorItems, itemText, "code");
+
+    Json levels = Json::array();
+    for (std::size_t w = 0; w < counts.levels.size(); ++w) {
+        const int world = static_cast<int>(w + 1);
+        for (std::size_t e = 0; e < counts.levels[w].size(); ++e) {
+            const SpotCounts& spot = counts.levels[w][e];
+            Json held = Json::array();
+            for (const auto& [origin, games] : spot.origins) {
+                held.push_back({{"level", names.origin(origin)}, {"games", games}});
+            }
+            levels.push_back({{"world", world},
+                              {"entry", e},
+                              {"spot", mapSpotText(spot.spot)},
+                              {"level", names.spot(world, static_cast<int>(e))},
+                              {"moved", spot.moved},
+                              {"held", std::move(held)}});
+        }
+    }
+    doc["levels"] = std::move(levels);
+
+    Json moved = Json::array();
+    Json objects = Json::array();
+    Json pipes = Json::array();
+    for (std::size_t w = 0; w < kWorlds; ++w) {
+        const int world = static_cast<int>(w + 1);
+        moved.push_back({{"world", world}, {"games", histogramJson(counts.movedLevels[w], "moved")}});
+        for (std::size_t s = 0; s < counts.objectKinds[w].size(); ++s) {
+            objects.push_back({{"world", world},
+                               {"slot", s},
+                               {"start", mapSpotText(counts.objectStarts[w][s])},
+                               {"kinds", tallyJson(counts.objectKinds[w][s], mapObjectKindText, "kind")}});
+        }
+        Json pairs = Json::array();
+        for (const auto& [link, games] : counts.pipeLinks[w]) {
+            pairs.push_back({{"from", mapSpotText({link[0], link[1], link[2]})},
+                             {"to", mapSpotText({link[3], link[4], link[5]})},
+                             {"games", games}});
+        }
+        pipes.push_back({{"world", world}, {"pairs", std::move(pairs)}});
+    }
+    doc["movedLevels"] = std::move(moved);
+    doc["mapObjects"] = std::move(objects);
+    doc["pipes"] = std::move(pipes);
+
+    Json kids = Json::array();
+    for (std::size_t k = 0; k < counts.koopaKidStomps.size(); ++k) {
+        kids.push_back({{"world", k + 1},
+                        {"stomps", histogramJson(counts.koopaKidStomps[k], "stomps")},
+                        {"earthquake", counts.earthquakes[k]}});
+    }
+    doc["koopaKids"] = std::move(kids);
+
+    Json music = Json::array();
+    for (const auto& [header, codes] : counts.music) {
+        Tally tally{};
+        std::copy(codes.begin(), codes.end(), tally.begin());
+        music.push_back({{"header", header}, {"stage", names.stage(header)}, {"music", tallyJson(tally, musicText, "code")}});
+    }
+    doc["music"] = std::move(music);
+    return doc.dump(1) + "\n";
+}
+
+std::string surveySummary(const SurveyCounts& counts) {
+    std::ostringstream out;
+    out << "Survey of " << counts.games << (counts.games == 1 ? " game" : " games") << ": seeds " << counts.firstSeed
+        << " to " << counts.firstSeed + std::max<std::int64_t>(counts.games, 1) - 1 << ", flags " << counts.flags
+        << ", image " << imageLine(counts) << "\n";
+    out << "Where the items are (copies per 100 games: the likeliest worlds' maps, in stages, card game):\n";
+    for (std::size_t i = 0; i < kSummaryItems; ++i) {
+        const std::uint8_t code = kItemChoices[i];
+        const ItemWorlds worlds = itemWorlds(counts, code);
+        std::array<int, kWorlds> order{};
+        for (int w = 0; w < kWorlds; ++w) order[static_cast<std::size_t>(w)] = w;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return worlds.byWorld[static_cast<std::size_t>(a)] > worlds.byWorld[static_cast<std::size_t>(b)];
+        });
+        std::string name = itemName(code);
+        name.resize(std::max<std::size_t>(name.size(), 14), ' ');
+        out << "  " << name;
+        int told = 0;
+        for (const int w : order) {
+            const std::int64_t games = worlds.byWorld[static_cast<std::size_t>(w)];
+            if (games == 0 || told == 3) break;
+            out << (told++ == 0 ? "" : ", ") << "World " << w + 1 << " " << percent(games, counts.games);
+        }
+        if (told == 0) out << "on no map";
+        out << "; in stages " << percent(worlds.inStages, counts.games) << "; card game "
+            << percent(worlds.cardGame, counts.games) << "\n";
+    }
+    out << "Levels moved per game, World 1 to 8:";
+    for (std::size_t w = 0; w < kWorlds; ++w) {
+        std::int64_t sum = 0;
+        for (const auto& [moved, games] : counts.movedLevels[w]) sum += moved * games;
+        out << " " << average(sum, counts.games);
+    }
+    out << "\nKoopa Kid stomps (0: as the game has it), World 1 to 7:";
+    for (const auto& stomps : counts.koopaKidStomps) {
+        std::int64_t sum = 0;
+        for (const auto& [n, games] : stomps) sum += n * games;
+        out << " " << average(sum, counts.games);
+    }
+    out << "\nEarthquake worlds (% of games), World 1 to 7:";
+    for (const std::int64_t games : counts.earthquakes) out << " " << percent(games, counts.games);
+    out << "\n";
+    return out.str();
+}
+
+// --- pictures -----------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kShade = "#d0312d";
+constexpr int kBarWidth = 220;
+
+struct Bar {
+    std::string label;
+    double value = 0;
+    std::string text;
+};
+
+// A horizontal bar chart as one SVG element.
+std::string barChart(std::string_view title, const std::vector<Bar>& bars) {
+    const int labelWidth = 110;
+    const int rowHeight = 16;
+    const int height = rowHeight * static_cast<int>(bars.size()) + 22;
+    double top = 0;
+    for (const Bar& bar : bars) top = std::max(top, bar.value);
+    std::ostringstream out;
+    out << "<figure class=\"chart\"><figcaption>" << escapeXml(title) << "</figcaption>"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << labelWidth + kBarWidth + 60 << " " << height
+        << "\" width=\"" << labelWidth + kBarWidth + 60 << "\" height=\"" << height
+        << "\" font-family=\"sans-serif\" font-size=\"11\" role=\"img\"><title>" << escapeXml(title) << "</title>";
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const int y = 4 + rowHeight * static_cast<int>(i);
+        const double width = top > 0 ? kBarWidth * bars[i].value / top : 0;
+        out << "<text x=\"" << labelWidth - 4 << "\" y=\"" << y + 11 << "\" text-anchor=\"end\">"
+            << escapeXml(bars[i].label) << "</text><rect x=\"" << labelWidth << "\" y=\"" << y << "\" width=\""
+            << width << "\" height=\"" << rowHeight - 4 << "\" fill=\"" << kShade << "\"/><text x=\""
+            << labelWidth + width + 4 << "\" y=\"" << y + 11 << "\">" << escapeXml(bars[i].text) << "</text>";
+    }
+    out << "</svg></figure>";
+    return out.str();
+}
+
+std::string itemWorldsChart(const SurveyCounts& counts, std::uint8_t item) {
+    const ItemWorlds worlds = itemWorlds(counts, item);
+    std::vector<Bar> bars;
+    const auto bar = [&](std::string label, std::int64_t games) {
+        const double value = counts.games > 0 ? 100.0 * static_cast<double>(games) / static_cast<double>(counts.games) : 0;
+        bars.push_back({std::move(label), value, percent(games, counts.games)});
+    };
+    for (std::size_t w = 0; w < kWorlds; ++w) bar("World " + std::to_string(w + 1) + " map", worlds.byWorld[w]);
+    bar("in stages", worlds.inStages);
+    bar("card game", worlds.cardGame);
+    return barChart(itemName(item) + ": copies per 100 games, by where", bars);
+}
+
+// The world maps drawn once, with the shading of each item in its own group
+// (data-item="code"), so that one drawing serves every choice.
+std::string shadedMaps(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,
+                       std::span<const std::uint8_t> items, bool hideAllButFirst) {
+    PreparedImage prepared = prepareImage(std::vector<std::uint8_t>(playerImage.begin(), playerImage.end()));
+    const RomImage image(std::move(prepared.bytes));
+    const std::vector<maps::WorldMap> drawn = maps::drawWorldMaps(image, prepared.identity);
+    std::ostringstream out;
+    out << "<div class=\"worlds\">";
+    for (const maps::WorldMap& map : drawn) {
+        const std::size_t w = static_cast<std::size_t>(map.world - 1);
+        std::string svg = maps::renderWorldSvg(map, maps::MapMarks{});
+        std::ostringstream shading;
+        std::ostringstream notes;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::uint8_t item = items[i];
+            const char* hidden = hideAllButFirst && i > 0 ? " display=\"none\"" : "";
+            shading << "<g class=\"shade\" data-item=\"" << int{item} << "\"" << hidden << ">";
+            for (std::size_t s = 0; s < kMapObjectSlotCount; ++s) {
+                const std::int64_t games = counts.objectItems[w][s][item];
+                const MapSpot& spot = counts.objectStarts[w][s];
+                if (games == 0 || !maps::spotOnMap(spot, map.screens)) continue;
+                const double share = counts.games > 0 ? static_cast<double>(games) / static_cast<double>(counts.games) : 0;
+                const int x = maps::spotX(spot.screen, spot.column);
+                const int y = maps::spotY(spot.row);
+                shading << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"16\" height=\"16\" fill=\"" << kShade
+                        << "\" fill-opacity=\"" << 0.3 + 0.7 * share << "\" stroke=\"#000\" stroke-width=\"1\"><title>"
+                        << escapeXml(itemName(item)) << " here in " << percent(games, counts.games)
+                        << " % of games</title></rect><text x=\"" << x + 8 << "\" y=\"" << y - 2
+                        << "\" text-anchor=\"middle\" font-size=\"8\" fill=\"#000\" stroke=\"#fff\" stroke-width=\"2\" "
+                           "paint-order=\"stroke\">"
+                        << percent(games, counts.games) << "</text>";
+            }
+            shading << "</g>";
+            const std::int64_t gift = w < counts.giftItems.size() ? counts.giftItems[w][item] : 0;
+            notes << "<p class=\"shade\" data-item=\"" << int{item} << "\"" << (hidden[0] != '\0' ? " hidden" : "")
+                  << ">" << escapeXml(itemName(item)) << ": on this map in "
+                  << percent(itemWorlds(counts, item).byWorld[w] - gift, counts.games) << " % of games";
+            if (w < counts.giftItems.size()) notes << "; the Princess's gift in " << percent(gift, counts.games) << " %";
+            notes << "</p>";
+        }
+        svg.insert(svg.rfind("</svg>"), shading.str());
+        out << "<section class=\"world\"><h3>World " << map.world << "</h3>" << svg << notes.str() << "</section>";
+    }
+    out << "</div>";
+    return out.str();
+}
+
+constexpr std::string_view kStyle =
+    "body{font-family:sans-serif;margin:1em;max-width:70em}pre{background:#f4f4f4;padding:.5em;overflow:auto}"
+    ".worlds{display:flex;flex-wrap:wrap;gap:1em}.world svg.map{width:calc(var(--map-width)*1.5px);max-width:100%;"
+    "height:auto}.world h3{margin:.2em 0}.charts{display:flex;flex-wrap:wrap;gap:1em}figure{margin:0}"
+    "figcaption{font-weight:bold;font-size:.9em}";
+
+}  // namespace
+
+std::string surveyItemPicture(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,
+                              std::uint8_t item) {
+    const std::array<std::uint8_t, 1> items{item};
+    return "<div class=\"survey-item\">" + itemWorldsChart(counts, item) + shadedMaps(counts, playerImage, items, false) +
+           "</div>";
+}
+
+std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage) {
+    std::ostringstream out;
+    const std::string title = "Survey of " + std::to_string(counts.games) + " games, flags " + counts.flags;
+    out << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+        << "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; "
+           "style-src 'unsafe-inline'; script-src 'unsafe-inline'\">"
+        << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" << escapeXml(title)
+        << "</title><style>" << kStyle << "</style></head><body><h1>" << escapeXml(title) << "</h1><pre>"
+        << escapeXml(surveySummary(counts)) << "</pre>";
+
+    const auto choices = surveyItemChoices();
+    std::vector<std::uint8_t> codes;
+    out << "<h2>Where an item is</h2><p><label>Item: <select id=\"item\">";
+    for (const auto& [code, name] : choices) {
+        codes.push_back(code);
+        out << "<option value=\"" << int{code} << "\">" << escapeXml(name) << "</option>";
+    }
+    out << "</select></label> Each shaded square is a map object whose chest held the item, darker the more "
+           "often; the number above it is the share of games in percent.</p><div class=\"charts\">";
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        out << "<div class=\"shade\" data-item=\"" << int{codes[i]} << "\"" << (i > 0 ? " hidden" : "") << ">"
+            << itemWorldsChart(counts, codes[i]) << "</div>";
+    }
+    out << "</div>" << shadedMaps(counts, playerImage, codes, true);
+
+    out << "<h2>Levels and Koopa Kids</h2><div class=\"charts\">";
+    std::vector<Bar> moved;
+    for (std::size_t w = 0; w < kWorlds; ++w) {
+        std::int64_t sum = 0;
+        for (const auto& [n, games] : counts.movedLevels[w]) sum += n * games;
+        const double value = counts.games > 0 ? static_cast<double>(sum) / static_cast<double>(counts.games) : 0;
+        moved.push_back({"World " + std::to_string(w + 1), value, average(sum, counts.games)});
+    }
+    out << barChart("Moved levels per game, by world", moved);
+    std::vector<Bar> stomps;
+    for (std::size_t k = 0; k < counts.koopaKidStomps.size(); ++k) {
+        for (const auto& [n, games] : counts.koopaKidStomps[k]) {
+            stomps.push_back({"World " + std::to_string(k + 1) + ": " + (n == 0 ? std::string("as is") : std::to_string(n)),
+                              counts.games > 0 ? 100.0 * static_cast<double>(games) / static_cast<double>(counts.games) : 0,
+                              percent(games, counts.games) + " %"});
+        }
+    }
+    out << barChart("Koopa Kid stomps (share of games)", stomps) << "</div>";
+    out << "<script>document.getElementById('item').addEventListener('change',function(e){"
+           "document.querySelectorAll('.shade').forEach(function(g){var on=g.dataset.item===e.target.value;"
+           "if(g instanceof SVGElement){g.setAttribute('display',on?'inline':'none')}else{g.hidden=!on}})});</script>"
+        << "</body></html>\n";
+    return out.str();
+}
+
+}  // namespace brimvale::survey
