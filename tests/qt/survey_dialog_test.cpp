@@ -124,7 +124,7 @@ void SurveyDialogTest::cancelStopsItAndTheWindowStaysResponsive() {
             if (progress->value() > 0) {
                 shownValue = progress->value();
                 wait->stop();
-                progress->cancel();
+                progress->findChild<QPushButton*>()->click();
             }
         });
         wait->start(5);

@@ -64,7 +64,6 @@ workflow::SurveyOutcome runWithProgress(QWidget* parent, workflow::SurveyRequest
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
     dialog.setValue(0);
-    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] { cancelled = true; });
 
     workflow::SurveyOutcome outcome;
     std::exception_ptr fault;
@@ -79,7 +78,10 @@ workflow::SurveyOutcome runWithProgress(QWidget* parent, workflow::SurveyRequest
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!dialog.wasCanceled()) {
+        // Its Cancel button, Escape or closing it.
+        if (dialog.wasCanceled()) {
+            cancelled = true;
+        } else {
             dialog.setValue(static_cast<int>(done.load(std::memory_order_relaxed)));
         }
         if (finished) {
@@ -89,12 +91,8 @@ workflow::SurveyOutcome runWithProgress(QWidget* parent, workflow::SurveyRequest
     poll.start(kProgressPollMs);
     loop.exec();
     worker.join();
-    dialog.close();
     if (fault) {
         std::rethrow_exception(fault);
-    }
-    if (cancelled) {
-        outcome.cancelled = true;
     }
     return outcome;
 }
