@@ -408,9 +408,16 @@ class PageTest(unittest.TestCase):
         chosen = int(items.first_selected_option.get_attribute("value"))
         WebDriverWait(d, 30).until(lambda d: d.execute_script(
             "return window.brimvaleSurvey.pictureShown.item") == chosen)
-        self.assertTrue(d.find_element(By.ID, "surveyPicture").find_elements(By.CSS_SELECTOR, "*"))
+        self.assertTrue(d.find_element(By.ID, "surveyPicture").find_elements(By.CSS_SELECTOR, "svg"))
         refused = [e["message"] for e in d.get_log("browser") if "Content Security Policy" in e["message"]]
         self.assertEqual(refused, [])
+        with open(AXE, encoding="utf-8") as f:
+            d.execute_script(f.read())
+        violations = d.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            axe.run(document.getElementById('survey')).then((r) => done(r.violations.map((v) =>
+                v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))));""")
+        self.assertEqual(violations, [])
 
         # A count the page does not take is said, and nothing runs.
         survey = self.survey(0)
