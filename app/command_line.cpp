@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <atomic>
 #include <exception>
 #include <filesystem>
@@ -28,6 +30,7 @@
 #include "ui/preset_lookup.h"
 #include "ui/share_link.h"
 #include "workflow/generate_workflow.h"
+#include "workflow/survey_workflow.h"
 
 namespace brimvale {
 
@@ -69,7 +72,18 @@ struct CommandLine {
     bool patch = false;
     std::string count = "1";
     bool spoiler = false;
+    std::string survey;
 };
+
+constexpr std::string_view kSurveyHelp =
+    "Survey N games (the seeds SEED, default 1, to SEED+N-1) in memory, writing no image: where items and "
+    "levels end up how often with these flags. Writes <rom>_survey_<flags>_<first>-<last>.json and .html "
+    "beside the image and prints a summary on standard error";
+// What a survey takes beside --survey; anything else is refused.
+constexpr std::array<std::string_view, 7> kSurveyOptions{"--rom",   "--seed",  "--flags",  "--preset",
+                                                         "--music", "--color", "--verbose"};
+
+
 
 constexpr std::string_view kApplyPatchHelp =
     "Apply a received BPS patch to the --rom image instead of generating: the output is written beside the "
@@ -241,6 +255,31 @@ void reportGame(std::ostream& err, std::int64_t seed, const std::string& flags, 
     reportImage(err, identity);
 }
 
+// Runs the survey of the settled flags and options, the paths of its files
+// on standard output, its summary and progress on standard error.
+int runSurveyCommand(const workflow::SurveyRequest& request, FileList& list, std::ostream& err, bool errIsTerminal,
+                     const std::function<int()>& stopSignal) {
+    std::int64_t shown = -1;
+    workflow::SurveyRequest withProgress = request;
+    withProgress.progress = [&](std::int64_t done, std::int64_t total) {
+        if (errIsTerminal && total >= kProgressFromCount && done != shown) {
+            err << "\rSurveyed " << done << " of " << total << " games" << (done == total ? "\n" : "") << std::flush;
+            shown = done;
+        }
+        return stopSignal() == 0;
+    };
+    const workflow::SurveyOutcome outcome = workflow::survey(withProgress);
+    if (errIsTerminal && shown >= 0 && shown < outcome.count) err << '\n';
+    if (outcome.cancelled) {
+        err << "Stopped by signal " << stopSignal() << ": no survey was written.\n";
+        return kExitSignalBase + stopSignal();
+    }
+    for (const std::string& path : outcome.written) list.add(path);
+    if (outcome.refusal) return refuse(err, *outcome.refusal);
+    err << outcome.summary;
+    return list.ok() ? kExitSuccess : refuse(err, kStandardOutputFailed);
+}
+
 // Parses the options, checks every input and generates. Returns the exit
 // code; the path of each file made goes to out as soon as it is on disk.
 int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, Diagnostics* diagnostics,
@@ -285,6 +324,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     std::string receivedPatch;
     CLI::Option* presetOption = app.add_option("--preset", presetName, presetOptionHelp());
     CLI::Option* applyOption = app.add_option("--apply-patch", receivedPatch, std::string(kApplyPatchHelp));
+    CLI::Option* surveyOption = app.add_option("--survey", cl.survey, std::string(kSurveyHelp));
     app.set_version_flag("--version", std::string("brimvale-randomizer-cli ") + BRIMVALE_VERSION);
 
     try {
@@ -315,7 +355,17 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         }
         return runApplyPatch(receivedPatch, cl.rom, out, err);
     }
-    if (seedOption->count() == 0) {
+    if (surveyOption->count() > 0) {
+        for (const CLI::Option* other : app.get_options()) {
+            if (other != surveyOption && other->count() > 0 &&
+                std::find(kSurveyOptions.begin(), kSurveyOptions.end(), other->get_name()) == kSurveyOptions.end()) {
+                err << "--survey takes no " << other->get_name() << ".\n\n" << app.help();
+                return kExitUsage;
+            }
+        }
+        if (seedOption->count() == 0) cl.seed = "1";
+    }
+    if (seedOption->count() == 0 && surveyOption->count() == 0) {
         err << "--seed is required\n\n" << app.help();
         return kExitUsage;
     }
@@ -371,6 +421,10 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     }
     const std::optional<std::int64_t> seed{std::get<std::int64_t>(readSeed)};
 
+    if (surveyOption->count() > 0) {
+        workflow::SurveyRequest request{cl.rom, flags, code.options(*colour), cl.seed, cl.survey, 0, {}};
+        return runSurveyCommand(request, list, err, errIsTerminal, stopSignal);
+    }
     if (cl.hashOnly) {
         list.add(patches::hashSymbolLine(*seed, flags));
         return list.ok() ? kExitSuccess : refuse(err, kStandardOutputFailed);

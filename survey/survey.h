@@ -133,13 +133,15 @@ inline constexpr std::int64_t kMaxSurveyGames = 1'000'000;
 
 std::string surveyJson(const SurveyCounts& counts);     // matches docs/survey.schema.json
 std::string surveySummary(const SurveyCounts& counts);  // the short text for people the command line prints
-// The whole self-contained report.
-std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage);
+// The whole self-contained report. The maps are drawn for an image that
+// known names (a test names its synthetic one).
+std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,
+                       std::span<const KnownImage> known = kKnownImages);
 // One picture for one item: the world maps drawn from the player's image
 // with each place of that item shaded by how often it is there, and the bar
 // chart of its worlds (an HTML fragment, self-contained).
 std::string surveyItemPicture(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,
-                              std::uint8_t item);
+                              std::uint8_t item, std::span<const KnownImage> known = kKnownImages);
 // The items the report and the page offer to choose (code and name),
 // racers' favourites first.
 std::vector<std::pair<std::uint8_t, std::string>> surveyItemChoices();

@@ -169,7 +169,7 @@ std::string surveyJson(const SurveyCounts& counts) {
                     {"name", counts.imageName.empty() ? Json(nullptr) : Json(counts.imageName)}};
     doc["flags"] = counts.flags;
     doc["firstSeed"] = counts.firstSeed;
-    doc["lastSeed"] = counts.firstSeed + std::max<std::int64_t>(counts.games, 1) - 1;
+    doc["lastSeed"] = counts.firstSeed + (std::max<std::int64_t>(counts.games, 1) - 1);
     doc["games"] = counts.games;
 
     Json items = Json::array();
@@ -269,7 +269,7 @@ std::string surveyJson(const SurveyCounts& counts) {
 std::string surveySummary(const SurveyCounts& counts) {
     std::ostringstream out;
     out << "Survey of " << counts.games << (counts.games == 1 ? " game" : " games") << ": seeds " << counts.firstSeed
-        << " to " << counts.firstSeed + std::max<std::int64_t>(counts.games, 1) - 1 << ", flags " << counts.flags
+        << " to " << counts.firstSeed + (std::max<std::int64_t>(counts.games, 1) - 1) << ", flags " << counts.flags
         << ", image " << imageLine(counts) << "\n";
     out << "Where the items are (copies per 100 games: the likeliest worlds' maps, in stages, card game):\n";
     for (std::size_t i = 0; i < kSummaryItems; ++i) {
@@ -364,8 +364,8 @@ std::string itemWorldsChart(const SurveyCounts& counts, std::uint8_t item) {
 // The world maps drawn once, with the shading of each item in its own group
 // (data-item="code"), so that one drawing serves every choice.
 std::string shadedMaps(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,
-                       std::span<const std::uint8_t> items, bool hideAllButFirst) {
-    PreparedImage prepared = prepareImage(std::vector<std::uint8_t>(playerImage.begin(), playerImage.end()));
+                       std::span<const std::uint8_t> items, bool hideAllButFirst, std::span<const KnownImage> known) {
+    PreparedImage prepared = prepareImage(std::vector<std::uint8_t>(playerImage.begin(), playerImage.end()), known);
     const RomImage image(std::move(prepared.bytes));
     const std::vector<maps::WorldMap> drawn = maps::drawWorldMaps(image, prepared.identity);
     std::ostringstream out;
@@ -418,13 +418,15 @@ constexpr std::string_view kStyle =
 }  // namespace
 
 std::string surveyItemPicture(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,
-                              std::uint8_t item) {
+                              std::uint8_t item, std::span<const KnownImage> known) {
     const std::array<std::uint8_t, 1> items{item};
-    return "<div class=\"survey-item\">" + itemWorldsChart(counts, item) + shadedMaps(counts, playerImage, items, false) +
+    return "<div class=\"survey-item\">" + itemWorldsChart(counts, item) +
+           shadedMaps(counts, playerImage, items, false, known) +
            "</div>";
 }
 
-std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage) {
+std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,
+                       std::span<const KnownImage> known) {
     std::ostringstream out;
     const std::string title = "Survey of " + std::to_string(counts.games) + " games, flags " + counts.flags;
     out << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
@@ -447,7 +449,7 @@ std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t>
         out << "<div class=\"shade\" data-item=\"" << int{codes[i]} << "\"" << (i > 0 ? " hidden" : "") << ">"
             << itemWorldsChart(counts, codes[i]) << "</div>";
     }
-    out << "</div>" << shadedMaps(counts, playerImage, codes, true);
+    out << "</div>" << shadedMaps(counts, playerImage, codes, true, known);
 
     out << "<h2>Levels and Koopa Kids</h2><div class=\"charts\">";
     std::vector<Bar> moved;

@@ -31,7 +31,7 @@ std::string surveyPathFor(const std::string& imagePath, const std::string& flags
     suffix += '_';
     suffix += std::to_string(firstSeed);
     suffix += '-';
-    suffix += std::to_string(firstSeed + count - 1);
+    suffix += std::to_string(firstSeed + (count - 1));
     suffix += ending;
     return withSuffixForEnding(imagePath, suffix);
 }
