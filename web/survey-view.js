@@ -147,9 +147,9 @@
                                      pictureUrls.push(url);
                                      return attribute + '="' + url + '"';
                                    });
-    const parsed = new DOMParser().parseFromString(withBlobs, 'text/html');
+    // Dropped before parsing: the parser would already ask the page's policy about them.
+    const parsed = new DOMParser().parseFromString(withBlobs.replace(/ style="[^"]*"/g, ''), 'text/html');
     parsed.querySelectorAll('script, style, link').forEach((node) => node.remove());
-    parsed.querySelectorAll('[style]').forEach((node) => node.removeAttribute('style'));
     const panel = $('surveyPicture');
     panel.textContent = '';
     for (const node of Array.from(parsed.body.childNodes)) panel.appendChild(document.importNode(node, true));

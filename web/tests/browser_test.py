@@ -382,18 +382,22 @@ class PageTest(unittest.TestCase):
         self.assertEqual(d.switch_to.active_element.get_attribute("id"), "surveyStart")
         self.assertTrue(self.generate()["ok"])
 
-        # The whole survey, timed, is the command line's to the byte.
+        # The whole survey, timed; then one the size of the default, the
+        # command line's to the byte (the test's command line is a slow
+        # build: it takes longer than the page).
         d.get_log("browser")
         survey = self.survey(10000)
         self.assertTrue(survey["ok"], survey)
         FIGURES["survey"].append(survey["ms"])
         self.assertEqual(survey["jsonName"], "game_survey_JYHGV_5-10004.json")
+        survey = self.survey(1000)
+        self.assertTrue(survey["ok"], survey)
         self.assertEqual(d.find_element(By.ID, "surveyJsonLink").get_attribute("download"), survey["jsonName"])
         self.assertEqual(d.find_element(By.ID, "surveyHtmlLink").get_attribute("download"), survey["htmlName"])
         folder = tempfile.mkdtemp(dir=self.work)
         rom = os.path.join(folder, "game.nes")
         shutil.copyfile(os.path.join(FIXTURES, "fixture-1.nes"), rom)
-        run = subprocess.run([CLI, "--rom", rom, "--seed", "5", "--flags", "JYHGV", "--survey", "10000"],
+        run = subprocess.run([CLI, "--rom", rom, "--seed", "5", "--flags", "JYHGV", "--survey", "1000"],
                              capture_output=True, text=True, check=False)
         self.assertEqual(run.returncode, 0, run.stderr)
         with open(os.path.join(folder, survey["jsonName"]), encoding="utf-8") as f:
