@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "generator/brimvale_generator.h"
-#include "record/spoiler_log.h"
+#include "spoiler/spoiler_log.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
 

@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "generator/brimvale_generator.h"
+#include "steps/enemies/stage_enemies.h"
+#include "steps/items/item_blocks.h"
 #include "support/synthetic_image.h"
 
 namespace brimvale {
@@ -15,7 +17,7 @@ void BM_RandomizeItemBlocks(benchmark::State& state) {
     generator.setImage(test_support::buildSyntheticImage(1));
     std::int64_t seed = 1;
     for (auto _ : state) {
-        generator.randomizeItemBlocks(seed++);
+        items::randomizeItemBlocks(generator.rom(), seed++);
         benchmark::ClobberMemory();
     }
 }
@@ -26,7 +28,7 @@ void BM_RandomizeEnemies(benchmark::State& state) {
     generator.setImage(test_support::buildSyntheticImage(1));
     std::int64_t seed = 1;
     for (auto _ : state) {
-        generator.randomizeEnemies(seed++);
+        enemies::randomizeEnemies(generator.rom(), seed++);
         benchmark::ClobberMemory();
     }
 }

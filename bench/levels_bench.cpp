@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "generator/brimvale_generator.h"
+#include "steps/levels/autoscroll_patches.h"
 #include "steps/levels/level_shuffle.h"
 #include "support/synthetic_image.h"
 
@@ -18,7 +19,7 @@ namespace {
 void BM_LevelShuffle(benchmark::State& state) {
     BrimvaleGenerator generator;
     generator.setImage(test_support::buildSyntheticImage(static_cast<std::uint32_t>(state.range(0))));
-    generator.removeShipAutoscrollers();
+    levels::removeShipAutoscrollers(generator.rom());
     const auto patched = generator.romImage.data();
     std::int64_t seed = 1;
     int mostRestarts = 0;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "ui/flags_code.h"
+#include "workflow/flags_code.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "core/world_tables.h"
 #include "support/fuzz_inputs.h"
 #include "support/synthetic_image.h"
-#include "ui/flags_code.h"
-#include "ui/settings_file.h"
+#include "workflow/flags_code.h"
+#include "workflow/settings_file.h"
 
 namespace fs = std::filesystem;
 using brimvale::GameOptions;

@@ -11,8 +11,8 @@
 
 #include "fuzz_check.h"
 #include "generator/brimvale_generator.h"
-#include "ui/blank_text.h"
-#include "ui/input_checks.h"
+#include "workflow/blank_text.h"
+#include "workflow/input_checks.h"
 
 namespace {
 

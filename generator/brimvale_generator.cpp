@@ -16,7 +16,6 @@
 #include "steps/items/card_game.h"
 #include "steps/items/chest_items.h"
 #include "steps/items/item_blocks.h"
-#include "steps/levels/airship_spots.h"
 #include "steps/levels/autoscroll_patches.h"
 #include "steps/levels/hammer_spots.h"
 #include "steps/levels/level_shuffle.h"
@@ -263,9 +262,9 @@ bool BrimvaleGenerator::generatePrepared(std::vector<std::uint8_t>& image, std::
             hashPictures_ = patches::knownImageHashPictures(romImage, seed, flags);
         }
         runSteps(seed, options);
-        writeFixedTexts();
-        fixBugs();
-        addHashCode(seed, flags);
+        patches::writeFixedTexts(romImage);
+        patches::fixBugs(romImage);
+        patches::addHashCode(romImage, seed, flags);
         done = true;
     } catch (...) {
         failWithCurrentException();
@@ -410,71 +409,6 @@ void BrimvaleGenerator::runStep(const PlannedStep& planned, const GameOptions& o
         throw GenerationError("The step " + std::string(stepName(planned.step)) + " kept no decisions of its own.",
                               ErrorKind::internal);
     }
-}
-
-// --- the steps ---------------------------------------------------------------
-
-void BrimvaleGenerator::changeMarioPalette(std::int64_t r, std::int32_t color) {
-    looks::changeMarioPalette(romImage, r, color);
-}
-void BrimvaleGenerator::removeShipAutoscrollers() { levels::removeShipAutoscrollers(romImage); }
-
-// The debug log is open only while the level shuffle runs; a log that cannot
-// be written is left in its failed state and everything sent to it is lost.
-void BrimvaleGenerator::shuffleLevels(std::int64_t seed, bool shuffleLevels, bool shuffleForts, bool shuffleCastles,
-                                      bool shuffleToadItems, bool lostLevels, bool shufflePipes, bool shuffleShips) {
-    const DebugLogSession log(debugLog, debugLogPath_);
-    auto state = levelShuffleState();
-    levels::shuffleLevels(
-        romImage, seed,
-        {shuffleLevels, shuffleForts, shuffleCastles, shuffleToadItems, lostLevels, shufflePipes, shuffleShips}, state);
-}
-
-void BrimvaleGenerator::randomizeHammerSpots(std::int64_t seed) { levels::randomizeHammerSpots(romImage, seed); }
-void BrimvaleGenerator::shuffleHammerBrosItems(std::int64_t seed) { items::shuffleHammerBrosItems(romImage, seed); }
-void BrimvaleGenerator::shuffleNGame(std::int64_t seed) { items::shuffleNGame(romImage, seed); }
-void BrimvaleGenerator::randomizeWhistleWorlds(std::int64_t seed) { overworld::randomizeWhistleWorlds(romImage, seed); }
-void BrimvaleGenerator::randomizeCastleItems(std::int64_t seed) { items::randomizeCastleItems(romImage, seed); }
-void BrimvaleGenerator::randomizeHammerBros(std::int64_t seed) { overworld::randomizeHammerBros(romImage, seed); }
-void BrimvaleGenerator::randomizeKoopaKidHP(std::int64_t seed) { enemies::randomizeKoopaKidHP(romImage, seed); }
-void BrimvaleGenerator::swapKoopaKidEarthquakes(std::int64_t seed) { enemies::swapKoopaKidEarthquakes(romImage, seed); }
-void BrimvaleGenerator::removeAutoscrollers() { levels::removeAutoscrollers(romImage); }
-void BrimvaleGenerator::randomizeEnemies(std::int64_t seed) { enemies::randomizeEnemies(romImage, seed); }
-void BrimvaleGenerator::randomizeNGamePrizes(std::int64_t seed) { items::randomizeNGamePrizes(romImage, seed); }
-void BrimvaleGenerator::randomizeMusic(std::int64_t seed) { looks::writeStageMusic(romImage, seed); }
-void BrimvaleGenerator::randomizeOverworldPipes(std::int64_t seed) { overworld::shuffleOverworldPipes(romImage, seed); }
-void BrimvaleGenerator::shuffleWorldOrder(std::int64_t seed) { levels::shuffleWorldOrder(romImage, seed); }
-void BrimvaleGenerator::randomizePrincessLetters(std::int64_t seed) { text::randomizePrincessLetters(romImage, seed); }
-void BrimvaleGenerator::reassignAnchor(std::int64_t seed) { items::reassignAnchor(romImage, seed); }
-void BrimvaleGenerator::hammerTheLocks() { overworld::hammerTheLocks(romImage); }
-void BrimvaleGenerator::makeWarpless(std::int64_t seed) { items::makeWarpless(romImage, seed); }
-void BrimvaleGenerator::randomizeItemBlocks(std::int64_t seed) { items::randomizeItemBlocks(romImage, seed); }
-
-// --- operations the steps share -----------------------------------------------
-
-void BrimvaleGenerator::shuffleLevelSet(std::int64_t seed, std::vector<int> tilesToShuffle, bool lostLevels,
-                                        bool shufflePipes, bool shuffleShips) {
-    levels::shuffleLevelSetOn(romImage, seed, tilesToShuffle, lostLevels, shufflePipes, shuffleShips,
-                              levels::bonusWorldsOrStarting(bonusWorlds), debugLog);
-}
-// Called by the castle shuffle with its permutation list.
-void BrimvaleGenerator::shuffleAirshipSpots(std::vector<int> n) { levels::writeAirshipPointers(romImage, n); }
-void BrimvaleGenerator::shuffleBonusWorlds(std::int64_t seed) {
-    auto state = levelShuffleState();
-    levels::shuffleBonusWorlds(state, seed);
-}
-void BrimvaleGenerator::writeBonusWorldInfo() { levels::writeBonusWorldInfo(romImage, levelShuffleState()); }
-bool BrimvaleGenerator::canReachAllPipes(std::int32_t world) { return overworld::allPipesReachable(world, pipes); }
-void BrimvaleGenerator::randomizeKingStrings(std::int64_t seed, std::int32_t base, std::int32_t mbase) {
-    text::randomizeKingStrings(romImage, seed, base, mbase);
-}
-
-// --- after the steps ----------------------------------------------------------
-
-void BrimvaleGenerator::writeFixedTexts() { patches::writeFixedTexts(romImage); }
-void BrimvaleGenerator::fixBugs() { patches::fixBugs(romImage); }
-void BrimvaleGenerator::addHashCode(std::int64_t seed, std::string flags) {
-    patches::addHashCode(romImage, seed, flags);
 }
 
 levels::LevelSets levelSetsFor(const GameOptions& o) {

@@ -131,50 +131,10 @@ public:
     // Where the level shuffle writes its debug log; empty (the default) for none.
     void setDebugLogPath(std::filesystem::path path) { debugLogPath_ = std::move(path); }
 
-    // Runs one step of the table on the image in romImage (tests use it to run
-    // a step on its own).
+    // Runs one step of the table on the image in romImage and keeps what it
+    // decided in the record (tests use it to run a step on its own, as a
+    // generation runs it; the steps themselves are free functions in steps/).
     void runStep(const PlannedStep& planned, const GameOptions& options);
-
-    // --- the steps, in the order of the step table -------------------------
-    // Each runs the free function of the same name in its area (steps/) on
-    // romImage; the members stay for the callers that name them.
-    void changeMarioPalette(std::int64_t r, std::int32_t color);
-    void removeShipAutoscrollers();
-    void shuffleLevels(std::int64_t seed, bool shuffleLevels, bool shuffleForts, bool shuffleCastles,
-                       bool shuffleToadItems, bool lostLevels, bool shufflePipes, bool shuffleShips);
-    void randomizeHammerSpots(std::int64_t seed);
-    void shuffleHammerBrosItems(std::int64_t seed);
-    void shuffleNGame(std::int64_t seed);
-    void randomizeWhistleWorlds(std::int64_t seed);
-    void randomizeCastleItems(std::int64_t seed);
-    void randomizeHammerBros(std::int64_t seed);
-    void randomizeKoopaKidHP(std::int64_t seed);
-    void swapKoopaKidEarthquakes(std::int64_t seed);
-    void removeAutoscrollers();
-    void randomizeEnemies(std::int64_t seed);
-    void randomizeNGamePrizes(std::int64_t seed);
-    void randomizeMusic(std::int64_t seed);
-    void randomizeOverworldPipes(std::int64_t seed);
-    void shuffleWorldOrder(std::int64_t seed);
-    void randomizePrincessLetters(std::int64_t seed);
-    void reassignAnchor(std::int64_t seed);
-    void hammerTheLocks();
-    void makeWarpless(std::int64_t seed);
-    void randomizeItemBlocks(std::int64_t seed);
-
-    // --- operations the steps share -----------------------------------------
-    void shuffleLevelSet(std::int64_t seed, std::vector<int> tilesToShuffle, bool lostLevels, bool shufflePipes,
-                         bool shuffleShips);
-    void shuffleAirshipSpots(std::vector<int> n);
-    void shuffleBonusWorlds(std::int64_t seed);
-    void writeBonusWorldInfo();
-    bool canReachAllPipes(std::int32_t world);
-    void randomizeKingStrings(std::int64_t seed, std::int32_t base, std::int32_t mbase);
-
-    // --- after the steps ------------------------------------------------------
-    void writeFixedTexts();
-    void fixBugs();
-    void addHashCode(std::int64_t seed, std::string flags);
 
     // The image being generated (valid during a generation, or after a test
     // placed one with setImage).

@@ -8,8 +8,8 @@
 
 #include "core/output_names.h"
 #include "maps/map_facts.h"
-#include "record/game_names.h"
-#include "record/spoiler_log.h"
+#include "spoiler/game_names.h"
+#include "spoiler/spoiler_log.h"
 #include "steps/decision_story.h"
 #include "steps/looks/player_palette.h"
 #include "steps/patches/hash_symbol_names.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/game_options.h"
-#include "ui/colour_list.h"
+#include "workflow/colour_list.h"
 
 namespace {
 

@@ -3,15 +3,30 @@
 
 Each layer is a library that links only the layers below it:
 
-    platform -> image (core/) -> steps -> generator -> record -> maps
-    -> survey -> front-end pieces (ui/) -> workflow -> programs (ui/qt/, web/, app/)
+    platform -> image (core/) -> steps -> generator -> spoiler -> maps
+    -> survey -> workflow -> programs (cli/, window/, web/)
 
-A file may include its own layer's headers and those of the layers below;
-the programs do not include one another (except app/, which holds the
-window's main). Toolkit headers (<Q...>) belong to ui/qt/ alone and
-Emscripten's to web/. Tests, benchmarks and fuzz targets may include any
-layer. Prints every include that breaks the order and exits 1 if there is
-one.
+Every top-level folder that holds C++ sources is placed in one table
+(FOLDERS): a layer, a program, or a folder that may include anything
+(tests, benchmarks, fuzz targets, packaging tools). A folder with sources
+that the table does not place fails as "unplaced folder".
+
+A layer's file may include its own layer's headers and those of the layers
+below. A program includes its own folder, the workflow (the door every
+front end goes through) and the few lower headers of PROGRAM_DISPLAY_HEADERS;
+the programs do not include one another. A project header counts the same
+in either form, "steps/x.h" or <steps/x.h>. Toolkit headers (<Q...>) belong
+to window/ alone and Emscripten's to web/.
+
+No folder both includes another and is included by it: every folder reaches
+only folders before it in the table, or itself, which the table asserts as
+it is built.
+
+What the programs still take from below the door until the door gives it
+is listed, include by include, in KNOWN_REACHES; a listed include that is
+gone is named on stderr, so that the list only shrinks. A layer whose
+folder does not exist yet (OPTIONAL) is skipped. Prints every
+include that breaks the order and exits 1 if there is one.
 
 Usage: check-layers.py [SOURCE_ROOT]
 """
@@ -20,30 +35,76 @@ import pathlib
 import re
 import sys
 
-ORDER = ["platform", "core", "steps", "generator", "record", "maps", "survey", "ui", "workflow"]
-BELOW_PROGRAMS = set(ORDER)
-ALLOWED = {layer: set(ORDER[: i + 1]) for i, layer in enumerate(ORDER)}
-ALLOWED["ui/qt"] = BELOW_PROGRAMS | {"ui/qt"}
-ALLOWED["web"] = BELOW_PROGRAMS | {"web"}
-ALLOWED["app"] = BELOW_PROGRAMS | {"app", "ui/qt"}
+ORDER = ["platform", "core", "steps", "generator", "spoiler", "maps", "survey", "workflow"]
+PROGRAMS = ["cli", "window", "web"]
+# Folders outside the layers that may include any of them.
+ANYTHING = ["tests", "bench", "fuzz", "packaging"]
+# Layers another line of work adds: absent until it lands.
+OPTIONAL = {"survey"}
+# Folders that are never sources: build trees, installed packages.
+IGNORED = re.compile(r"^(\.|build)|^node_modules$")
+
+# The headers below the workflow a program may include: types the front
+# ends only display, which the door hands out as they are.
+PROGRAM_DISPLAY_HEADERS = {
+    "core/game_options.h",  # the option table the boxes are drawn from
+    "core/version.h",  # the version texts shown and compared by the update check
+    "steps/patches/hash_symbols.h",  # the hash symbols' pictures (SymbolPicture)
+}
+
+# Programs reaching below the door for what the door is to give them, as
+# (file, header): what they took before the one door existed. Each line is a
+# debt: once the door gives the program what it takes from below, the line
+# goes, and the list is to end empty. Nothing is added to it; an include not
+# listed fails, and a line no longer needed is named on stderr.
+KNOWN_REACHES = {
+    ("cli/command_line.cpp", "core/diagnostics.h"),
+    ("cli/command_line.cpp", "core/image_file.h"),
+    ("cli/command_line.cpp", "core/image_identity.h"),
+    ("cli/command_line.cpp", "generator/brimvale_generator.h"),
+    ("web/web_module.cpp", "core/generation_error.h"),
+    ("web/web_module.cpp", "core/image_file.h"),
+    ("web/web_module.cpp", "core/image_identity.h"),
+    ("web/web_module.cpp", "generator/generation_record.h"),
+    ("web/web_module.cpp", "maps/map_svg.h"),
+    ("web/web_module.cpp", "maps/record_marks.h"),
+    ("web/web_module.cpp", "maps/spoiler_html.h"),
+    ("web/web_module.cpp", "spoiler/spoiler_log.h"),
+    ("window/my_form.cpp", "core/image_file.h"),
+    ("window/my_form.cpp", "maps/record_marks.h"),
+    ("window/my_form.h", "core/bps_patch.h"),
+    ("window/qt_services.cpp", "core/image_file.h"),
+    ("window/qt_services.cpp", "generator/brimvale_generator.h"),
+    ("window/window_services.h", "core/diagnostics.h"),
+    ("window/window_services.h", "core/generation_error.h"),
+    ("window/window_services.h", "core/image_identity.h"),
+    ("window/window_services.h", "generator/generation_record.h"),
+}
+
+FOLDERS = {layer: set(ORDER[: i + 1]) for i, layer in enumerate(ORDER)}
+for program in PROGRAMS:
+    FOLDERS[program] = {"workflow", program}
+for folder in ANYTHING:
+    FOLDERS[folder] = None  # may include anything; not checked
+for a, reaches in FOLDERS.items():
+    for b in reaches or ():
+        assert b == a or a not in (FOLDERS[b] or ()), f"{a}/ and {b}/ include each other"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
-SOURCES = (".h", ".hpp", ".cpp", ".cc")
+SOURCES = {".h", ".hh", ".hpp", ".hxx", ".h++", ".inl", ".ipp", ".tpp", ".tcc",
+           ".c", ".cc", ".cpp", ".cxx", ".c++"}
 
 
-def layer_of(relative):
-    """The layer of a path relative to the source root, or None."""
+def folder_of(relative):
+    """The top-level folder of a path relative to the source root, or None."""
     parts = pathlib.PurePosixPath(relative).parts
-    if len(parts) >= 2 and parts[0] == "ui" and parts[1] == "qt":
-        return "ui/qt"
-    if parts and parts[0] in ALLOWED:
-        return parts[0]
-    return None
+    return parts[0] if len(parts) >= 2 else None
 
 
-def problems_in(root, path):
+def problems_in(root, path, reaches_used):
     relative = path.relative_to(root).as_posix()
-    layer = layer_of(relative)
+    layer = folder_of(relative)
+    reaches = FOLDERS[layer]
     found = []
     for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
         match = INCLUDE.match(line)
@@ -51,18 +112,26 @@ def problems_in(root, path):
             continue
         bracket, name = match.groups()
         where = f"{relative}:{number}: {layer} includes {name}"
-        if bracket == "<":
-            if name.startswith("Q") and layer != "ui/qt":
-                found.append(where + " (the toolkit belongs to ui/qt/ alone)")
-            elif name.startswith("emscripten") and layer != "web":
-                found.append(where + " (Emscripten belongs to web/ alone)")
-            continue
-        included = layer_of(name)
-        if included is None:
-            if "/" in name:
+        included = folder_of(name)
+        if included not in FOLDERS:
+            if bracket == "<":
+                if name.startswith("Q") and layer != "window":
+                    found.append(where + " (the toolkit belongs to window/ alone)")
+                elif name.startswith("emscripten") and layer != "web":
+                    found.append(where + " (Emscripten belongs to web/ alone)")
+            elif "/" in name:
                 found.append(where + " (a header outside every layer)")
             continue
-        if included not in ALLOWED[layer]:
+        if included in reaches:
+            continue
+        if layer in PROGRAMS and included in FOLDERS["workflow"]:
+            if (relative, name) in KNOWN_REACHES:
+                reaches_used.add((relative, name))
+                continue
+            if name in PROGRAM_DISPLAY_HEADERS:
+                continue
+            found.append(where + " (a program reaches below the workflow)")
+        else:
             found.append(where + " (a layer it may not reach)")
     return found
 
@@ -70,14 +139,26 @@ def problems_in(root, path):
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
     found = []
-    for layer in ALLOWED:
-        folder = root / layer
-        if not folder.is_dir():
+    reaches_used = set()
+    for folder in sorted(p for p in root.iterdir() if p.is_dir() and not IGNORED.search(p.name)):
+        sources = sorted(p for p in folder.rglob("*")
+                         if p.suffix in SOURCES and p.is_file()
+                         and "node_modules" not in p.relative_to(root).parts)
+        if folder.name not in FOLDERS:
+            if sources:
+                found.append(f"{folder.name}/: unplaced folder with C++ sources "
+                             f"({sources[0].relative_to(root).as_posix()}): place it in the layer table")
+            continue
+        if FOLDERS[folder.name] is None:
+            continue
+        for path in sources:
+            found.extend(problems_in(root, path, reaches_used))
+    for layer in ORDER + PROGRAMS:
+        if layer not in OPTIONAL and not (root / layer).is_dir():
             print(f"missing layer folder {layer}/", file=sys.stderr)
             return 1
-        for path in sorted(folder.rglob("*")):
-            if path.suffix in SOURCES and layer_of(path.relative_to(root).as_posix()) == layer:
-                found.extend(problems_in(root, path))
+    for file, header in sorted(KNOWN_REACHES - reaches_used):
+        print(f"KNOWN_REACHES: {file} no longer includes {header}: drop the line", file=sys.stderr)
     for problem in found:
         print(problem)
     return 1 if found else 0

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes record/game_names_data.h from the documented layout of the game.
+"""Writes spoiler/game_names_data.h from the documented layout of the game.
 
 The CSV files of data/game-facts/ describe the unmodified game: which level
 stands behind every world level table entry and under which name players
@@ -13,7 +13,7 @@ object kinds (map-object-kinds.csv), the Bros each map battle brings
 the program never reads the CSV files. Run it again only when the facts
 change:
 
-    python3 scripts/make-game-names.py data/game-facts > record/game_names_data.h
+    python3 scripts/make-game-names.py data/game-facts > spoiler/game_names_data.h
 """
 import csv
 import re
@@ -68,7 +68,7 @@ def main():
 
     out = ['#pragma once', '',
            '// Written by scripts/make-game-names.py from data/game-facts/; do not edit by hand.',
-           '', '#include <array>', '', '#include "record/game_names.h"', '',
+           '', '#include <array>', '', '#include "spoiler/game_names.h"', '',
            'namespace brimvale {', '']
     table(out, 'world, entry, spot tile, tileset, enemy pointer, layout pointer, layout file offset, name, kind',
           'LevelSpotName', 'kLevelSpotNames',

@@ -14,7 +14,7 @@
 #include "maps/map_labels.h"
 #include "maps/map_svg.h"
 #include "maps/world_map.h"
-#include "record/game_names.h"
+#include "spoiler/game_names.h"
 #include "steps/items/item_places.h"
 #include "survey/survey.h"
 

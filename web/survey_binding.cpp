@@ -22,19 +22,11 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
-#include <exception>
-#include <memory>
-#include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "core/generation_error.h"
-#include "core/image_identity.h"
-#include "survey/survey.h"
-#include "ui/flags_code.h"
-#include "workflow/generate_workflow.h"
-#include "workflow/survey_workflow.h"
+#include "workflow/flags_code.h"
+#include "workflow/survey_session.h"
 
 namespace brimvale::web {
 
@@ -42,107 +34,59 @@ namespace {
 
 using emscripten::val;
 
-// The bytes of a Uint8Array, copied in one go.
+// The bytes of a Uint8Array, copied in one go (empty for anything else: the
+// image check refuses it).
 std::vector<std::uint8_t> bytesOfArray(const val& array) {
+    if (!array.instanceof (val::global("Uint8Array"))) return {};
     std::vector<std::uint8_t> bytes(array["length"].as<std::size_t>());
     val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
     return bytes;
+}
+
+// The flags read as the page's flags box reads a typed code.
+workflow::SurveySessionRequest requestOf(const val& image, const std::string& fileName, const std::string& flagsText,
+                                         bool music, int colour, const std::string& firstSeedText,
+                                         const std::string& countText) {
+    FlagsCode code;
+    code.setMusic(music);
+    code.setFlagsBoxFocused(true);
+    code.setFlagsText(flagsText);
+    code.setFlagsBoxFocused(false);
+    return {fileName, bytesOfArray(image), code.flagsText(), code.options(colour), firstSeedText, countText};
 }
 
 class SurveySession {
 public:
     SurveySession(const val& image, const std::string& fileName, const std::string& flagsText, bool music,
                   int colour, const std::string& firstSeedText, const std::string& countText)
-        : fileName_(fileName) {
-        // The flags read as the page's flags box reads a typed code.
-        FlagsCode code;
-        code.setMusic(music);
-        code.setFlagsBoxFocused(true);
-        code.setFlagsText(flagsText);
-        code.setFlagsBoxFocused(false);
-        const std::string& flags = code.flagsText();
-        if (auto refused = workflow::checkPathAndFlags(fileName, flags)) {
-            refusal_ = std::move(*refused);
-            return;
-        }
-        const auto seed = workflow::readSeed(firstSeedText);
-        if (const auto* refused = std::get_if<workflow::Refusal>(&seed)) {
-            refusal_ = *refused;
-            return;
-        }
-        const auto count = workflow::readSurveyCount(countText, std::get<std::int64_t>(seed));
-        if (const auto* refused = std::get_if<workflow::Refusal>(&count)) {
-            refusal_ = *refused;
-            return;
-        }
-        if (!image.instanceof (val::global("Uint8Array"))) {
-            refusal_ = workflow::generationFailure(ErrorKind::fileSystem, "The image was not given as bytes.");
-            return;
-        }
-        image_ = std::make_unique<PreparedImage>(prepareImage(bytesOfArray(image)));
-        guarded([&] {
-            run_ = std::make_unique<survey::SurveyRun>(*image_, flags, code.options(colour),
-                                                       std::get<std::int64_t>(seed), std::get<std::int64_t>(count));
-            // The first game now: an image the generator refuses is refused at once.
-            run_->advance(1);
-        });
-    }
+        : session_(requestOf(image, fileName, flagsText, music, colour, firstSeedText, countText)) {}
 
     val refusal() const {
         val r = val::object();
-        r.set("message", refusal_ ? refusal_->message : std::string());
-        r.set("reason", refusal_ ? refusal_->reason : std::string());
+        const auto& refused = session_.refusal();
+        r.set("message", refused ? refused->message : std::string());
+        r.set("reason", refused ? refused->reason : std::string());
         return r;
     }
-
-    double advance(double games) {
-        if (!run_ || refusal_) return done();
-        guarded([&] { run_->advance(static_cast<std::int64_t>(games)); });
-        return done();
-    }
-    bool finished() const { return refusal_.has_value() || (run_ && run_->finished()); }
-    double done() const { return run_ ? static_cast<double>(run_->done()) : 0.0; }
-    double total() const { return run_ ? static_cast<double>(run_->total()) : 0.0; }
-    // The first seed as digits: a seed may be larger than a JavaScript number holds exactly.
-    std::string firstSeed() const { return run_ ? std::to_string(counts().firstSeed) : std::string(); }
-
-    std::string json() const { return usable() ? survey::surveyJson(counts()) : std::string(); }
-    std::string summary() const { return usable() ? survey::surveySummary(counts()) : std::string(); }
-    std::string html() const { return usable() ? survey::surveyHtml(counts(), image_->asRead()) : std::string(); }
+    double advance(double games) { return static_cast<double>(session_.advance(static_cast<std::int64_t>(games))); }
+    bool finished() const { return session_.finished(); }
+    double done() const { return static_cast<double>(session_.done()); }
+    double total() const { return static_cast<double>(session_.total()); }
+    std::string json() const { return session_.json(); }
+    std::string summary() const { return session_.summary(); }
+    std::string html() const { return session_.html(); }
     std::string itemPicture(int item) const {
-        if (!usable() || item < 0 || item > 0xFF) return {};
-        return survey::surveyItemPicture(counts(), image_->asRead(), static_cast<std::uint8_t>(item));
+        return item >= 0 && item <= 0xFF ? session_.itemPicture(static_cast<std::uint8_t>(item)) : std::string();
     }
-    std::string fileName(const std::string& ending) const {
-        if (!run_) return {};
-        return workflow::surveyPathFor(fileName_, counts().flags, counts().firstSeed, run_->total(), ending);
-    }
+    std::string fileName(const std::string& ending) const { return session_.fileName(ending); }
 
 private:
-    // Runs work; a game that cannot be made refuses the session with the
-    // generation's message and reason.
-    template <class Work>
-    void guarded(Work work) {
-        try {
-            work();
-        } catch (const GenerationError& e) {
-            refusal_ = workflow::generationFailure(e.kind(), e.what());
-        } catch (const std::exception& e) {
-            refusal_ = workflow::generationFailure(ErrorKind::internal, e.what());
-        }
-    }
-    bool usable() const { return run_ && !refusal_ && run_->finished(); }
-    const survey::SurveyCounts& counts() const { return run_->counts(); }
-
-    std::string fileName_;
-    std::optional<workflow::Refusal> refusal_;
-    std::unique_ptr<PreparedImage> image_;  // the run reads it for every game
-    std::unique_ptr<survey::SurveyRun> run_;
+    workflow::SurveySession session_;
 };
 
 val itemChoices() {
     val choices = val::array();
-    for (const auto& [item, name] : survey::surveyItemChoices()) {
+    for (const auto& [item, name] : workflow::surveyItemChoices()) {
         val choice = val::object();
         choice.set("item", item);
         choice.set("name", name);
@@ -162,7 +106,6 @@ EMSCRIPTEN_BINDINGS(survey) {
         .function("finished", &SurveySession::finished)
         .function("done", &SurveySession::done)
         .function("total", &SurveySession::total)
-        .function("firstSeed", &SurveySession::firstSeed)
         .function("json", &SurveySession::json)
         .function("summary", &SurveySession::summary)
         .function("html", &SurveySession::html)

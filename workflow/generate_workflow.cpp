@@ -7,9 +7,9 @@
 #include "core/image_file.h"
 #include "core/output_names.h"
 #include "maps/record_marks.h"
-#include "record/spoiler_log.h"
-#include "ui/input_checks.h"
-#include "ui/messages.h"
+#include "spoiler/spoiler_log.h"
+#include "workflow/input_checks.h"
+#include "workflow/messages.h"
 
 namespace brimvale::workflow {
 

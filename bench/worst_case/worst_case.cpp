@@ -32,6 +32,9 @@
 #include "generator/step_plan.h"
 #include "steps/levels/level_shuffle.h"
 #include "steps/overworld/pipe_network.h"
+#include "steps/patches/fixed_texts.h"
+#include "steps/patches/hash_code.h"
+#include "steps/patches/standing_fixes.h"
 #include "support/synthetic_image.h"
 
 namespace {
@@ -84,9 +87,9 @@ SearchCounts searchCountsOf(BrimvaleGenerator& generator, std::vector<std::uint8
                 generator.runStep(planned, o);
             }
         }
-        generator.writeFixedTexts();
-        generator.fixBugs();
-        generator.addHashCode(seed, flags);
+        brimvale::patches::writeFixedTexts(generator.rom());
+        brimvale::patches::fixBugs(generator.rom());
+        brimvale::patches::addHashCode(generator.rom(), seed, flags);
         counts.sameBytes = timed != nullptr && generator.romImage.data() == *timed;
     } catch (const brimvale::GenerationError&) {
         counts.sameBytes = timed == nullptr;

@@ -12,7 +12,7 @@
 #include "support/bps_apply.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
-#include "ui/flags_code.h"
+#include "workflow/flags_code.h"
 
 #ifdef BRIMVALE_HAVE_ZLIB
 #include <zlib.h>

@@ -19,7 +19,7 @@
 #include "support/golden_cases.h"
 #include "support/sha256.h"
 #include "support/synthetic_image.h"
-#include "ui/flags_code.h"
+#include "workflow/flags_code.h"
 
 namespace brimvale {
 namespace {

@@ -6,7 +6,7 @@
 #include "core/image_identity.h"
 #include "generator/brimvale_generator.h"
 #include "support/synthetic_image.h"
-#include "ui/flags_code.h"
+#include "workflow/flags_code.h"
 
 namespace brimvale {
 namespace {

@@ -7,8 +7,8 @@
 #include "generator/brimvale_generator.h"
 #include "core/world_tables.h"
 #include "maps/record_marks.h"
-#include "record/game_names.h"
-#include "record/game_names_data.h"
+#include "spoiler/game_names.h"
+#include "spoiler/game_names_data.h"
 #include "steps/overworld/map_hammer_bros.h"
 #include "support/synthetic_image.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/image_check.h"
 #include "support/synthetic_image.h"
-#include "ui/flags_code.h"
+#include "workflow/flags_code.h"
 
 namespace brimvale::test_support {
 

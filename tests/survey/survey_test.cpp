@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 #include "generator/brimvale_generator.h"
 #include "generator/generation_record.h"
 #include "support/synthetic_image.h"

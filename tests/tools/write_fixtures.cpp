@@ -22,7 +22,7 @@
 #include "support/bad_images.h"
 #include "support/golden_cases.h"
 #include "support/synthetic_image.h"
-#include "ui/messages.h"
+#include "workflow/messages.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "generator/brimvale_generator.h"
-#include "record/spoiler_log.h"
+#include "spoiler/spoiler_log.h"
 #include "support/synthetic_image.h"
 
 int main(int argc, char** argv) {

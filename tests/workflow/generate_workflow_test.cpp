@@ -8,8 +8,8 @@
 #include "core/output_names.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
-#include "ui/input_checks.h"
-#include "ui/messages.h"
+#include "workflow/input_checks.h"
+#include "workflow/messages.h"
 #include "workflow/generate_workflow.h"
 
 namespace brimvale {

@@ -18,7 +18,7 @@ TEST(KoopaKidHP, WritesTheRoutinesAndSevenDrawnStompCounts) {
     for (std::int64_t seed = 1; seed <= 10; ++seed) {
         BrimvaleGenerator generator;
         generator.setImage(test_support::buildSyntheticImage(1));
-        generator.randomizeKoopaKidHP(seed);
+        enemies::randomizeKoopaKidHP(generator.rom(), seed);
         const RomImage& rom = generator.rom();
         expectBytes(rom, 0x2FE1, std::array<std::uint8_t, 3>{0x20, 0xB0, 0xBF});
         expectBytes(
@@ -45,7 +45,7 @@ TEST(KoopaKidEarthquakes, TwoDifferentWorldsRedrawingRepeats) {
     for (std::int64_t seed = 1; seed <= 60; ++seed) {
         BrimvaleGenerator generator;
         generator.setImage(test_support::buildSyntheticImage(1));
-        generator.swapKoopaKidEarthquakes(seed);
+        enemies::swapKoopaKidEarthquakes(generator.rom(), seed);
         const auto first = generator.rom().byte(kFirstEarthquake);
         const auto second = generator.rom().byte(kSecondEarthquake);
         EXPECT_LE(first, 6);

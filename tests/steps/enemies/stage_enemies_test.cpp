@@ -297,7 +297,7 @@ TEST(StageEnemies, WholeStepChangesOnlyRecordsOfTheListedLists) {
         for (const std::int64_t start : kEnemyListStarts) {
             ends.push_back(*walkEnemyList(before, start, [&](std::int64_t r) { inRecords.insert({r, r + 1, r + 2}); }));
         }
-        generator.randomizeEnemies(fixture);
+        enemies::randomizeEnemies(generator.rom(), fixture);
         const RomImage& after = generator.rom();
         for (std::size_t i = 0; i < kEnemyListStarts.size(); ++i) {
             EXPECT_EQ(walkEnemyList(after, kEnemyListStarts[i], [](std::int64_t) {}), ends[i]);

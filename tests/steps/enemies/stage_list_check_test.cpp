@@ -5,6 +5,8 @@
 #include "core/generation_error.h"
 #include "generator/brimvale_generator.h"
 #include "generator/input_check.h"
+#include "steps/enemies/stage_enemies.h"
+#include "steps/items/item_blocks.h"
 #include "support/synthetic_image.h"
 
 namespace brimvale {
@@ -61,9 +63,9 @@ TEST(StageListCheck, GenerationRefusesSuchAnImageWithTheReason) {
 TEST(StageListCheck, WalksThatLeaveTheImageEndTheStep) {
     BrimvaleGenerator generator;
     generator.setImage(withEndlessEnemyList(4));
-    EXPECT_THROW(generator.randomizeEnemies(1), GenerationError);
+    EXPECT_THROW(enemies::randomizeEnemies(generator.rom(), 1), GenerationError);
     generator.setImage(withEndlessObjectList(4));
-    EXPECT_THROW(generator.randomizeItemBlocks(1), GenerationError);
+    EXPECT_THROW(items::randomizeItemBlocks(generator.rom(), 1), GenerationError);
 }
 
 TEST(StageListCheck, SyntheticImagesGenerateWithEveryOptionOn) {

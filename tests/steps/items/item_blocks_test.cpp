@@ -130,7 +130,7 @@ TEST(ItemBlocks, WholeStepKeepsBlocksInTheirGroupAndSparesProtectedOnes) {
         for (const std::int64_t guarded : kProtectedBlocks) {
             ASSERT_EQ(blocks.count(guarded), 1u) << "fixture " << fixture;
         }
-        generator.randomizeItemBlocks(100 + fixture);
+        items::randomizeItemBlocks(generator.rom(), 100 + fixture);
         const RomImage& after = generator.rom();
 
         int changed = 0;

@@ -6,6 +6,7 @@
 #include "generator/brimvale_generator.h"
 #include "steps/items/anchor.h"
 #include "steps/items/card_game.h"
+#include "steps/items/chest_items.h"
 #include "support/synthetic_image.h"
 
 namespace brimvale {
@@ -25,7 +26,7 @@ TEST(ChestItems, ShufflesNonEmptyPlacesAndDrawsFourChests) {
         BrimvaleGenerator generator;
         generator.setImage(test_support::buildSyntheticImage(fixture));
         const auto table = bytesOf(generator.rom(), kHammerItems, 64);
-        generator.shuffleHammerBrosItems(fixture * 11);
+        items::shuffleHammerBrosItems(generator.rom(), fixture * 11);
         const auto shuffled = bytesOf(generator.rom(), kHammerItems, 64);
 
         std::vector<std::uint8_t> items;
@@ -52,7 +53,7 @@ TEST(ChestItems, EmptyTableStillTakesTheFourChestDraws) {
     auto image = test_support::buildSyntheticImage(1);
     std::fill_n(image.begin() + kHammerItems, 64, std::uint8_t{0});
     generator.setImage(image);
-    generator.shuffleHammerBrosItems(5);
+    items::shuffleHammerBrosItems(generator.rom(), 5);
     RandomSource twin(5);
     for (const std::int64_t chest : kChests) {
         EXPECT_EQ(generator.rom().byte(chest), twin.below(13) + 1);
@@ -63,7 +64,7 @@ TEST(ChestItems, EmptyTableStillTakesTheFourChestDraws) {
 TEST(CastleItems, SevenDrawsAfterTwoDiscarded) {
     BrimvaleGenerator generator;
     generator.setImage(test_support::buildSyntheticImage(2));
-    generator.randomizeCastleItems(77);
+    items::randomizeCastleItems(generator.rom(), 77);
     RandomSource twin(77);
     twin.discard(2);
     for (std::int64_t at = 0x360DE; at <= 0x360E4; ++at) {
@@ -76,7 +77,7 @@ TEST(CardGame, LayoutIsAlwaysShuffledFromTheFixedCards) {
     for (std::int64_t seed = 1; seed <= 10; ++seed) {
         BrimvaleGenerator generator;
         generator.setImage(test_support::buildSyntheticImage(static_cast<std::uint32_t>(seed)));
-        generator.shuffleNGame(seed);
+        items::shuffleNGame(generator.rom(), seed);
         const auto layout = bytesOf(generator.rom(), kCardLayout, 18);
         for (int face = 0; face < 6; ++face) {
             EXPECT_EQ(std::count(layout.begin(), layout.end(), face), face < 3 ? 4 : 2);
@@ -96,7 +97,7 @@ TEST(CardGame, PrizesAreSixDifferentCodesAndFollowTheSpecialPrize) {
         BrimvaleGenerator generator;
         generator.setImage(test_support::buildSyntheticImage(1));
         const std::uint8_t inputD = generator.rom().byte(kSpecialPrizeD);
-        generator.randomizeNGamePrizes(seed);
+        items::randomizeNGamePrizes(generator.rom(), seed);
         const RomImage& rom = generator.rom();
         const auto prizes = bytesOf(rom, kPrizeTable, 6);
         EXPECT_EQ(std::set<std::uint8_t>(prizes.begin(), prizes.end()).size(), 6u);
@@ -140,7 +141,7 @@ TEST(Anchor, ThreeCasesPatchTheirHandlers) {
         BrimvaleGenerator generator;
         generator.setImage(test_support::buildSyntheticImage(1));
         const auto callSite = bytesOf(generator.rom(), kAnchorCallSite, 3);
-        generator.reassignAnchor(seed);
+        items::reassignAnchor(generator.rom(), seed);
         const RomImage& rom = generator.rom();
 
         RandomSource twin(seed);

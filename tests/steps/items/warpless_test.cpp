@@ -4,6 +4,7 @@
 
 #include "core/random_source.h"
 #include "generator/brimvale_generator.h"
+#include "steps/items/chest_items.h"
 #include "steps/overworld/image_diff.h"
 #include "support/synthetic_image.h"
 
@@ -39,7 +40,7 @@ TEST(Warpless, LeavesNoWhistleAndKeepsEveryOtherItem) {
         for (const std::int64_t seed : {0LL, 8LL, 99LL, -3LL}) {
             BrimvaleGenerator generator;
             generator.setImage(image);
-            generator.makeWarpless(seed);
+            items::makeWarpless(generator.rom(), seed);
             const auto& after = generator.rom().data();
             std::vector<bool> isPlace(image.size());
             for (const std::int64_t o : places) {
@@ -70,7 +71,7 @@ TEST(Warpless, DrawsFromThePlayersSeedInTableOrder) {
         for (const std::int64_t seed : {1LL, 12LL, 600LL, 600LL + (1LL << 32)}) {
             BrimvaleGenerator generator;
             generator.setImage(image);
-            generator.makeWarpless(seed);
+            items::makeWarpless(generator.rom(), seed);
 
             RandomSource random(seed);
             random.discard(3);

@@ -19,7 +19,7 @@ TEST_P(AirshipSpots, EachWorldNamesTheAirshipOfTheCastleOnItsSpot) {
     const auto& castles = GetParam().castles;
     BrimvaleGenerator g;
     g.setImage(std::vector<std::uint8_t>(0x20000, 0x77));
-    g.shuffleAirshipSpots(castles);
+    levels::writeAirshipPointers(g.rom(), castles);
     for (std::size_t k = 0; k < 8; ++k) {
         const auto at = static_cast<std::int64_t>(2 * k);
         if (k < castles.size()) {
@@ -42,7 +42,7 @@ TEST(AirshipSpotsRefusal, ListsWithoutAnAirshipForEveryEntryWriteNothing) {
          {std::vector<int>{0, 1, 2, 3, 4, 5, 6, 0}, std::vector<int>{0, 7}, std::vector<int>{-1}}) {
         BrimvaleGenerator g;
         g.setImage(std::vector<std::uint8_t>(0x20000, 0x77));
-        EXPECT_THROW(g.shuffleAirshipSpots(castles), GenerationError);
+        EXPECT_THROW(levels::writeAirshipPointers(g.rom(), castles), GenerationError);
         EXPECT_EQ(g.rom().word(0x19291), 0x7777);
     }
 }

@@ -19,7 +19,7 @@ TEST(ShipAutoscroll, WritesEveryListedByteAndNothingElse) {
     BrimvaleGenerator generator;
     const auto before = test_support::buildSyntheticImage(3);
     generator.setImage(before);
-    generator.removeShipAutoscrollers();
+    levels::removeShipAutoscrollers(generator.rom());
     const RomImage& rom = generator.rom();
 
     std::size_t listed = 0;
@@ -49,7 +49,7 @@ TEST(StageAutoscroll, SetsItsBytesAndRaisesTheOthersFromWhatTheyHold) {
     image[0x24E6B] = 0x33;  // between two raised bytes: untouched
     const auto before = image;
     generator.setImage(image);
-    generator.removeAutoscrollers();
+    levels::removeAutoscrollers(generator.rom());
     const RomImage& rom = generator.rom();
 
     for (const auto& set : kStageScrollBytes) EXPECT_EQ(rom.byte(set.offset), set.value);
@@ -64,7 +64,7 @@ TEST(StageAutoscroll, SetsItsBytesAndRaisesTheOthersFromWhatTheyHold) {
     EXPECT_LE(differingBytes(before, rom.data()), 20u + 29u);
 
     // Not idempotent: a second run raises again.
-    generator.removeAutoscrollers();
+    levels::removeAutoscrollers(generator.rom());
     EXPECT_EQ(generator.rom().byte(0x24E6A), 0x08);
 }
 

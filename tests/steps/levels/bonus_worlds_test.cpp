@@ -35,7 +35,8 @@ TEST(BonusWorlds, DealsTheThreeListsTogetherAfterTwoDiscards) {
     for (const std::int64_t seed : {1LL, 42LL, 0x1234567890LL, -7LL}) {
         BrimvaleGenerator g;
         g.bonusWorlds = {1, 2, 3};  // replaced, not added to
-        g.shuffleBonusWorlds(seed);
+        auto state = g.levelShuffleState();
+        shuffleBonusWorlds(state, seed);
 
         // The deal by hand: two draws thrown away, then moduli 8 down to 1.
         auto expected = startingAreas();
@@ -53,12 +54,13 @@ TEST(BonusWorlds, AllZeroDrawsKeepAndWriteTheStartingAreas) {
     constexpr std::int64_t kAllZeroSeed = 87245;  // its eight dealing draws all give 0
     BrimvaleGenerator g;
     g.setImage(test_support::buildSyntheticImage(2));
-    g.shuffleBonusWorlds(kAllZeroSeed);
+    auto state = g.levelShuffleState();
+    shuffleBonusWorlds(state, kAllZeroSeed);
     EXPECT_EQ(areas(g), startingAreas());
 
     g.bonusAreaLayouts[2] = {0x12, 0x34};
     g.bonusAreaEnemies[7] = {0x56, 0x78};
-    g.writeBonusWorldInfo();
+    writeBonusWorldInfo(g.rom(), state);
     for (std::int64_t w = 0; w < 8; ++w) {
         const auto layout = g.bonusAreaLayouts[static_cast<std::size_t>(w)];
         const auto enemy = g.bonusAreaEnemies[static_cast<std::size_t>(w)];

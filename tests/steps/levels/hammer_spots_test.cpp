@@ -5,6 +5,7 @@
 
 #include "generator/brimvale_generator.h"
 #include "small_maps.h"
+#include "steps/levels/hammer_spots.h"
 #include "support/synthetic_image.h"
 
 namespace brimvale {
@@ -42,7 +43,7 @@ TEST(HammerSpots, DrawsOneOrderedSetupPerBattleInTableOrder) {
         g.setImage(m.maps.build().data());
         const auto stageBefore = levelAt(g.rom(), 3, m.stage);
         const auto rowBytesBefore = g.rom().bytes(worldTable(g.rom(), 3).screenColumnAt(0), 3);
-        g.randomizeHammerSpots(seed);
+        levels::randomizeHammerSpots(g.rom(), seed);
 
         const auto draws = test_support::rawDraws(seed, 3);
         EXPECT_EQ(levelAt(g.rom(), 2, m.a), ordered[draws[0] % 2]) << seed;
@@ -66,7 +67,7 @@ TEST(HammerSpots, OneSetupOrNoBattleLeavesTheImageAsItWas) {
         BrimvaleGenerator g;
         const auto before = maps->build().data();
         g.setImage(before);
-        g.randomizeHammerSpots(5);
+        levels::randomizeHammerSpots(g.rom(), 5);
         EXPECT_EQ(g.rom().data(), before);
     }
 }
@@ -94,7 +95,7 @@ TEST(HammerSpots, SyntheticBattlesTakeOnlyOfferedSetups) {
         ASSERT_GE(offered.size(), 3u);
         ASSERT_EQ(lookAlikes, 1u);
         const auto before = g.rom().data();
-        g.randomizeHammerSpots(fixture * 11);
+        levels::randomizeHammerSpots(g.rom(), fixture * 11);
         std::set<Battle> used;
         for (const auto& [world, i] : battles) {
             const Battle s = levelAt(g.rom(), world, i);

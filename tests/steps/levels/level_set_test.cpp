@@ -257,7 +257,7 @@ TEST(LevelSet, CastleShuffleMakesTheAirshipTablesFollow) {
     for (std::int64_t seed = 1; seed <= 5; ++seed) {
         BrimvaleGenerator g;
         g.setImage(test_support::buildSyntheticImage(3));
-        g.removeShipAutoscrollers();
+        levels::removeShipAutoscrollers(g.rom());
         std::ostringstream log;
         const auto outcome = shuffleLevelSetOn(g.romImage, seed, kCastles, false, false, false, kStarting, log);
         ASSERT_EQ(outcome.permutation.size(), 7u);

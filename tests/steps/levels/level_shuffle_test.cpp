@@ -5,6 +5,7 @@
 
 #include "generator/brimvale_generator.h"
 #include "small_maps.h"
+#include "steps/levels/autoscroll_patches.h"
 #include "steps/levels/level_shuffle.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
@@ -22,14 +23,29 @@ const std::vector<int> kToadHouses(kToadHouseTiles.begin(), kToadHouseTiles.end(
 std::vector<std::uint8_t> patchedImage(std::uint32_t fixture) {
     BrimvaleGenerator g;
     g.setImage(test_support::buildSyntheticImage(fixture));
-    g.removeShipAutoscrollers();
+    levels::removeShipAutoscrollers(g.rom());
     return g.rom().data();
+}
+
+// The level shuffle step as a generation runs it, on the sets whose bits are
+// set: regular stages, fortresses, castles, Toad houses, lost levels, pipes,
+// World 8 ships.
+void runLevelShuffle(BrimvaleGenerator& g, std::int64_t seed, unsigned bits) {
+    GameOptions o;
+    o.shuffleStages = bits & 1;
+    o.shuffleForts = bits & 2;
+    o.shuffleCastles = bits & 4;
+    o.shuffleToadItems = bits & 8;
+    o.lostLevels = bits & 16;
+    o.pipeSwap = bits & 32;
+    o.shuffleShips = bits & 64;
+    g.runStep({Step::shuffleLevels, seed}, o);
 }
 
 std::vector<std::uint8_t> runDriver(const std::vector<std::uint8_t>& image, std::int64_t seed, unsigned bits) {
     BrimvaleGenerator g;
     g.setImage(image);
-    g.shuffleLevels(seed, bits & 1, bits & 2, bits & 4, bits & 8, bits & 16, bits & 32, bits & 64);
+    runLevelShuffle(g, seed, bits);
     return g.rom().data();
 }
 
@@ -45,14 +61,19 @@ TEST(LevelShuffle, EachEnabledSetTakesTheNextDrawWithItsOwnSwitches) {
         std::size_t next = 0;
         auto draw = [&] { return static_cast<std::int64_t>(draws[next++]); };
         const bool lost = bits & 16, pipes = bits & 32, ships = bits & 64;
+        auto state = byHand.levelShuffleState();
+        auto shuffleSet = [&](const std::vector<int>& tiles, bool withLost, bool withPipes, bool withShips) {
+            shuffleLevelSetOn(byHand.rom(), draw(), tiles, withLost, withPipes, withShips,
+                              bonusWorldsOrStarting(byHand.bonusWorlds), byHand.debugLog);
+        };
         if (bits & 1) {
-            byHand.shuffleBonusWorlds(draw());
-            byHand.writeBonusWorldInfo();
-            byHand.shuffleLevelSet(draw(), kRegular, lost, false, ships);
+            shuffleBonusWorlds(state, draw());
+            writeBonusWorldInfo(byHand.rom(), state);
+            shuffleSet(kRegular, lost, false, ships);
         }
-        if (bits & 2) byHand.shuffleLevelSet(draw(), kFortresses, false, pipes, ships);
-        if (bits & 4) byHand.shuffleLevelSet(draw(), kCastles, false, false, false);
-        if (bits & 8) byHand.shuffleLevelSet(draw(), kToadHouses, false, false, false);
+        if (bits & 2) shuffleSet(kFortresses, false, pipes, ships);
+        if (bits & 4) shuffleSet(kCastles, false, false, false);
+        if (bits & 8) shuffleSet(kToadHouses, false, false, false);
         EXPECT_TRUE(runDriver(image, seed, bits) == byHand.rom().data()) << "switches " << bits;
     }
 }
@@ -85,7 +106,7 @@ TEST(LevelShuffle, WritesItsLogWhereTheFrontEndSaysAndOnlyThere) {
         BrimvaleGenerator g;
         g.setDebugLogPath(folder.path() / "mOutput.txt");
         g.setImage(image);
-        g.shuffleLevels(77, true, true, true, true, true, true, true);
+        runLevelShuffle(g, 77, 0x7F);
         EXPECT_FALSE(g.debugLog.is_open());
         const std::string log = readText(folder.path() / "mOutput.txt");
         EXPECT_EQ(log.rfind("WORLD 1 remaps to Bonus World " + std::to_string(g.bonusWorlds[0]) + "\n", 0), 0u);
@@ -98,7 +119,7 @@ TEST(LevelShuffle, WritesItsLogWhereTheFrontEndSaysAndOnlyThere) {
 
         // A later run empties the log before writing; with no set enabled it stays empty.
         g.setImage(image);
-        g.shuffleLevels(77, false, false, false, false, false, false, false);
+        runLevelShuffle(g, 77, 0);
         EXPECT_EQ(readText(folder.path() / "mOutput.txt"), "");
     }
     {

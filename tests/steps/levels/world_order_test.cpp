@@ -3,6 +3,7 @@
 #include <set>
 
 #include "generator/brimvale_generator.h"
+#include "steps/levels/world_order.h"
 #include "support/synthetic_image.h"
 
 namespace brimvale {
@@ -27,7 +28,7 @@ TEST(WorldOrder, TheNextWorldTableIsOneChainEndingInWorld8) {
         auto image = test_support::buildSyntheticImage(1);
         image[0x3DF2A + 7] = 0x5A;
         g.setImage(image);
-        g.shuffleWorldOrder(seed);
+        levels::shuffleWorldOrder(g.rom(), seed);
         const auto order = playedOrder(g.rom());
         ASSERT_EQ(order.size(), 8u) << "seed " << seed;
         EXPECT_EQ(std::set<int>(order.begin(), order.end()), (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
@@ -44,7 +45,7 @@ TEST(WorldOrder, AllZeroDrawsKeepTheGamesProgression) {
     constexpr std::int64_t kAllZeroSeed = 2922;  // its seven draws after the discards all give 0
     BrimvaleGenerator g;
     g.setImage(test_support::buildSyntheticImage(1));
-    g.shuffleWorldOrder(kAllZeroSeed);
+    levels::shuffleWorldOrder(g.rom(), kAllZeroSeed);
     EXPECT_EQ(g.rom().byte(0x30CC3), 0);
     EXPECT_EQ(g.rom().bytes(0x3DF2A, 7), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7}));
 }

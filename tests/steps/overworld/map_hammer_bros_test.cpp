@@ -8,6 +8,7 @@
 #include "core/random_source.h"
 #include "generator/brimvale_generator.h"
 #include "steps/overworld/image_diff.h"
+#include "steps/overworld/map_hammer_bros.h"
 #include "support/synthetic_image.h"
 
 namespace brimvale {
@@ -23,7 +24,7 @@ TEST(MapHammerBros, ReplacesEveryKindFrom2To7AndNothingElse) {
         for (std::int64_t seed = 0; seed < 40; ++seed) {
             BrimvaleGenerator generator;
             generator.setImage(image);
-            generator.randomizeHammerBros(seed);
+            overworld::randomizeHammerBros(generator.rom(), seed);
             const auto& after = generator.rom().data();
             const auto replaced = [&](std::int64_t o) {
                 const std::uint8_t old = image[static_cast<std::size_t>(o)];
@@ -57,7 +58,7 @@ TEST(MapHammerBros, TakesItsDrawsInTableOrder) {
     for (std::int64_t seed = 0; seed < 50; ++seed) {
         BrimvaleGenerator generator;
         generator.setImage(image);
-        generator.randomizeHammerBros(seed);
+        overworld::randomizeHammerBros(generator.rom(), seed);
 
         RandomSource random(seed);
         random.discard(1);
@@ -78,14 +79,14 @@ TEST(HammerLocks, WritesTheSameRoutineAndCallEveryTime) {
     const auto image = test_support::buildSyntheticImage(1);
     BrimvaleGenerator generator;
     generator.setImage(image);
-    generator.hammerTheLocks();
+    overworld::hammerTheLocks(generator.rom());
     EXPECT_EQ(generator.rom().bytes(0x35530, 24), routine);
     EXPECT_EQ(generator.rom().bytes(0x346D5, 4), call);
     const std::vector<std::uint8_t> once = generator.rom().data();
     const auto stray = overworld_tests::strayWrite(
         image, once, [](std::int64_t o) { return (o >= 0x35530 && o < 0x35548) || (o >= 0x346D5 && o < 0x346D9); });
     EXPECT_FALSE(stray) << "offset 0x" << std::hex << *stray;
-    generator.hammerTheLocks();
+    overworld::hammerTheLocks(generator.rom());
     EXPECT_EQ(generator.rom().data(), once);
 }
 

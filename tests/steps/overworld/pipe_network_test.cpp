@@ -65,12 +65,11 @@ void forEveryPairing(int ends, const std::function<void(const std::vector<pipeIn
 }
 
 TEST(PipeNetwork, WorldsWithoutALinkTablePassWhateverThePipesHold) {
-    BrimvaleGenerator generator;
     for (const int world : {0, 1, 2, 4, 5}) {
         pipes.clear();
-        EXPECT_TRUE(generator.canReachAllPipes(world)) << "world index " << world;
+        EXPECT_TRUE(allPipesReachable(world, pipes)) << "world index " << world;
         pipes = pairing({{0, 3}, {5, 1}});
-        EXPECT_TRUE(generator.canReachAllPipes(world)) << "world index " << world;
+        EXPECT_TRUE(allPipesReachable(world, pipes)) << "world index " << world;
     }
 }
 
@@ -85,10 +84,9 @@ TEST(PipeNetwork, World4AcceptsTwoOfItsThreePairings) {
         {{{0, 2}, {1, 3}}, false},  // ends 0 and 2 only reach each other
         {{{3, 1}, {2, 0}}, false},  // sides and pair order do not matter
     };
-    BrimvaleGenerator generator;
     for (const Case& c : cases) {
         pipes = pairing(c.pairs);
-        EXPECT_EQ(generator.canReachAllPipes(3), c.passes)
+        EXPECT_EQ(allPipesReachable(3, pipes), c.passes)
             << "{" << pipes[0].id << "-" << pipes[1].id << ", " << pipes[2].id << "-" << pipes[3].id << "}";
     }
 }

@@ -110,7 +110,7 @@ TEST(PipeShuffle, KeepsTheEndsAndThePointersOfEveryPipePosition) {
             SCOPED_TRACE("fixture " + std::to_string(fixture) + ", seed " + std::to_string(seed));
             BrimvaleGenerator generator;
             generator.setImage(image);
-            generator.randomizeOverworldPipes(seed);
+            overworld::shuffleOverworldPipes(generator.rom(), seed);
             expectPipeStepKept(image, generator.rom().data());
         }
     }
@@ -189,7 +189,7 @@ TEST(PipeShuffle, LeavesEndsWithoutALevelEntryOutOfThePointerMove) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         BrimvaleGenerator generator;
         generator.setImage(image);
-        generator.randomizeOverworldPipes(seed);
+        overworld::shuffleOverworldPipes(generator.rom(), seed);
         expectPipeStepKept(image, generator.rom().data());
         // No empty pointer pair reaches a pipe spot of World 4.
         for (const pipeInfo& end : worldPipeEnds(before, 3)) {
@@ -250,7 +250,7 @@ TEST(PipeShuffle, ASecondRunInTheSameProgramGivesTheSameImage) {
     for (int run = 0; run < 2; ++run) {
         BrimvaleGenerator generator;
         generator.setImage(image);
-        generator.randomizeOverworldPipes(31337);
+        overworld::shuffleOverworldPipes(generator.rom(), 31337);
         if (run == 0) {
             first = generator.rom().data();
         } else {

@@ -9,6 +9,7 @@
 #include "core/random_source.h"
 #include "generator/brimvale_generator.h"
 #include "steps/overworld/image_diff.h"
+#include "steps/overworld/warp_zones.h"
 #include "support/synthetic_image.h"
 
 namespace brimvale {
@@ -23,7 +24,7 @@ TEST(WarpZones, SendsTheSevenPipesToSevenDifferentWorldsAndTouchesNothingElse) {
     for (std::int64_t seed = 0; seed < 80; ++seed) {
         BrimvaleGenerator generator;
         generator.setImage(image);
-        generator.randomizeWhistleWorlds(seed);
+        overworld::randomizeWhistleWorlds(generator.rom(), seed);
         const auto& after = generator.rom().data();
         std::set<int> worlds;
         for (const std::int64_t offset : kDestinations) {
@@ -64,7 +65,7 @@ TEST(WarpZones, DrawsTheFirstSevenPlacesOfAForwardShuffleAfterTwoDiscards) {
         for (const auto* input : {&image, &other}) {
             BrimvaleGenerator generator;
             generator.setImage(*input);
-            generator.randomizeWhistleWorlds(seed);
+            overworld::randomizeWhistleWorlds(generator.rom(), seed);
             for (std::size_t i = 0; i < 7; ++i) {
                 EXPECT_EQ(generator.rom().lowNibble(kDestinations[i]), worlds[i]) << "seed " << seed << ", pipe " << i;
             }

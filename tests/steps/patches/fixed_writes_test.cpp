@@ -3,6 +3,9 @@
 #include <set>
 
 #include "generator/brimvale_generator.h"
+#include "steps/looks/player_palette.h"
+#include "steps/patches/fixed_texts.h"
+#include "steps/patches/standing_fixes.h"
 
 namespace brimvale {
 namespace {
@@ -12,7 +15,7 @@ std::vector<std::uint8_t> blankImage() { return std::vector<std::uint8_t>(0x4000
 TEST(StandingFixes, WriteTheClampRoutineAndItsCall) {
     BrimvaleGenerator generator;
     generator.setImage(blankImage());
-    generator.fixBugs();
+    patches::fixBugs(generator.rom());
     EXPECT_EQ(generator.rom().bytes(0x3FD0, 22),
               (std::vector<std::uint8_t>{0xB5, 0x91, 0xC9, 0x08, 0x90, 0x08, 0xC9, 0xE8, 0x90, 0x06, 0xA9,
                                          0xE8, 0xB0, 0x02, 0xA9, 0x08, 0x95, 0x91, 0xBD, 0x79, 0x06, 0x60}));
@@ -24,7 +27,7 @@ TEST(StandingFixes, WriteTheClampRoutineAndItsCall) {
 TEST(FixedTexts, FillTheirBoxesExactly) {
     BrimvaleGenerator generator;
     generator.setImage(blankImage());
-    generator.writeFixedTexts();
+    patches::writeFixedTexts(generator.rom());
     const RomImage& rom = generator.rom();
     struct Area {
         std::int64_t offset;
@@ -58,13 +61,13 @@ TEST(MarioPalette, WritesTheChosenOrDrawnColourToBothPlaces) {
     BrimvaleGenerator generator;
     generator.setImage(blankImage());
     for (int position = 0; position < 10; ++position) {
-        generator.changeMarioPalette(7, position);
+        looks::changeMarioPalette(generator.rom(), 7, position);
         EXPECT_EQ(generator.rom().byte(0x3782C), colours[position]);
         EXPECT_EQ(generator.rom().byte(0x1053A), colours[position]);
     }
     for (const std::int32_t random : {10, -1, 11, INT32_MIN}) {
         for (const std::int64_t draw : {std::int64_t{13}, std::int64_t{-1}, INT64_MIN}) {
-            generator.changeMarioPalette(draw, random);
+            looks::changeMarioPalette(generator.rom(), draw, random);
             const auto expected = colours[static_cast<std::uint64_t>(draw) % 10];
             EXPECT_EQ(generator.rom().byte(0x3782C), expected);
             EXPECT_EQ(generator.rom().byte(0x1053A), expected);

@@ -25,7 +25,7 @@ TEST(HashCode, HashesTheWholeSeedAndTheFlagsTextAsWritten) {
 TEST(HashCode, WritesRoutineHookAndSpriteTable) {
     BrimvaleGenerator generator;
     generator.setImage(std::vector<std::uint8_t>(0x40000, 0));
-    generator.addHashCode(42, "JYHGV");
+    patches::addHashCode(generator.rom(), 42, "JYHGV");
     const RomImage& rom = generator.rom();
     EXPECT_EQ(rom.bytes(0x3E924, 25),
               (std::vector<std::uint8_t>{0xA0, 0x07, 0xA2, 0x2F, 0xBD, 0x30, 0xE9, 0x99, 0x00, 0x02, 0x8A, 0x29, 0x07,

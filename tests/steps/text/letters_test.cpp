@@ -159,7 +159,7 @@ TEST(PrincessLetters, WriteTheLettersAndSpeechesTheDrawsPick) {
             SCOPED_TRACE("fixture " + std::to_string(fixture) + ", seed " + std::to_string(seed));
             BrimvaleGenerator generator;
             generator.setImage(input);
-            generator.randomizePrincessLetters(seed);
+            text::randomizePrincessLetters(generator.rom(), seed);
             int rounds = 0;
             const ExpectedRound expected = expectedOutcome(seed, gameTextPools(), &rounds);
             EXPECT_EQ(rounds, 1);
@@ -307,7 +307,7 @@ TEST(KingStrings, RunOnItsOwnWritesTheSpeechesAtTheGivenPlace) {
     constexpr std::int64_t base = 0x37000;
     constexpr std::int32_t mbase = 0xAFF0;  // the address of 0x37000
     ASSERT_EQ(fileOffsetOf(mbase), base);
-    generator.randomizeKingStrings(99, base, mbase);
+    text::randomizeKingStrings(generator.rom(), 99, base, mbase);
 
     RandomSource kings(99);
     kings.discard(1);

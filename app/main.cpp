@@ -1,3 +1,0 @@
-#include "ui/qt/run_window.h"
-
-int main(int argc, char** argv) { return brimvale::runWindow(argc, argv); }

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/bps_patch.h"
+#include "core/crc32.h"
+#include "core/image_identity.h"
+#include "generator/brimvale_generator.h"
+#include "steps/patches/hash_symbols.h"
+#include "support/synthetic_image.h"
+#include "workflow/flags_code.h"
+#include "workflow/received_patch.h"
+
+namespace brimvale {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Made {
+    Bytes output;
+    Bytes patch;
+};
+
+// A generation of image as the page makes it, with its patch.
+Made generated(const Bytes& image, std::int64_t seed, const std::string& flags, bool music, int colour) {
+    FlagsCode code;
+    code.setMusic(music);
+    code.setFlagsText(flags);
+    BrimvaleGenerator generator;
+    auto output = generator.randomizeImage(image, seed, code.flagsText(), code.options(colour));
+    if (!output) {
+        ADD_FAILURE() << generator.lastError();
+        return {};
+    }
+    Bytes patch =
+        makeGenerationPatch(image, *output, generator.inputIdentity(), seed, code.flagsText(), code.options(colour));
+    return {std::move(*output), std::move(patch)};
+}
+
+TEST(ReceivedPatch, AppliesNamesAndVerifiesAGenerationsPatch) {
+    for (const int fixture : {1, 2}) {
+        const Bytes input = test_support::buildSyntheticImage(fixture);
+        const Made made = generated(input, 42, "JYHHB", true, 10);
+        const ReceivedPatch r = applyReceivedPatch(input, "my game.nes", made.patch, "sent.bps");
+        ASSERT_EQ(r.verdict, ReceivedPatch::Verdict::verified) << r.message << " " << r.check;
+        EXPECT_EQ(r.check, "verified: this is seed 42 with flags JYHHB");
+        EXPECT_EQ(r.outputName, "my game_42_JYHHB.nes");
+        EXPECT_EQ(r.message, "The patch was applied: my game_42_JYHHB.nes.");
+        EXPECT_TRUE(r.bytes == made.output);
+        // Read from the output's own hash table: the same as the seed and flags give.
+        const auto names = patches::hashSymbolNames(42, "JYHHB");
+        EXPECT_EQ(r.hashSymbols, std::vector<std::string>(names.begin(), names.end()));
+    }
+    // The image's ending in any letter case, as the player's file may have it.
+    const Bytes input = test_support::buildSyntheticImage(2);
+    const Made made = generated(input, 5, "JYHGV", false, 0);
+    const ReceivedPatch upper = applyReceivedPatch(input, "GAME.NES", made.patch, "sent.bps");
+    EXPECT_EQ(upper.verdict, ReceivedPatch::Verdict::verified) << upper.message;
+    EXPECT_EQ(upper.outputName, "GAME_5_JYHGV.nes");
+}
+
+// A patch whose metadata does not say exactly which game its bytes make is
+// applied under a name no generation gives, with no seed, flags or hash of
+// its metadata presented as the game's: bytes of another seed, flags that
+// are not the code as written (lower case, blanks, leading zeros, a code
+// that reads as another, invisible and direction-changing characters),
+// seeds that are not digits alone in range, another version.
+TEST(ReceivedPatch, ATrustedNameAndHashOnlyForTheGameItsBytesMake) {
+    const Bytes image = test_support::buildSyntheticImage(2);
+    const Made genuine = generated(image, 42, "CX0UN", false, 0);
+    const Made seed43 = generated(image, 43, "JYHGV", false, 0);
+    const Made verbatim = generated(image, 42, "0 '", false, 0);
+    const auto relabelled = [&image](const Made& made, const std::string& metadata) {
+        return makeBpsPatch(image, made.output, metadata);
+    };
+    const auto settings = [](const std::string& seed, const std::string& flags) {
+        return "<patch program=\"Brimvale Randomizer\" version=\"" BRIMVALE_VERSION "\"><seed>" + seed +
+               "</seed><flags>" + flags + "</flags><music>0</music><colour>0</colour></patch>";
+    };
+    struct Case {
+        const char* what;
+        Bytes patch;
+        ReceivedPatch::Verdict verdict;
+        const char* says;
+    };
+    using V = ReceivedPatch::Verdict;
+    const Case cases[] = {
+        {"another seed's bytes", relabelled(seed43, bpsPatchMetadata(42, "JYHGV", false, 0)), V::differs,
+         "not an unmodified output of this version"},
+        {"lower case", relabelled(genuine, bpsPatchMetadata(42, "jyhgv", false, 0)), V::unchecked, "(read as CX0UN)"},
+        {"a blank before", relabelled(genuine, bpsPatchMetadata(42, " CX0UN", false, 0)), V::unchecked,
+         "\" CX0UN\" are not a flags code"},
+        {"a blank after", relabelled(genuine, bpsPatchMetadata(42, "CX0UN ", false, 0)), V::unchecked,
+         "are not a flags code"},
+        {"a leading zero", relabelled(genuine, bpsPatchMetadata(42, "0CX0UN", false, 0)), V::unchecked,
+         "are not a flags code"},
+        {"a code kept as typed", verbatim.patch, V::unchecked,
+         "\"0 '\" are not a flags code as this version writes it"},
+        {"a right-to-left override", relabelled(genuine, bpsPatchMetadata(42, "AB\xE2\x80\xAEgnp.exe", false, 0)),
+         V::unchecked, "\"AB\\u{202E}gnp.exe\""},
+        {"a zero-width blank", relabelled(genuine, bpsPatchMetadata(42, "CX0UN\xE2\x80\x8B", false, 0)), V::unchecked,
+         "\"CX0UN\\u{200B}\""},
+        {"a C1 control", relabelled(genuine, settings("42", "CX0UN\xC2\x85")), V::unchecked, "\\u{0085}"},
+        {"a C0 control", relabelled(genuine, bpsPatchMetadata(42, "CX0UN\x1B[2J", false, 0)), V::unchecked,
+         "\"CX0UN\\u{001B}[2J\""},
+        {"a negative seed", relabelled(genuine, settings("-42", "CX0UN")), V::unchecked, "names no seed"},
+        {"a seed past the largest", relabelled(genuine, settings("9223372036854775808", "CX0UN")), V::unchecked,
+         "names no seed"},
+        {"another version",
+         relabelled(genuine,
+                    "<patch program=\"Brimvale Randomizer\" version=\"0.1\"><seed>42</seed><flags>CX0UN"
+                    "</flags><music>0</music><colour>0</colour></patch>"),
+         V::unchecked, "made by version \"0.1\""},
+        {"another program", relabelled(genuine, "<patch program=\"Other\"/>"), V::unchecked,
+         "does not name the settings of a game of this program"},
+    };
+    for (const Case& c : cases) {
+        const ReceivedPatch r = applyReceivedPatch(image, "game.nes", c.patch, "sent.bps");
+        EXPECT_EQ(r.verdict, c.verdict) << c.what << ": " << r.check;
+        EXPECT_EQ(r.outputName, "sent (not verified).nes") << c.what;
+        EXPECT_EQ(r.message, "The patch was applied, not verified: sent (not verified).nes.") << c.what;
+        EXPECT_NE(r.check.find(c.says), std::string::npos) << c.what << ": " << r.check;
+        // What is known: the two files' checksums.
+        EXPECT_NE(
+            r.check.find("CRC-32 " + crcText(crc32(r.bytes)) + " from the one with CRC-32 " + crcText(crc32(image))),
+            std::string::npos)
+            << c.what << ": " << r.check;
+        EXPECT_TRUE(r.hashSymbols.empty()) << c.what;
+        // No character of the metadata's reaches the message unescaped.
+        for (const std::string_view hidden : {"\xE2\x80\xAE", "\xE2\x80\x8B", "\xC2\x85", "\x1B"}) {
+            EXPECT_EQ(r.check.find(hidden), std::string::npos) << c.what;
+        }
+    }
+}
+
+TEST(ReceivedPatch, CanonicalFlagsAndShownTexts) {
+    for (const char* code : {"0", "JYHGV", "CX0UN", "JYHHB"}) {
+        EXPECT_TRUE(isCanonicalFlagsText(code)) << code;
+    }
+    for (const char* text : {"", "jyhgv", " JYHGV", "JYHGV ", "0JYHGV", "0 '", "01", "A/B", "JYHGV\xE2\x80\x8B"}) {
+        EXPECT_FALSE(isCanonicalFlagsText(text)) << text;
+    }
+    const std::pair<std::string, std::string> shown[] = {
+        {"JYHGV", "\"JYHGV\""},
+        {"caf\xC3\xA9", "\"caf\xC3\xA9\""},
+        {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"\x1B[2J\n", "\"\\u{001B}[2J\\u{000A}\""},
+        {"AB\xE2\x80\xAEgnp.exe", "\"AB\\u{202E}gnp.exe\""},
+        {"\xE2\x81\xA6x\xEF\xBB\xBF", "\"\\u{2066}x\\u{FEFF}\""},
+        {"\xFF\xC3", "\"\\xFF\\xC3\""},
+    };
+    for (const auto& [text, expected] : shown) {
+        EXPECT_EQ(shownText(text), expected);
+    }
+    EXPECT_EQ(notVerifiedName("race 3.bps"), "race 3 (not verified).nes");
+    EXPECT_EQ(notVerifiedName("race 3.bps", 2), "race 3 (not verified 2).nes");
+    EXPECT_EQ(notVerifiedName(".bps"), ".bps (not verified).nes");
+}
+
+TEST(ReceivedPatch, RefusesAnotherImage) {
+    const Bytes image = test_support::buildSyntheticImage(2);
+    const Made made = generated(image, 7, "CX0UN", false, 0);
+
+    const Bytes other = test_support::buildSyntheticImage(3);
+    const ReceivedPatch wrong = applyReceivedPatch(other, "game.nes", made.patch, "sent.bps");
+    EXPECT_EQ(wrong.verdict, ReceivedPatch::Verdict::refused);
+    EXPECT_NE(wrong.message.find("this patch was made from another image (CRC-32 " + crcText(crc32(image)) + ")"),
+              std::string::npos)
+        << wrong.message;
+    EXPECT_TRUE(wrong.bytes.empty());
+    EXPECT_TRUE(wrong.outputName.empty());
+
+    EXPECT_EQ(applyReceivedPatch(image, "game.zip", made.patch, "sent.bps").verdict, ReceivedPatch::Verdict::refused);
+}
+
+}  // namespace
+}  // namespace brimvale

@@ -1,0 +1,205 @@
+#include "workflow/received_patch.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "core/crc32.h"
+#include "core/hex_text.h"
+#include "core/image_identity.h"
+#include "core/output_names.h"
+#include "generator/brimvale_generator.h"
+#include "steps/patches/hash_code.h"
+#include "steps/patches/hash_symbol_names.h"
+#include "workflow/colour_list.h"
+#include "workflow/flags_code.h"
+
+namespace brimvale {
+
+namespace {
+
+constexpr std::string_view kProgram = "Brimvale Randomizer";
+constexpr std::string_view kImageEnding = ".nes";
+
+std::string seedAndFlags(const BpsPatchSettings& settings) {
+    return "seed " + std::to_string(*settings.seed) + " with flags " + *settings.flags;
+}
+
+// The code the flags box shows once it has read a typed text.
+std::string boxCodeOf(std::string_view flags) {
+    FlagsCode code;
+    code.setFlagsBoxFocused(true);
+    code.setFlagsText(std::string(flags));
+    code.setFlagsBoxFocused(false);
+    return code.flagsText();
+}
+
+// Why the metadata does not name a game this version can make again from
+// its settings, or nothing when it does.
+std::optional<std::string> whyNotRepeatable(const BpsPatchSettings& s) {
+    if (s.program != kProgram) {
+        return std::string("the patch does not name the settings of a game of this program");
+    }
+    if (s.version != BRIMVALE_VERSION) {
+        return "the patch was made by version " + shownText(s.version) + ", not by this version (" BRIMVALE_VERSION ")";
+    }
+    if (!s.seed) {
+        return std::string("the patch names no seed of digits alone, at most 9223372036854775807");
+    }
+    if (!s.flags) {
+        return std::string("the patch names no flags");
+    }
+    if (!isCanonicalFlagsText(*s.flags)) {
+        return "the patch's flags " + shownText(*s.flags) +
+               " are not a flags code as this version writes it (read as " + boxCodeOf(*s.flags) + ")";
+    }
+    if (!s.music || !s.colour || *s.colour < 0 || *s.colour >= static_cast<int>(kColourNames.size())) {
+        return std::string("the patch does not name the music switch and a colour of this version");
+    }
+    return std::nullopt;
+}
+
+void notVerified(ReceivedPatch& received, const std::string& patchName, const std::string& reason) {
+    received.outputName = notVerifiedName(patchName);
+    received.message = "The patch was applied, not verified: " + received.outputName + ".";
+    received.check = "Not verified: " + reason + ". The patch makes the image with CRC-32 " +
+                     crcText(received.targetCrc) + " from the one with CRC-32 " + crcText(received.sourceCrc) +
+                     "; the game's seed, flags and hash are not known.";
+}
+
+}  // namespace
+
+PathProblem checkPatchImagePath(const std::string& path) {
+    const PathProblem problem = checkInputPath(path);
+    if (problem != PathProblem::notNesFile) {
+        return problem;
+    }
+    const bool nesInAnyCase = std::equal(kImageEnding.begin(), kImageEnding.end(), path.end() - 4, [](char a, char b) {
+        return a == std::tolower(static_cast<unsigned char>(b));
+    });
+    return nesInAnyCase ? PathProblem::none : problem;
+}
+
+std::optional<std::vector<std::string>> hashSymbolsShownBy(std::span<const std::uint8_t> image) {
+    using namespace patches;
+    if (image.size() < static_cast<std::size_t>(kSpriteTableOffset + kSpriteTableSize)) {
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (std::size_t row = 0; row < 6; ++row) {
+        const auto sprite = image.subspan(static_cast<std::size_t>(kSpriteTableOffset) + 8 * row, 8);
+        const auto shows = [&sprite](const HashSymbolTiles& tiles) {
+            return sprite[1] == tiles.left && sprite[2] == 0x00 &&
+                   (tiles.right == 0 ? sprite[5] == tiles.left && sprite[6] == 0x40
+                                     : sprite[5] == tiles.right && sprite[6] == 0x00);
+        };
+        const auto found = std::find_if(kHashSymbolTiles.begin(), kHashSymbolTiles.end(), shows);
+        if (found == kHashSymbolTiles.end()) {
+            return std::nullopt;
+        }
+        names.emplace_back(kHashSymbolNames[static_cast<std::size_t>(found - kHashSymbolTiles.begin())]);
+    }
+    return names;
+}
+
+bool isCanonicalFlagsText(std::string_view flags) { return readFlagsText(flags).canonical; }
+
+std::string notVerifiedName(const std::string& patchName, int attempt) {
+    std::string stem = withSuffixForEnding(patchName, "");
+    if (stem.empty()) {
+        stem = patchName;  // a name that is all ending (".bps") stays whole
+    }
+    stem += attempt > 1 ? " (not verified " + std::to_string(attempt) + ")" : std::string(" (not verified)");
+    stem += kImageEnding;
+    return stem;
+}
+
+std::string shownText(std::string_view text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // The length and value of the UTF-8 sequence at i; 0 when it is not one.
+        std::size_t length = byte < 0x80                   ? 1
+                             : byte >= 0xC2 && byte < 0xE0 ? 2
+                             : byte >= 0xE0 && byte < 0xF0 ? 3
+                             : byte >= 0xF0 && byte < 0xF5 ? 4
+                                                           : 0;
+        unsigned code = length == 1 ? byte : length == 2 ? byte & 0x1Fu : length == 3 ? byte & 0x0Fu : byte & 0x07u;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+            if ((next & 0xC0u) != 0x80u) {
+                length = 0;
+                break;
+            }
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
+                              (length == 3 && code >= 0xD800 && code <= 0xDFFF);
+        if (length == 0 || overlong) {
+            out += "\\x" + hexText(byte, HexStyle::plainUpper, 2);
+            ++i;
+            continue;
+        }
+        const bool hidden = code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0xAD ||
+                            (code >= 0x200B && code <= 0x200F) || (code >= 0x202A && code <= 0x202E) ||
+                            (code >= 0x2060 && code <= 0x2069) || code == 0xFEFF;
+        if (hidden) {
+            out += "\\u{" + hexText(code, HexStyle::plainUpper, 4) + "}";
+        } else if (code == '"' || code == '\\') {
+            out += '\\';
+            out += static_cast<char>(code);
+        } else {
+            out.append(text.substr(i, length));
+        }
+        i += length;
+    }
+    out += '"';
+    return out;
+}
+
+ReceivedPatch applyReceivedPatch(std::span<const std::uint8_t> image, const std::string& imageName,
+                                 std::span<const std::uint8_t> patch, const std::string& patchName) {
+    ReceivedPatch received;
+    if (const PathProblem problem = checkPatchImagePath(imageName); problem != PathProblem::none) {
+        received.message = std::string(pathMessage(problem));
+        return received;
+    }
+    BpsApplied applied = applyBpsPatch(image, patch);
+    if (!applied.target) {
+        received.message = applied.error;
+        return received;
+    }
+    received.sourceCrc = applied.sourceCrc;
+    received.targetCrc = crc32(*applied.target);
+    received.bytes = std::move(*applied.target);
+    received.settings = readBpsPatchMetadata(applied.metadata);
+    const BpsPatchSettings& settings = received.settings;
+
+    if (const auto why = whyNotRepeatable(settings)) {
+        received.verdict = ReceivedPatch::Verdict::unchecked;
+        notVerified(received, patchName, *why);
+        return received;
+    }
+    FlagsCode code;
+    code.setMusic(*settings.music);
+    code.setFlagsText(*settings.flags);
+    BrimvaleGenerator generator;
+    const auto again = generator.randomizeImage(std::vector<std::uint8_t>(image.begin(), image.end()), *settings.seed,
+                                                *settings.flags, code.options(*settings.colour));
+    const auto shown = hashSymbolsShownBy(received.bytes);
+    if (!again || *again != received.bytes || !shown) {
+        received.verdict = ReceivedPatch::Verdict::differs;
+        notVerified(received, patchName,
+                    "the patch is not an unmodified output of this version (" BRIMVALE_VERSION "): " +
+                        seedAndFlags(settings) + " makes another game from this image");
+        return received;
+    }
+    received.verdict = ReceivedPatch::Verdict::verified;
+    received.outputName = outputPathFor(imageName, *settings.seed, *settings.flags);
+    received.message = "The patch was applied: " + received.outputName + ".";
+    received.check = "verified: this is " + seedAndFlags(settings);
+    received.hashSymbols = *shown;
+    return received;
+}
+
+}  // namespace brimvale
