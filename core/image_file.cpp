@@ -70,6 +70,8 @@ ImageFileRead readImageFile(const std::string& path, std::string_view what) {
         result.error = "The file " + path + " cannot be opened: " + std::strerror(errno) + ".";
         return result;
     }
+    // Read straight into the bytes, in one read where the system allows.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     const std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file.get());
     if (got != bytes.size() || std::ferror(file.get()) != 0) {
@@ -113,13 +115,11 @@ bool isTemporaryName(std::string_view name) {
 }
 
 void removeStaleTemporaries(const std::filesystem::path& folder) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    for (const std::string& name : platform::folderNames(folder)) {
         // Only this program's names are opened at all: a folder of the
         // player's files costs one listing.
-        if (isTemporaryName(it->path().filename().string())) {
-            platform::removeIfNotHeld(it->path());
+        if (isTemporaryName(name)) {
+            platform::removeIfNotHeld(folder / name);
         }
     }
 }
@@ -184,6 +184,8 @@ std::optional<std::string> writeFileAtomically(const std::string& path, std::spa
     if (!file) {
         return problem;
     }
+    // Written straight from the bytes, in one write where the system allows.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
     std::string reason = ok ? std::string() : std::strerror(errno);
     if (ok && std::fflush(file.get()) != 0) {

@@ -202,12 +202,16 @@ bool BrimvaleGenerator::randomizeImageInto(std::span<const std::uint8_t> input, 
 
 PreparedImage BrimvaleGenerator::prepareInput(std::vector<std::uint8_t> file) const {
     PreparedImage prepared = prepareImage(std::move(file), knownImages_);
+    // The check reads the bytes where they are, lent to it and taken back:
+    // a copy of the whole image would cost more than the check itself.
+    RomImage lent(std::move(prepared.bytes));
     try {
-        prepared.refusal = findImageProblem(RomImage(prepared.bytes));
+        prepared.refusal = findImageProblem(lent);
         prepared.checked = true;
     } catch (...) {
         prepared.refusal.reset();  // each generation checks and reports it as it would
     }
+    prepared.bytes = lent.release();
     return prepared;
 }
 

@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
 #if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -25,6 +27,35 @@ bool holdWhileOpen(std::FILE* file) {
         result = ::flock(::fileno(file), LOCK_EX);
     } while (result != 0 && errno == EINTR);
     return result == 0;
+}
+
+std::vector<std::string> folderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    int fd = -1;
+#ifdef O_NOATIME
+    // Only the owner of a folder may read it so; anyone else reads it plainly.
+    fd = ::open(folder.c_str(), kFlags | O_NOATIME);
+#endif
+    if (fd < 0) {
+        fd = ::open(folder.c_str(), kFlags);
+    }
+    if (fd < 0) {
+        return names;
+    }
+    DIR* listing = ::fdopendir(fd);
+    if (listing == nullptr) {
+        ::close(fd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name(entry->d_name);
+        if (name != "." && name != "..") {
+            names.emplace_back(name);
+        }
+    }
+    ::closedir(listing);
+    return names;
 }
 
 bool namesOpenFile(const std::filesystem::path& path, std::FILE* file) {
@@ -108,6 +139,15 @@ std::optional<std::string> syncFolder(const std::filesystem::path& folder) {
 
 long currentProcessId() { return 0; }
 bool holdWhileOpen(std::FILE*) { return false; }
+std::vector<std::string> folderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        names.push_back(it->path().filename().string());
+    }
+    return names;
+}
 bool namesOpenFile(const std::filesystem::path&, std::FILE*) { return true; }
 bool removeIfNotHeld(const std::filesystem::path&) { return false; }
 std::optional<std::string> renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,

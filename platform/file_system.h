@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brimvale::platform {
 
@@ -22,6 +23,12 @@ long currentProcessId();
 // system cannot lock (where nothing can be told held, nothing is removed
 // either).
 bool holdWhileOpen(std::FILE* file);
+
+// The names in a folder ("." and ".." left out), read without changing the
+// folder's access time where the system allows: a time changed there would
+// cost the next sync in that folder a write more. Empty when the folder
+// cannot be read.
+std::vector<std::string> folderNames(const std::filesystem::path& folder);
 
 // Whether path still names the very file that is open (a sweep may have
 // removed a file between its creation and its lock).

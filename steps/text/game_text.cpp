@@ -1,5 +1,6 @@
 #include "steps/text/game_text.h"
 
+#include <array>
 #include <optional>
 
 namespace brimvale {
@@ -9,7 +10,7 @@ namespace {
 // The game code of one source character, or nothing for a character the game
 // cannot print. Characters are compared as signed bytes, so 0x80 and above
 // never match.
-std::optional<std::uint8_t> gameCode(char c) {
+constexpr std::optional<std::uint8_t> gameCode(char c) {
     const int code = static_cast<signed char>(c);
     if (code >= 'A' && code <= 'Z') return static_cast<std::uint8_t>(code + 0x6F);
     if (code >= 'a' && code <= 'p') return static_cast<std::uint8_t>(code + 0x6F);
@@ -28,6 +29,17 @@ std::optional<std::uint8_t> gameCode(char c) {
         default: return std::nullopt;
     }
 }
+
+// gameCode of every byte, made when the program is built (-1: none), so that
+// a text is encoded by one look-up a character.
+constexpr std::array<std::int16_t, 256> kGameCodes = [] {
+    std::array<std::int16_t, 256> codes{};
+    for (std::size_t byte = 0; byte < codes.size(); ++byte) {
+        const auto code = gameCode(static_cast<char>(static_cast<unsigned char>(byte)));
+        codes[byte] = code ? static_cast<std::int16_t>(*code) : std::int16_t{-1};
+    }
+    return codes;
+}();
 
 // Marks with "|" every row break that follows a row of exactly rowLength
 // characters, so that such a row gets no fill of its own.
@@ -67,8 +79,8 @@ std::vector<std::uint8_t> stringToGameText(std::string s, int rowLength) {
         if (column >= rowLength) {
             column = 0;
         }
-        if (const auto code = gameCode(c)) {
-            out.push_back(*code);
+        if (const std::int16_t code = kGameCodes[static_cast<unsigned char>(c)]; code >= 0) {
+            out.push_back(static_cast<std::uint8_t>(code));
         } else if (c == '#') {
             if (box) {
                 for (std::int64_t fill = rowLength - column; fill > 0; --fill) {

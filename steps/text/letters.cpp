@@ -176,19 +176,23 @@ std::vector<TextAttempt> runLetterRounds(RomImage& rom, std::int64_t seed, const
     }
 }
 
-// The sum of the n smallest (or largest) encoded lengths of a pool's entries.
+// The encoded lengths of a pool's entries, shortest first.
 template <class Encode>
-std::int64_t extremeLengths(std::span<const std::string_view> pool, std::size_t n, bool largest, Encode encode) {
+std::vector<std::int64_t> sortedLengths(std::span<const std::string_view> pool, Encode encode) {
     std::vector<std::int64_t> lengths;
     lengths.reserve(pool.size());
     for (const std::string_view entry : pool) {
         lengths.push_back(static_cast<std::int64_t>(encode(entry).size()));
     }
     std::sort(lengths.begin(), lengths.end());
-    if (largest) {
-        std::reverse(lengths.begin(), lengths.end());
-    }
-    return std::accumulate(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(n), std::int64_t{0});
+    return lengths;
+}
+
+// The sum of the n smallest (or largest) of sorted lengths.
+std::int64_t extremeLengths(const std::vector<std::int64_t>& sorted, std::size_t n, bool largest) {
+    const auto count = static_cast<std::ptrdiff_t>(n);
+    return largest ? std::accumulate(sorted.end() - count, sorted.end(), std::int64_t{0})
+                   : std::accumulate(sorted.begin(), sorted.begin() + count, std::int64_t{0});
 }
 
 }  // namespace
@@ -209,15 +213,18 @@ std::optional<std::string> findTextPoolProblem(const TextPools& pools) {
                "letter and seven king speeches are needed.";
     }
     const std::int64_t area = kTextAreaEnd - kTextArea;
-    const std::int64_t longestLetters = extremeLengths(pools.letters, kPrincessLetterCount, true, encodeLetter) +
-                                        extremeLengths(pools.bowserLetters, 1, true, encodeLetter);
+    // Each entry is encoded once, for both ends of its pool.
+    const std::vector<std::int64_t> letters = sortedLengths(pools.letters, encodeLetter);
+    const std::vector<std::int64_t> bowserLetters = sortedLengths(pools.bowserLetters, encodeLetter);
+    const std::int64_t longestLetters =
+        extremeLengths(letters, kPrincessLetterCount, true) + extremeLengths(bowserLetters, 1, true);
     if (longestLetters > area) {
         return "The letter texts are too long: seven of them could run past the text area "
                "into the game's program.";
     }
-    const std::int64_t shortestRound = extremeLengths(pools.letters, kPrincessLetterCount, false, encodeLetter) +
-                                       extremeLengths(pools.bowserLetters, 1, false, encodeLetter) +
-                                       extremeLengths(pools.kingSpeeches, kWorldsWithKings, false, encodeKingSpeech);
+    const std::int64_t shortestRound =
+        extremeLengths(letters, kPrincessLetterCount, false) + extremeLengths(bowserLetters, 1, false) +
+        extremeLengths(sortedLengths(pools.kingSpeeches, encodeKingSpeech), kWorldsWithKings, false);
     if (shortestRound > area) {
         return "The letter and king texts are too long: no choice of them fits in the text area.";
     }

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -446,7 +447,16 @@ TEST_F(CommandLine, RemovesStaleTemporariesAndWritesTheLongestNames) {
     for (const std::string& name : {stale, ofThisProcess, otherName, lookAlike}) {
         folder.write(name, {1, 2, 3});
     }
+    // The sweep's listing leaves the folder's access time as it was (older
+    // than its last change, which a listing would otherwise update): a new
+    // time would cost the output's sync one more write to the disk.
+    const std::string place = folder.path().string();
+    const timespec times[2] = {{946684800, 0}, {0, UTIME_OMIT}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, place.c_str(), times, 0), 0);
     ASSERT_EQ(run({"--rom", rom, "--seed", "42"}).code, 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(place.c_str(), &after), 0);
+    EXPECT_EQ(after.st_atim.tv_sec, 946684800);
     std::vector<std::string> left{lookAlike, "game.nes", output};
     std::sort(left.begin(), left.end());
     EXPECT_EQ(folder.fileNames(), left);
