@@ -10,6 +10,7 @@
 //   {type: 'progress', done, total}
 //   {type: 'done', ms, json, summary, html, jsonName, htmlName, choices}
 //   {type: 'picture', item, html}
+//   {type: 'failed', message}   the module could not be loaded or failed
 // The page cancels a survey by ending the worker.
 'use strict';
 
