@@ -491,6 +491,9 @@
   // the drawing of an image's eight maps.
   status.showMaps = showMaps;
   status.mapDrawingMs = (bytes) => module.mapDrawingMs(bytes);
+  // The survey (survey-view.js) takes the form's image and settings as Generate would.
+  status.surveyInput = () => ({ file: chosenFile, seed: $('seed').value, flags: $('flagNumber').value,
+                                music: box.state().music, colour: colour() });
 
   function refusal(message, reason) {
     return { ok: false, pathAccepted: false, caption: texts.caption, message, reason, outputName: '',

@@ -2,7 +2,7 @@
 # digest of every file it keeps, so that each build that changes any of them
 # is a new version:
 #   cmake -DSITE=<folder> -DSOURCE=<web folder> -P site_stamp.cmake
-set(files index.html page.css page.js brimvale.js brimvale.wasm manifest.webmanifest
+set(files index.html page.css page.js survey-view.js survey-worker.js brimvale.js brimvale.wasm manifest.webmanifest
           icons/icon.svg icons/icon-192.png icons/icon-512.png)
 set(all "")
 set(listed "'./'")

@@ -30,6 +30,7 @@
 #include "workflow/preset_lookup.h"
 #include "window/feedback_link.h"
 #include "window/hash_pictures.h"
+#include "window/survey_dialog.h"
 #include "window/tool_tip_timing.h"
 #include "window/update_check.h"
 #include "workflow/seed_proposal.h"
@@ -248,6 +249,10 @@ void MyForm::createControls() {
     name(applyPatch, "applyPatch");
     place(units, applyPatch, 622, 444, 159, 35, false);
     toolTips_->add(applyPatch, qs(window::kApplyPatchToolTip));
+    survey = new QPushButton(qs(kSurveyButton), this);
+    name(survey, "survey");
+    place(units, survey, 622, 400, 159, 35, false);
+    toolTips_->add(survey, qs(kSurveyToolTip));
     feedback = new QPushButton(qs(window::kFeedbackButton), this);
     name(feedback, "feedback");
     place(units, feedback, 622, 488, 159, 35, false);
@@ -255,7 +260,8 @@ void MyForm::createControls() {
     name(checkForUpdates, "checkForUpdates");
     place(units, checkForUpdates, 622, 532, 159, 35, false);
 
-    for (QPushButton* button : {button1, button2, button3, tourneyButton, applyPatch, feedback, checkForUpdates}) {
+    for (QPushButton* button :
+         {button1, button2, button3, tourneyButton, applyPatch, survey, feedback, checkForUpdates}) {
         button->setAutoDefault(false);
     }
     connect(button1, &QPushButton::clicked, this, &MyForm::button1_Click);
@@ -264,6 +270,7 @@ void MyForm::createControls() {
     connect(tourneyButton, &QPushButton::clicked, this, &MyForm::tourneyButton_Click);
     connect(presets, &QComboBox::activated, this, &MyForm::presets_Activated);
     connect(applyPatch, &QPushButton::clicked, this, &MyForm::applyPatch_Click);
+    connect(survey, &QPushButton::clicked, this, &MyForm::survey_Click);
     connect(checkForUpdates, &QPushButton::clicked, this, &MyForm::checkForUpdates_Click);
     connect(feedback, &QPushButton::clicked, this, &MyForm::feedback_Click);
     // Every text set into the flags box, typed or not, goes to the code; the
@@ -297,7 +304,7 @@ void MyForm::setTabOrders() {
             chain.push_back(writeSpoiler);
         }
     }
-    chain.insert(chain.end(), {checkForUpdates, feedback, startTunic, tourneyButton, presets, applyPatch});
+    chain.insert(chain.end(), {checkForUpdates, feedback, startTunic, tourneyButton, presets, applyPatch, survey});
     for (std::size_t i = 1; i < chain.size(); ++i) {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
@@ -495,6 +502,13 @@ void MyForm::presets_Activated(int index) {
     }
     showFlagsCode();
     showFlagsNote();
+}
+
+void MyForm::survey_Click() {
+    const std::int32_t tunicColor = startTunic->findText(startTunic->currentText(), Qt::MatchFixedString);
+    runSurveyCommand(this, services_,
+                     {QFile::encodeName(fileName->text()).toStdString(), toText(seed->text()),
+                      toText(flagNumber->text()), flags_.options(tunicColor)});
 }
 
 void MyForm::checkForUpdates_Click() { updateCheck_->checkWithUi(); }

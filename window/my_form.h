@@ -50,6 +50,8 @@ public:
     void presets_Activated(int index);
     // "Apply Patch": a received patch chosen and applied to the selected ROM.
     void applyPatch_Click();
+    // "Survey...": many games of these flags added up into a report.
+    void survey_Click();
     void checkForUpdates_Click();
     void feedback_Click();
 
@@ -97,6 +99,7 @@ private:
     QPushButton* tourneyButton = nullptr;
     QComboBox* presets = nullptr;
     QPushButton* applyPatch = nullptr;
+    QPushButton* survey = nullptr;
     QPushButton* feedback = nullptr;
     QPushButton* checkForUpdates = nullptr;
     std::array<QCheckBox*, kSwitchCount> switchBoxes_{};  // by switch, music included

@@ -225,7 +225,7 @@ void WindowTest::controlsHaveTheirTextsPagesAndTips() {
     const std::vector<std::pair<const char*, const char*>> buttons{
         {"button1", "Select ROM"},       {"button2", "New Seed"},  {"button3", "Generate"},
         {"tourneyButton", "Tournament"}, {"feedback", "Feedback"}, {"checkForUpdates", "Check for Updates"},
-        {"applyPatch", "Apply Patch"}};
+        {"applyPatch", "Apply Patch"},   {"survey", "Survey..."}};
     for (const auto& [name, text] : buttons) {
         QCOMPARE(child<QPushButton>(form, name)->text(), QString::fromLatin1(text));
     }
@@ -296,7 +296,7 @@ void WindowTest::tabOrderFollowsTheTabIndexes() {
                                "randomizeNGamePrizes", "warpless", "hammerLocks", "anchorSwap", "randomizeItemBlocks",
                                // Miscellaneous, then the buttons on the right
                                "changeMusic", "writeSpoiler", "checkForUpdates", "feedback", "startTunic",
-                               "tourneyButton", "presets", "applyPatch"};
+                               "tourneyButton", "presets", "applyPatch", "survey"};
     QStringList chain;
     QWidget* widget = child<QLineEdit>(form, "fileName");
     for (int steps = 0; steps < 200 && chain.size() < expected.size(); ++steps) {

@@ -7,7 +7,8 @@ and compares the SHA-256 of the downloaded file with the command-line
 program's output for the same case, patch included. Also: a refused image
 shows the window's message with its reason, the options survive a reload, a
 link fills the form, a received patch is applied and verified, the spoiler's
-maps show one world at a time by keyboard, the page
+maps show one world at a time by keyboard, a survey runs in a worker (progress,
+Cancel, the command line's numbers, one item's picture), the page
 reloads and generates with the server stopped, the notes and keyboard paths,
 axe-core finds nothing at desktop and phone widths, and no request leaves
 127.0.0.1.
@@ -15,7 +16,7 @@ axe-core finds nothing at desktop and phone widths, and no request leaves
     browser_test.py SITE_FOLDER FIXTURE_FOLDER CLI_PROGRAM
 
 Prints the page's figures (ready after load, one generation, the eight
-spoiler maps drawn) at the end.
+spoiler maps drawn, a survey of 10,000 games) at the end.
 """
 import base64
 import functools
@@ -42,7 +43,7 @@ SITE, FIXTURES, CLI = (os.path.abspath(a) for a in sys.argv[1:4]) if len(sys.arg
 
 UNEXPECTED = "An unexpected error occurred.  Please try again later."
 AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "axe-core", "axe.min.js")
-FIGURES = {"ready": [], "generation": [], "maps": [], "drawn maps": []}
+FIGURES = {"ready": [], "generation": [], "maps": [], "drawn maps": [], "survey": []}
 # A PNG of one pixel, as the module embeds a drawn map's screens.
 ONE_PIXEL_PNG = ("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==")
 
@@ -181,6 +182,19 @@ class PageTest(unittest.TestCase):
         link.click()
         with open(self.wait_for_download(folder, link.get_attribute("download")), "rb") as f:
             return f.read()
+
+    def start_survey(self, count):
+        d = self.driver
+        d.execute_script("window.brimvaleSurvey.lastSurvey = null; window.brimvaleSurvey.progress = null")
+        self.type_into("surveyCount", str(count))
+        d.find_element(By.ID, "surveyStart").click()
+
+    def survey(self, count, timeout=120):
+        """Explores count games of the form's settings; the page's outcome."""
+        self.start_survey(count)
+        WebDriverWait(self.driver, timeout).until(
+            lambda d: d.execute_script("return window.brimvaleSurvey.lastSurvey"))
+        return self.driver.execute_script("return window.brimvaleSurvey.lastSurvey")
 
     def cli_output(self, fixture, seed, flags, music, colour):
         """The command line's output for the case; its patch beside it (self.cli_patch)."""
@@ -338,6 +352,81 @@ class PageTest(unittest.TestCase):
                 return window.brimvalePage.mapDrawingMs(bytes);""", image)
             self.assertGreater(ms, 0)
             FIGURES["drawn maps"].append(ms)
+
+    def test_survey_runs_in_a_worker_with_the_command_lines_numbers(self):
+        d = self.driver
+        self.open_page()
+        self.downloads_into("survey")
+        self.choose_image("fixture-1.nes")
+        self.type_into("seed", "5")
+        self.type_into("flagNumber", "JYHGV")
+
+        # A long survey: its progress moves while the page answers at once,
+        # and Cancel (by keyboard) stops it; the page generates after it.
+        self.start_survey(10000)
+        progress = d.find_element(By.ID, "surveyProgress")
+        WebDriverWait(d, 30).until(lambda d: int(progress.get_attribute("value") or 0) > 0)
+        first = int(progress.get_attribute("value"))
+        delay = d.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const t0 = performance.now();
+            setTimeout(() => done(performance.now() - t0), 0);""")
+        self.assertLess(delay, 100, "the page's own work waits no longer than a moment")
+        WebDriverWait(d, 30).until(lambda d: int(progress.get_attribute("value")) > first)
+        cancel = d.find_element(By.ID, "surveyCancel")
+        self.assertTrue(cancel.is_displayed())
+        cancel.send_keys(Keys.ENTER)
+        self.assertFalse(progress.is_displayed())
+        self.assertFalse(cancel.is_displayed())
+        self.assertTrue(d.find_element(By.ID, "surveyStatus").text.startswith("Cancelled after "))
+        self.assertEqual(d.switch_to.active_element.get_attribute("id"), "surveyStart")
+        self.assertTrue(self.generate()["ok"])
+
+        # The whole survey, timed; then one the size of the default, the
+        # command line's to the byte (the test's command line is a slow
+        # build: it takes longer than the page).
+        d.get_log("browser")
+        survey = self.survey(10000)
+        self.assertTrue(survey["ok"], survey)
+        FIGURES["survey"].append(survey["ms"])
+        self.assertEqual(survey["jsonName"], "game_survey_JYHGV_5-10004.json")
+        survey = self.survey(1000)
+        self.assertTrue(survey["ok"], survey)
+        self.assertEqual(d.find_element(By.ID, "surveyJsonLink").get_attribute("download"), survey["jsonName"])
+        self.assertEqual(d.find_element(By.ID, "surveyHtmlLink").get_attribute("download"), survey["htmlName"])
+        folder = tempfile.mkdtemp(dir=self.work)
+        rom = os.path.join(folder, "game.nes")
+        shutil.copyfile(os.path.join(FIXTURES, "fixture-1.nes"), rom)
+        run = subprocess.run([CLI, "--rom", rom, "--seed", "5", "--flags", "JYHGV", "--survey", "1000"],
+                             capture_output=True, text=True, check=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(os.path.join(folder, survey["jsonName"]), encoding="utf-8") as f:
+            self.assertEqual(f.read(), survey["json"])
+        self.assertIn(survey["summary"].splitlines()[0], d.find_element(By.ID, "surveySummary").text)
+
+        # One item at a time, chosen from the list by keyboard: its picture.
+        items = Select(d.find_element(By.ID, "surveyItem"))
+        self.assertGreater(len(items.options), 1)
+        WebDriverWait(d, 30).until(lambda d: d.execute_script("return window.brimvaleSurvey.pictureShown"))
+        d.find_element(By.ID, "surveyItem").send_keys(Keys.ARROW_DOWN)
+        chosen = int(items.first_selected_option.get_attribute("value"))
+        WebDriverWait(d, 30).until(lambda d: d.execute_script(
+            "return window.brimvaleSurvey.pictureShown.item") == chosen)
+        self.assertTrue(d.find_element(By.ID, "surveyPicture").find_elements(By.CSS_SELECTOR, "svg"))
+        refused = [e["message"] for e in d.get_log("browser") if "Content Security Policy" in e["message"]]
+        self.assertEqual(refused, [])
+        with open(AXE, encoding="utf-8") as f:
+            d.execute_script(f.read())
+        violations = d.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            axe.run(document.getElementById('survey')).then((r) => done(r.violations.map((v) =>
+                v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))));""")
+        self.assertEqual(violations, [])
+
+        # A count the page does not take is said, and nothing runs.
+        survey = self.survey(0)
+        self.assertFalse(survey["ok"])
+        self.assertTrue(d.find_element(By.ID, "surveyStatus").text)
 
     def test_refused_image_shows_the_message_and_reason(self):
         self.open_page()
@@ -743,6 +832,8 @@ class PageTest(unittest.TestCase):
         self.assertTrue(result["ok"], result)
         downloaded = self.wait_for_download(folder, result["outputName"])
         self.assertEqual(sha256(downloaded), sha256(self.cli_output("fixture-2.nes", "11", "JYHGV", False, 0)))
+        # The survey's worker and module come from the cache too.
+        self.assertTrue(self.survey(20)["ok"])
 
     def test_zz_no_request_left_the_machine(self):
         # Runs last (by name): every request of every case so far.
@@ -767,6 +858,8 @@ def main():
         print("page ready after load: median %.0f ms over %d loads; one generation: median %.1f ms over %d"
               % (statistics.median(FIGURES["ready"]), len(FIGURES["ready"]),
                  statistics.median(FIGURES["generation"]), len(FIGURES["generation"])))
+    if FIGURES["survey"]:
+        print("a survey of 10,000 games in the page's worker: %.1f s" % (max(FIGURES["survey"]) / 1000))
     for name in ("maps", "drawn maps"):
         if FIGURES[name]:
             print("the eight spoiler maps (%s) in the page: median %.1f ms, most %.1f ms over %d"

@@ -313,3 +313,45 @@ test('the seed proposal is the window\'s', () => {
   assert.notEqual(second, first);
   assert.equal(module.proposeSeed(5489, second), first);
 });
+
+test('a survey session gives the same counts in any chunks, and refuses what the command line refuses', () => {
+  const c = cases.golden[0];
+  const survey = (chunk) => {
+    const session = new module.SurveySession(image(c.file), 'game.nes', c.flags, c.music, c.colour, '40', '30');
+    assert.equal(session.refusal().message, '');
+    while (!session.finished()) session.advance(chunk);
+    const out = { done: session.done(), json: session.json(), name: session.fileName('.json'),
+                  summary: session.summary(), picture: session.itemPicture(module.itemChoices()[0].item) };
+    session.delete();
+    return out;
+  };
+  const whole = survey(1000);
+  assert.equal(whole.done, 30);
+  assert.equal(whole.name, `game_survey_${c.flags}_40-69.json`);
+  assert.equal(JSON.parse(whole.json).games, 30);
+  assert.ok(whole.summary.length > 0 && whole.picture.length > 0);
+  assert.deepEqual(survey(7), whole);
+
+  const choices = module.itemChoices();
+  assert.ok(choices.length > 5 && choices.every(({ item, name }) => Number.isInteger(item) && name.length > 0));
+
+  const bad = image(cases.refused[0].file);
+  const rows = [
+    // image, name, seed, count, message piece
+    [image(c.file), 'game.txt', '1', '10', 'only patch .nes files'],
+    [image(c.file), 'game.nes', '12a', '10', 'seed is an integer'],
+    [image(c.file), 'game.nes', '1', '0', ''],
+    [image(c.file), 'game.nes', '1', 'ten', ''],
+    [image(c.file), 'game.nes', '9223372036854775807', '2', ''],
+    [bad, 'game.nes', '1', '10', cases.refused[0].message],
+  ];
+  for (const [bytes, name, seed, count, message] of rows) {
+    const session = new module.SurveySession(bytes, name, 'JYHGV', false, 0, seed, count);
+    const refused = session.refusal();
+    assert.ok(refused.message.length > 0, `${name} ${seed} ${count}`);
+    assert.ok(refused.message.includes(message), `${name} ${seed} ${count}: ${refused.message}`);
+    assert.equal(session.finished(), true);
+    assert.equal(session.json(), '');
+    session.delete();
+  }
+});

@@ -1,0 +1,223 @@
+// "Explore these flags": a survey of many games of the form's image and
+// flags, from its seed on, run in a worker (survey-worker.js) with a progress
+// bar and a Cancel button while the page stays usable; then the short
+// summary, one item's places on the world maps chosen from a list, and the
+// survey's JSON and HTML report to download under the command line's names.
+'use strict';
+
+(function () {
+  const $ = (id) => document.getElementById(id);
+  const MOST_GAMES = 10000;  // about 15 seconds in a browser
+  const page = () => window.brimvalePage;
+
+  // What tests and the figures read: the last survey's outcome and time.
+  const status = { lastSurvey: null, surveying: false };
+  window.brimvaleSurvey = status;
+
+  let worker = null;
+  let workerReady = null;
+  const urls = [];
+  const pictureUrls = [];
+
+  function setText(id, value) {
+    $(id).textContent = value;
+  }
+
+  // One worker, kept between surveys; a cancelled survey ends it.
+  function startWorker() {
+    if (worker) return workerReady;
+    worker = new Worker('survey-worker.js');
+    workerReady = new Promise((resolve) => {
+      worker.onmessage = (event) => {
+        if (event.data.type === 'ready') resolve();
+        else heard(event.data);
+      };
+    });
+    worker.onerror = (event) => {
+      event.preventDefault();
+      finish();
+      showRefusal('The survey stopped: ' + (event.message || 'the worker failed') + '.', '');
+    };
+    return workerReady;
+  }
+
+  function stopWorker() {
+    if (worker) worker.terminate();
+    worker = null;
+    workerReady = null;
+  }
+
+  function running(on) {
+    status.surveying = on;
+    $('surveyStart').disabled = on;
+    $('surveyCancel').hidden = !on;
+    $('surveyProgress').hidden = !on;
+    $('survey').setAttribute('aria-busy', String(on));
+  }
+
+  function finish() {
+    running(false);
+  }
+
+  function showRefusal(message, reason) {
+    $('survey').hidden = false;
+    $('surveyResult').hidden = true;
+    setText('surveyStatus', reason ? message + ' ' + reason : message);
+    status.lastSurvey = { ok: false, message, reason };
+  }
+
+  function progress(done, total) {
+    const bar = $('surveyProgress');
+    bar.max = total;
+    bar.value = done;
+    const percent = Math.floor((100 * done) / total);
+    const text = done + ' of ' + total + ' games (' + percent + '%)';
+    bar.setAttribute('aria-valuetext', text);
+    // Said to a screen reader every tenth of the way, not at every step.
+    if (Math.floor(percent / 10) !== status.spokenTenth) {
+      status.spokenTenth = Math.floor(percent / 10);
+      setText('surveyStatus', 'Exploring: ' + text + '.');
+    }
+    status.progress = { done, total };
+  }
+
+  function offer(id, text, name, type) {
+    const link = $(id);
+    const url = URL.createObjectURL(new Blob([text], { type }));
+    urls.push(url);
+    link.href = url;
+    link.download = name;
+    link.textContent = 'Download ' + name;
+  }
+
+  function heard(message) {
+    if (message.type === 'progress') {
+      progress(message.done, message.total);
+    } else if (message.type === 'refused' || message.type === 'failed') {
+      finish();
+      showRefusal(message.message, message.reason || '');
+    } else if (message.type === 'done') {
+      finish();
+      showSurvey(message);
+    } else if (message.type === 'picture') {
+      showPicture(message.html);
+    }
+  }
+
+  function showSurvey(result) {
+    const seconds = (result.ms / 1000).toFixed(1);
+    setText('surveyStatus', 'Explored ' + status.progress.total + ' games in ' + seconds + ' s.');
+    setText('surveySummary', result.summary);
+    while (urls.length > 0) URL.revokeObjectURL(urls.pop());
+    offer('surveyJsonLink', result.json, result.jsonName, 'application/json');
+    offer('surveyHtmlLink', result.html, result.htmlName, 'text/html');
+    const list = $('surveyItem');
+    const chosen = list.value;
+    list.textContent = '';
+    result.choices.forEach(({ item, name }) => {
+      const option = document.createElement('option');
+      option.value = String(item);
+      option.textContent = name;
+      list.appendChild(option);
+    });
+    if (chosen && result.choices.some(({ item }) => String(item) === chosen)) list.value = chosen;
+    $('surveyResult').hidden = false;
+    status.lastSurvey = { ok: true, ms: result.ms, json: result.json, summary: result.summary,
+                          jsonName: result.jsonName, htmlName: result.htmlName, games: status.progress.total };
+    askPicture();
+  }
+
+  function askPicture() {
+    if (worker && $('surveyItem').value !== '') {
+      worker.postMessage({ type: 'picture', item: Number($('surveyItem').value) });
+    }
+  }
+
+  // The library's fragment as nodes of this page. The page allows no data:
+  // image and no style attribute: a picture's PNG goes through a blob: URL
+  // of its own bytes, and styles are dropped (the page's own CSS draws it).
+  function showPicture(html) {
+    while (pictureUrls.length > 0) URL.revokeObjectURL(pictureUrls.pop());
+    const withBlobs = html.replace(/(href|src)="data:image\/png;base64,([A-Za-z0-9+/=]*)"/g,
+                                   (whole, attribute, base64) => {
+                                     const binary = atob(base64);
+                                     const bytes = new Uint8Array(binary.length);
+                                     for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+                                     const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+                                     pictureUrls.push(url);
+                                     return attribute + '="' + url + '"';
+                                   });
+    // Dropped before parsing: the parser would already ask the page's policy about them.
+    const parsed = new DOMParser().parseFromString(withBlobs.replace(/ style="[^"]*"/g, ''), 'text/html');
+    parsed.querySelectorAll('script, style, link').forEach((node) => node.remove());
+    const panel = $('surveyPicture');
+    panel.textContent = '';
+    for (const node of Array.from(parsed.body.childNodes)) panel.appendChild(document.importNode(node, true));
+    // A map's width (in map units) through the CSS object model, as the spoiler's maps take it.
+    panel.querySelectorAll('svg.map').forEach((map) => {
+      map.style.setProperty('--map-width', String(map.viewBox.baseVal.width));
+    });
+    status.pictureShown = { item: Number($('surveyItem').value), length: html.length };
+  }
+
+  async function start() {
+    const input = page().surveyInput();
+    const count = $('surveyCount').value.trim();
+    if (Number(count) > MOST_GAMES) {
+      showRefusal('The page explores at most ' + MOST_GAMES + ' games at a time: the command line\'s --survey makes'
+                  + ' more.', '');
+      return;
+    }
+    $('survey').hidden = false;
+    $('surveyResult').hidden = true;
+    status.lastSurvey = null;
+    status.spokenTenth = -1;
+    status.progress = { done: 0, total: Number(count) || 0 };
+    running(true);
+    setText('surveyStatus', 'Reading the image…');
+    let bytes = new Uint8Array(0);
+    if (input.file) {
+      try {
+        bytes = new Uint8Array(await input.file.arrayBuffer());
+      } catch (e) {
+        finish();
+        showRefusal('The file ' + input.file.name + ' cannot be read: ' + e.message, '');
+        return;
+      }
+    }
+    setText('surveyStatus', 'Loading the generator…');
+    await startWorker();
+    setText('surveyStatus', 'Exploring…');
+    worker.postMessage({ type: 'start', image: bytes, fileName: input.file ? input.file.name : '',
+                         flags: input.flags, music: input.music, colour: input.colour, seed: input.seed, count },
+                       [bytes.buffer]);
+  }
+
+  function cancel() {
+    stopWorker();
+    finish();
+    setText('surveyStatus', 'Cancelled after ' + status.progress.done + ' of ' + status.progress.total + ' games.');
+    status.lastSurvey = { ok: false, cancelled: true, message: 'Cancelled' };
+    $('surveyStart').focus();
+  }
+
+  function wire() {
+    $('surveyStart').addEventListener('click', () => {
+      start().catch((e) => {
+        finish();
+        showRefusal('The survey could not be started: ' + e, '');
+      });
+    });
+    $('surveyCancel').addEventListener('click', cancel);
+    $('surveyCount').addEventListener('keydown', (event) => {
+      if (event.key === 'Enter' && !event.isComposing && !status.surveying) {
+        event.preventDefault();
+        $('surveyStart').click();
+      }
+    });
+    $('surveyItem').addEventListener('change', askPicture);
+  }
+
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', wire);
+  else wire();
+})();

@@ -1,0 +1,155 @@
+#include "window/survey_dialog.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QInputDialog>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <variant>
+
+#include "workflow/generate_workflow.h"
+#include "workflow/messages.h"
+#include "workflow/survey_workflow.h"
+
+namespace brimvale {
+
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString pathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+// How often the progress dialog looks at the survey's progress.
+constexpr int kProgressPollMs = 40;
+
+// The number of games, or nothing when the player cancels.
+std::optional<std::int64_t> askCount(QWidget* parent) {
+    QInputDialog ask(parent);
+    ask.setObjectName(QStringLiteral("surveyCount"));
+    ask.setWindowTitle(qs(kSurveyCountTitle));
+    ask.setLabelText(qs(kSurveyCountLabel));
+    ask.setInputMode(QInputDialog::IntInput);
+    ask.setIntRange(1, static_cast<int>(std::min<std::int64_t>(survey::kMaxSurveyGames, INT_MAX)));
+    ask.setIntValue(kSurveyDefaultCount);
+    if (ask.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return ask.intValue();
+}
+
+// Runs the survey in a thread of its own while the progress dialog shows
+// how far it is; Cancel asks it to stop. The window's events go on meanwhile.
+workflow::SurveyOutcome runWithProgress(QWidget* parent, workflow::SurveyRequest request, std::int64_t count) {
+    std::atomic<std::int64_t> done{0};
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> finished{false};
+    request.progress = [&](std::int64_t gamesDone, std::int64_t) {
+        done.store(gamesDone, std::memory_order_relaxed);
+        return !cancelled.load(std::memory_order_relaxed);
+    };
+
+    QProgressDialog dialog(qs(kSurveyProgress), qs(kSurveyCancel), 0, static_cast<int>(count), parent);
+    dialog.setObjectName(QStringLiteral("surveyProgress"));
+    dialog.setWindowTitle(qs(kSurveyCountTitle));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(0);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setValue(0);
+
+    workflow::SurveyOutcome outcome;
+    std::exception_ptr fault;
+    std::thread worker([&] {
+        try {
+            outcome = workflow::survey(request);
+        } catch (...) {
+            fault = std::current_exception();
+        }
+        finished = true;
+    });
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        // Its Cancel button, Escape or closing it.
+        if (dialog.wasCanceled()) {
+            cancelled = true;
+        } else {
+            dialog.setValue(static_cast<int>(done.load(std::memory_order_relaxed)));
+        }
+        if (finished) {
+            loop.quit();
+        }
+    });
+    poll.start(kProgressPollMs);
+    loop.exec();
+    worker.join();
+    if (fault) {
+        std::rethrow_exception(fault);
+    }
+    return outcome;
+}
+
+}  // namespace
+
+std::string runSurveyCommand(QWidget* parent, const WindowServices& services, const SurveyForm& form) {
+    const QString caption = qs(messages::kCaption);
+    const auto tell = [&](const QString& text, const QString& detail, bool error) {
+        if (services.messages) {
+            services.messages->show(parent, Message{caption, text, detail, {}, {}, error});
+        }
+    };
+    const auto refuse = [&](const workflow::Refusal& refused) {
+        tell(qs(refused.message), QString::fromStdString(refused.reason), true);
+        return std::string();
+    };
+    // What would refuse the survey is said before the player is asked anything.
+    if (auto refused = workflow::checkPathAndFlags(form.imagePath, form.flags)) {
+        return refuse(*refused);
+    }
+    if (const auto seed = workflow::readSeed(form.seedText); std::holds_alternative<workflow::Refusal>(seed)) {
+        return refuse(std::get<workflow::Refusal>(seed));
+    }
+    const std::optional<std::int64_t> count = askCount(parent);
+    if (!count) {
+        return {};
+    }
+
+    workflow::SurveyRequest request;
+    request.imagePath = form.imagePath;
+    request.flags = form.flags;
+    request.options = form.options;
+    request.firstSeedText = form.seedText;
+    request.countText = std::to_string(*count);
+    workflow::SurveyOutcome outcome;
+    try {
+        outcome = runWithProgress(parent, std::move(request), *count);
+    } catch (const std::exception& e) {
+        tell(qs(messages::kUnexpectedError), QString::fromUtf8(e.what()), true);
+        return {};
+    }
+    if (outcome.refusal) {
+        return refuse(*outcome.refusal);
+    }
+    if (outcome.cancelled) {
+        return {};
+    }
+
+    QString text = qs(kSurveyDone) + "\n\n" + pathText(outcome.jsonPath) + "\n" + pathText(outcome.htmlPath);
+    const bool opened =
+        services.browser && services.browser->open(QUrl::fromLocalFile(pathText(outcome.htmlPath)));
+    if (!opened) {
+        text += "\n\n" + qs(kSurveyReportNotOpened) + "\n" + pathText(outcome.htmlPath);
+    }
+    text += "\n\n" + QString::fromStdString(outcome.summary);
+    tell(text, {}, false);
+    return outcome.htmlPath;
+}
+
+}  // namespace brimvale

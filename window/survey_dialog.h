@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/game_options.h"
+#include "window/window_services.h"
+
+class QWidget;
+
+namespace brimvale {
+
+inline constexpr std::string_view kSurveyButton = "Survey...";
+inline constexpr std::string_view kSurveyToolTip =
+    "Makes many games of the selected ROM with these flags, from the seed shown on, and writes a report of where "
+    "each item and level can end up.";
+inline constexpr std::string_view kSurveyCountTitle = "Survey";
+inline constexpr std::string_view kSurveyCountLabel = "How many games, from the seed shown on?";
+inline constexpr std::string_view kSurveyProgress = "Making the games...";
+inline constexpr std::string_view kSurveyCancel = "Cancel";
+inline constexpr std::string_view kSurveyDone = "The survey is written beside the ROM:";
+inline constexpr std::string_view kSurveyReportNotOpened =
+    "The report could not be opened in a web browser.  You can open this file yourself:";
+inline constexpr int kSurveyDefaultCount = 1000;
+
+// What the window hands the survey: the form as "Generate" would take it.
+struct SurveyForm {
+    std::string imagePath;
+    std::string seedText;
+    std::string flags;  // the flags box's text
+    GameOptions options;
+};
+
+// "Survey...": asks how many games, runs the survey on the machine's cores in a
+// thread of its own behind a progress dialog whose Cancel stops it, writes
+// the JSON and HTML report beside the ROM and opens the report in the
+// player's browser through the window's services. Returns the HTML
+// report's path, empty when nothing was written.
+std::string runSurveyCommand(QWidget* parent, const WindowServices& services, const SurveyForm& form);
+
+}  // namespace brimvale

@@ -1,0 +1,82 @@
+#include "workflow/survey_session.h"
+
+#include <exception>
+#include <variant>
+
+#include "core/generation_error.h"
+#include "core/image_identity.h"
+#include "survey/survey.h"
+#include "workflow/survey_workflow.h"
+
+namespace brimvale::workflow {
+
+SurveySession::SurveySession(SurveySessionRequest request)
+    : fileName_(std::move(request.fileName)), flags_(std::move(request.flags)) {
+    if (auto refused = checkPathAndFlags(fileName_, flags_)) {
+        refusal_ = std::move(*refused);
+        return;
+    }
+    const auto seed = readSeed(request.firstSeedText);
+    if (const auto* refused = std::get_if<Refusal>(&seed)) {
+        refusal_ = *refused;
+        return;
+    }
+    firstSeed_ = std::get<std::int64_t>(seed);
+    const auto count = readSurveyCount(request.countText, firstSeed_);
+    if (const auto* refused = std::get_if<Refusal>(&count)) {
+        refusal_ = *refused;
+        return;
+    }
+    image_ = std::make_unique<PreparedImage>(prepareImage(std::move(request.image)));
+    guarded([&] {
+        run_ = std::make_unique<survey::SurveyRun>(*image_, flags_, request.options, firstSeed_,
+                                                   std::get<std::int64_t>(count));
+        // The first game now: an image the generator refuses is refused at once.
+        run_->advance(1);
+    });
+}
+
+SurveySession::~SurveySession() = default;
+
+// Runs work; a game that cannot be made refuses the session with the
+// generation's message and reason.
+template <class Work>
+void SurveySession::guarded(Work work) {
+    try {
+        work();
+    } catch (const GenerationError& e) {
+        refusal_ = generationFailure(e.kind(), e.what());
+    } catch (const std::exception& e) {
+        refusal_ = generationFailure(ErrorKind::internal, e.what());
+    }
+}
+
+std::int64_t SurveySession::advance(std::int64_t games) {
+    if (run_ && !refusal_) {
+        guarded([&] { run_->advance(games); });
+    }
+    return done();
+}
+
+bool SurveySession::finished() const { return refusal_.has_value() || (run_ && run_->finished()); }
+std::int64_t SurveySession::done() const { return run_ ? run_->done() : 0; }
+std::int64_t SurveySession::total() const { return run_ ? run_->total() : 0; }
+bool SurveySession::usable() const { return run_ && !refusal_ && run_->finished(); }
+
+std::string SurveySession::json() const { return usable() ? survey::surveyJson(run_->counts()) : std::string(); }
+std::string SurveySession::summary() const {
+    return usable() ? survey::surveySummary(run_->counts()) : std::string();
+}
+std::string SurveySession::html() const {
+    return usable() ? survey::surveyHtml(run_->counts(), image_->asRead()) : std::string();
+}
+std::string SurveySession::itemPicture(std::uint8_t item) const {
+    return usable() ? survey::surveyItemPicture(run_->counts(), image_->asRead(), item) : std::string();
+}
+std::string SurveySession::fileName(const std::string& ending) const {
+    return run_ ? surveyPathFor(fileName_, flags_, firstSeed_, run_->total(), ending) : std::string();
+}
+
+std::vector<std::pair<std::uint8_t, std::string>> surveyItemChoices() { return survey::surveyItemChoices(); }
+
+}  // namespace brimvale::workflow
