@@ -110,11 +110,9 @@ std::string runSurveyCommand(QWidget* parent, const WindowServices& services, co
         return std::string();
     };
     // What would refuse the survey is said before the player is asked anything.
-    if (auto refused = workflow::checkPathAndFlags(form.imagePath, form.flags)) {
-        return refuse(*refused);
-    }
-    if (const auto seed = workflow::readSeed(form.seedText); std::holds_alternative<workflow::Refusal>(seed)) {
-        return refuse(std::get<workflow::Refusal>(seed));
+    if (const auto checked = workflow::checkSurveyInputs(form.imagePath, form.flags, form.seedText, nullptr);
+        std::holds_alternative<workflow::Refusal>(checked)) {
+        return refuse(std::get<workflow::Refusal>(checked));
     }
     const std::optional<std::int64_t> count = askCount(parent);
     if (!count) {

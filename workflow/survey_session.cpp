@@ -12,25 +12,17 @@ namespace brimvale::workflow {
 
 SurveySession::SurveySession(SurveySessionRequest request)
     : fileName_(std::move(request.fileName)), flags_(std::move(request.flags)) {
-    if (auto refused = checkPathAndFlags(fileName_, flags_)) {
+    auto checked = checkSurveyInputs(fileName_, flags_, request.firstSeedText, &request.countText);
+    if (auto* refused = std::get_if<Refusal>(&checked)) {
         refusal_ = std::move(*refused);
         return;
     }
-    const auto seed = readSeed(request.firstSeedText);
-    if (const auto* refused = std::get_if<Refusal>(&seed)) {
-        refusal_ = *refused;
-        return;
-    }
-    firstSeed_ = std::get<std::int64_t>(seed);
-    const auto count = readSurveyCount(request.countText, firstSeed_);
-    if (const auto* refused = std::get_if<Refusal>(&count)) {
-        refusal_ = *refused;
-        return;
-    }
+    firstSeed_ = std::get<SurveyRange>(checked).firstSeed;
+    const std::int64_t count = std::get<SurveyRange>(checked).count;
     image_ = std::make_unique<PreparedImage>(prepareImage(std::move(request.image)));
     guarded([&] {
         run_ = std::make_unique<survey::SurveyRun>(*image_, flags_, request.options, firstSeed_,
-                                                   std::get<std::int64_t>(count));
+                                                   count);
         // The first game now: an image the generator refuses is refused at once.
         run_->advance(1);
     });

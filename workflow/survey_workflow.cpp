@@ -55,28 +55,38 @@ std::variant<std::int64_t, Refusal> readSurveyCount(const std::string& countText
     return count;
 }
 
+std::variant<SurveyRange, Refusal> checkSurveyInputs(const std::string& imagePath, const std::string& flags,
+                                                    const std::string& firstSeedText, const std::string* countText) {
+    if (auto refused = checkPath(imagePath)) {
+        return std::move(*refused);
+    }
+    if (auto refused = checkFlags(flags)) {
+        return std::move(*refused);
+    }
+    auto seed = readSeed(firstSeedText);
+    if (auto* refused = std::get_if<Refusal>(&seed)) {
+        return std::move(*refused);
+    }
+    SurveyRange range{std::get<std::int64_t>(seed), 0};
+    if (countText != nullptr) {
+        auto count = readSurveyCount(*countText, range.firstSeed);
+        if (auto* refused = std::get_if<Refusal>(&count)) {
+            return std::move(*refused);
+        }
+        range.count = std::get<std::int64_t>(count);
+    }
+    return range;
+}
+
 SurveyOutcome survey(const SurveyRequest& request) {
     SurveyOutcome outcome;
-    if (auto refused = checkPath(request.imagePath)) {
-        outcome.refusal = std::move(refused);
-        return outcome;
-    }
-    if (auto refused = checkFlags(request.flags)) {
-        outcome.refusal = std::move(refused);
-        return outcome;
-    }
-    auto seed = readSeed(request.firstSeedText);
-    if (auto* refused = std::get_if<Refusal>(&seed)) {
+    auto checked = checkSurveyInputs(request.imagePath, request.flags, request.firstSeedText, &request.countText);
+    if (auto* refused = std::get_if<Refusal>(&checked)) {
         outcome.refusal = std::move(*refused);
         return outcome;
     }
-    outcome.firstSeed = std::get<std::int64_t>(seed);
-    auto count = readSurveyCount(request.countText, outcome.firstSeed);
-    if (auto* refused = std::get_if<Refusal>(&count)) {
-        outcome.refusal = std::move(*refused);
-        return outcome;
-    }
-    outcome.count = std::get<std::int64_t>(count);
+    outcome.firstSeed = std::get<SurveyRange>(checked).firstSeed;
+    outcome.count = std::get<SurveyRange>(checked).count;
 
     BrimvaleGenerator reader;
     auto input = readImage(reader, request.imagePath);

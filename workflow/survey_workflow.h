@@ -51,6 +51,17 @@ std::string surveyPathFor(const std::string& imagePath, const std::string& flags
 // overflow; its refusal otherwise.
 std::variant<std::int64_t, Refusal> readSurveyCount(const std::string& countText, std::int64_t firstSeed);
 
+// The first seed and the number of games of a survey.
+struct SurveyRange {
+    std::int64_t firstSeed = 0;
+    std::int64_t count = 0;
+};
+// The checks of a survey's inputs in the order every front end takes them:
+// the path, the flags, the first seed, then the count when there is one yet
+// (the window asks it once the others passed; count stays 0 without it).
+std::variant<SurveyRange, Refusal> checkSurveyInputs(const std::string& imagePath, const std::string& flags,
+                                                    const std::string& firstSeedText, const std::string* countText);
+
 SurveyOutcome survey(const SurveyRequest& request);
 
 }  // namespace brimvale::workflow
