@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "cli/apply_patch_command.h"
-#include "core/diagnostics.h"
 #include "steps/patches/hash_symbols.h"
 #include "workflow/colour_list.h"
 #include "workflow/flags_code.h"

@@ -199,6 +199,5 @@ std::string spoilerHtmlFor(const GenerationRecord& record, const RomImage& outpu
     return spoilerHtmlFor(record, outputImage, ImageIdentity{record.imageCrc, record.imageName, record.headerAdded});
 }
 
-std::string spoilerHtmlPathFor(const std::string& outputPath) { return companionPathFor(outputPath, ".spoiler.html"); }
 
 }  // namespace brimvale::maps

@@ -41,8 +41,4 @@ std::string spoilerHtmlFor(const GenerationRecord& record, const RomImage& outpu
 // The same, the input named by the record (its CRC-32 and known name).
 std::string spoilerHtmlFor(const GenerationRecord& record, const RomImage& outputImage);
 
-// The HTML spoiler's file beside an output image: its path without ".nes",
-// then ".spoiler.html".
-std::string spoilerHtmlPathFor(const std::string& outputPath);
-
 }  // namespace brimvale::maps

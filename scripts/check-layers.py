@@ -22,11 +22,7 @@ No folder both includes another and is included by it: every folder reaches
 only folders before it in the table, or itself, which the table asserts as
 it is built.
 
-What the programs still take from below the door until the door gives it
-is listed, include by include, in KNOWN_REACHES; a listed include that is
-gone is named on stderr, so that the list only shrinks. A layer whose
-folder does not exist yet (OPTIONAL) is skipped. Prints every
-include that breaks the order and exits 1 if there is one.
+Prints every include that breaks the order and exits 1 if there is one.
 
 Usage: check-layers.py [SOURCE_ROOT]
 """
@@ -39,8 +35,6 @@ ORDER = ["platform", "core", "steps", "generator", "spoiler", "maps", "survey", 
 PROGRAMS = ["cli", "window", "web"]
 # Folders outside the layers that may include any of them.
 ANYTHING = ["tests", "bench", "fuzz", "packaging"]
-# Layers another line of work adds: absent until it lands.
-OPTIONAL = {"survey"}
 # Folders that are never sources: build trees, installed packages.
 IGNORED = re.compile(r"^(\.|build)|^node_modules$")
 
@@ -50,26 +44,6 @@ PROGRAM_DISPLAY_HEADERS = {
     "core/game_options.h",  # the option table the boxes are drawn from
     "core/version.h",  # the version texts shown and compared by the update check
     "steps/patches/hash_symbols.h",  # the hash symbols' pictures (SymbolPicture)
-}
-
-# Programs reaching below the door for what the door is to give them, as
-# (file, header): what they took before the one door existed. Each line is a
-# debt: once the door gives the program what it takes from below, the line
-# goes, and the list is to end empty. Nothing is added to it; an include not
-# listed fails, and a line no longer needed is named on stderr.
-KNOWN_REACHES = {
-    ("cli/command_line.cpp", "core/diagnostics.h"),
-    ("web/web_module.cpp", "core/generation_error.h"),
-    ("web/web_module.cpp", "core/image_file.h"),
-    ("web/web_module.cpp", "core/image_identity.h"),
-    ("window/my_form.cpp", "core/image_file.h"),
-    ("window/my_form.cpp", "maps/record_marks.h"),
-    ("window/my_form.h", "core/bps_patch.h"),
-    ("window/qt_services.cpp", "core/image_file.h"),
-    ("window/window_services.h", "core/diagnostics.h"),
-    ("window/window_services.h", "core/generation_error.h"),
-    ("window/window_services.h", "core/image_identity.h"),
-    ("window/window_services.h", "generator/generation_record.h"),
 }
 
 FOLDERS = {layer: set(ORDER[: i + 1]) for i, layer in enumerate(ORDER)}
@@ -92,7 +66,7 @@ def folder_of(relative):
     return parts[0] if len(parts) >= 2 else None
 
 
-def problems_in(root, path, reaches_used):
+def problems_in(root, path):
     relative = path.relative_to(root).as_posix()
     layer = folder_of(relative)
     reaches = FOLDERS[layer]
@@ -116,9 +90,6 @@ def problems_in(root, path, reaches_used):
         if included in reaches:
             continue
         if layer in PROGRAMS and included in FOLDERS["workflow"]:
-            if (relative, name) in KNOWN_REACHES:
-                reaches_used.add((relative, name))
-                continue
             if name in PROGRAM_DISPLAY_HEADERS:
                 continue
             found.append(where + " (a program reaches below the workflow)")
@@ -130,7 +101,6 @@ def problems_in(root, path, reaches_used):
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
     found = []
-    reaches_used = set()
     for folder in sorted(p for p in root.iterdir() if p.is_dir() and not IGNORED.search(p.name)):
         sources = sorted(p for p in folder.rglob("*")
                          if p.suffix in SOURCES and p.is_file()
@@ -143,13 +113,11 @@ def main():
         if FOLDERS[folder.name] is None:
             continue
         for path in sources:
-            found.extend(problems_in(root, path, reaches_used))
+            found.extend(problems_in(root, path))
     for layer in ORDER + PROGRAMS:
-        if layer not in OPTIONAL and not (root / layer).is_dir():
+        if not (root / layer).is_dir():
             print(f"missing layer folder {layer}/", file=sys.stderr)
             return 1
-    for file, header in sorted(KNOWN_REACHES - reaches_used):
-        print(f"KNOWN_REACHES: {file} no longer includes {header}: drop the line", file=sys.stderr)
     for problem in found:
         print(problem)
     return 1 if found else 0

@@ -61,9 +61,6 @@
 #include <variant>
 #include <vector>
 
-#include "core/generation_error.h"
-#include "core/image_file.h"
-#include "core/image_identity.h"
 #include "steps/patches/hash_symbols.h"
 #include "workflow/colour_list.h"
 #include "workflow/flags_code.h"
@@ -301,12 +298,6 @@ val generate(const val& image, const std::string& fileName, const std::string& s
     return resultOf(workflow::generate(request));
 }
 
-// Why a file of this size is refused before the page reads it; empty when
-// it is not too large.
-std::string largeFileReason(const std::string& fileName, double size) {
-    return size > static_cast<double>(kLargestImageFile) ? tooLargeReason(fileName) : std::string();
-}
-
 std::string proposeSeedText(double secondsSince1970, const std::string& shownSeed) {
     const double seconds = std::isfinite(secondsSince1970) ? std::floor(secondsSince1970) : 0.0;
     // Only the low 32 bits count; keep the value inside the 64-bit range.
@@ -470,7 +461,7 @@ EMSCRIPTEN_BINDINGS(brimvale) {
         .function("generate", &FlagsBox::generate)
         .function("refuseFile", &FlagsBox::refuseFile);
     emscripten::function("generate", &generate);
-    emscripten::function("largeFileReason", &largeFileReason);
+    emscripten::function("largeFileReason", &workflow::largeFileReason);
     emscripten::function("proposeSeed", &proposeSeedText);
     emscripten::function("shareLink", &shareLinkOf);
     emscripten::function("readShareQuery", &readShareQueryOf);

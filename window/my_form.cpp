@@ -20,8 +20,6 @@
 #include <variant>
 #include <vector>
 
-#include "core/image_file.h"
-#include "maps/record_marks.h"
 #include "workflow/colour_list.h"
 #include "workflow/config_folder.h"
 #include "workflow/flags_notes.h"
@@ -475,7 +473,7 @@ void MyForm::button3_Click() {
 // After the success message: whether to open the spoiler's maps in the
 // player's browser, and the file's path when none opens it.
 void MyForm::offerSpoilerMaps(const std::string& outputPath) {
-    const QString file = QFile::decodeName(QByteArray::fromStdString(maps::spoilerHtmlPathFor(outputPath)));
+    const QString file = QFile::decodeName(QByteArray::fromStdString(workflow::spoilerPathFor(outputPath, "spoilerHtml")));
     const QString caption = qs(messages::kCaption);
     if (!services_.messages ||
         !services_.messages->ask(this, Message{caption, qs(messages::kOpenSpoilerMaps) + "\n\n" + file, {}, {}, {}})) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/bps_patch.h"
+#include "workflow/received_patch.h"
 #include "workflow/flags_code.h"
 #include "window/window_services.h"
 #include "workflow/window_texts.h"

@@ -14,7 +14,6 @@
 #include <system_error>
 #include <variant>
 
-#include "core/image_file.h"
 #include "workflow/config_folder.h"
 #include "window/update_check.h"
 #include "workflow/share_link.h"
@@ -88,12 +87,6 @@ std::optional<QString> OpenFileDialog::chooseFile(QWidget* parent) {
 GenerateGame realGenerateGame(std::filesystem::path debugLogPath, std::shared_ptr<Diagnostics> diagnostics,
                               std::vector<KnownImage> knownImages) {
     return [debugLogPath, diagnostics, knownImages](const workflow::GenerateRequest& asked) {
-        // The image and spoiler files go beside the input: leftovers of a
-        // run that was killed there are removed first.
-        if (const auto* file = std::get_if<workflow::ImagePath>(&asked.image)) {
-            const std::filesystem::path input(file->path);
-            removeStaleTemporaries(input.has_parent_path() ? input.parent_path() : std::filesystem::path("."));
-        }
         workflow::GenerateRequest request = asked;
         request.debugLog = debugLogPath.string();
         request.quietLog = true;

@@ -13,11 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/diagnostics.h"
 #include "core/game_options.h"
-#include "core/generation_error.h"
-#include "core/image_identity.h"
-#include "generator/generation_record.h"
 #include "steps/patches/hash_symbols.h"
 #include "workflow/door.h"
 

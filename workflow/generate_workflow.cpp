@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+#include <stdexcept>
 
 #include "core/image_file.h"
 #include "core/output_names.h"
@@ -25,6 +26,15 @@ std::string renderSpoilerHtml(const GenerationRecord& record, std::span<const st
     return maps::spoilerHtmlFor(record, RomImage(std::vector<std::uint8_t>(output.begin(), output.end())));
 }
 
+std::string spoilerPathFor(const std::string& outputPath, std::string_view key) {
+    for (const SpoilerFile& file : kSpoilerFiles) {
+        if (file.key == key) {
+            return companionPathFor(outputPath, file.ending);
+        }
+    }
+    throw std::logic_error("no spoiler file has the key " + std::string(key));
+}
+
 std::vector<std::string> spoilerPathsFor(const std::string& outputPath) {
     std::vector<std::string> paths;
     for (const SpoilerFile& file : kSpoilerFiles) {
@@ -45,6 +55,10 @@ std::optional<Refusal> checkFlags(const std::string& flags) {
         return Refusal{std::string(messages::kBadFlags), {}, ErrorKind::imageRefused, false, {}};
     }
     return std::nullopt;
+}
+
+std::string largeFileReason(const std::string& fileName, double size) {
+    return size > static_cast<double>(kLargestImageFile) ? tooLargeReason(fileName) : std::string();
 }
 
 std::variant<std::int64_t, Refusal> readSeed(const std::string& seedText) {

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "core/generation_error.h"
+#include "core/image_file.h"
 #include "core/image_identity.h"
 #include "generator/brimvale_generator.h"
 #include "generator/generation_record.h"
@@ -60,6 +61,8 @@ inline constexpr std::array kSpoilerFiles{
 
 // The paths of the spoiler files beside an output image, in kSpoilerFiles' order.
 std::vector<std::string> spoilerPathsFor(const std::string& outputPath);
+// The path of the spoiler file whose key is key beside an output image.
+std::string spoilerPathFor(const std::string& outputPath, std::string_view key);
 
 // Why a request is not generated: the message and reason the player is
 // shown, the failure's kind, and whether the path and flags had passed their
@@ -76,6 +79,11 @@ struct Refusal {
 // goes into the output's name.
 std::optional<Refusal> checkPath(const std::string& path);
 std::optional<Refusal> checkFlags(const std::string& flags);
+
+// Why a file of size bytes is refused before a front end reads it as the
+// image (the page asks before it reads the file); empty when it is not too
+// large.
+std::string largeFileReason(const std::string& fileName, double size);
 
 // The seed of seedText, or its refusal (the path was accepted by then).
 std::variant<std::int64_t, Refusal> readSeed(const std::string& seedText);

@@ -180,10 +180,5 @@ TEST(RecordMarks, AnImageWithoutTablesIsSaidNotThrown) {
     EXPECT_TRUE(contains(spoilerHtmlFor(record, RomImage(Bytes(0x100, 0)), ImageIdentity{}), "World 8"));
 }
 
-TEST(RecordMarks, TheHtmlFileSitsBesideTheOutput) {
-    EXPECT_EQ(spoilerHtmlPathFor("/a/game_42_JYHGV.nes"), "/a/game_42_JYHGV.spoiler.html");
-    EXPECT_EQ(spoilerHtmlPathFor("/a/game.bin"), "/a/game.bin.spoiler.html");
-}
-
 }  // namespace
 }  // namespace brimvale::maps

@@ -90,6 +90,7 @@ TEST(CompanionFiles, AreNamedAfterTheOutput) {
     EXPECT_EQ(workflow::spoilerPathsFor("/x/game_42_JYHGV.nes"),
               (std::vector<std::string>{"/x/game_42_JYHGV.spoiler.txt", "/x/game_42_JYHGV.spoiler.json",
                                         "/x/game_42_JYHGV.spoiler.html"}));
+    EXPECT_EQ(workflow::spoilerPathFor("/a/game.bin", "spoilerHtml"), "/a/game.bin.spoiler.html");
     EXPECT_EQ(workflow::spoilerPathsFor("/x/v1.0/game"),
               (std::vector<std::string>{"/x/v1.0/game.spoiler.txt", "/x/v1.0/game.spoiler.json",
                                         "/x/v1.0/game.spoiler.html"}));

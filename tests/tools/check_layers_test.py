@@ -9,7 +9,7 @@ import sys
 import tempfile
 
 SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-layers.py"
-FOLDERS = ["platform", "core", "steps", "generator", "spoiler", "maps", "workflow", "window", "web", "cli"]
+FOLDERS = ["platform", "core", "steps", "generator", "spoiler", "maps", "survey", "workflow", "window", "web", "cli"]
 
 # (file, its text, the words the report must hold; None: the tree passes)
 CASES = [
