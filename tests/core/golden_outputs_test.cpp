@@ -34,6 +34,9 @@ struct Generated {
     std::string error;
 };
 
+// One case's output, made through the generator's one in-memory entry (the
+// one the front ends' door calls) from the flags as the window's box reads
+// them. The digests it is compared with are recorded in golden_cases.h.
 Generated generate(const GoldenCase& c, GenerationRecord* record = nullptr) {
     FlagsCode code;
     code.setMusic(c.music);
