@@ -1,12 +1,101 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <random>
 #include <utility>
 
 #include "core/generation_error.h"
 
 namespace brimvale {
+
+// MT19937-64 as the C++ standard defines it (std::mt19937_64, and every
+// other library's), with its first block of state made only as far as the
+// draws reach. A generation seeds dozens of engines and most take a handful
+// of draws, so seeding all 312 words and twisting them all at once, as the
+// library engine does, cost more than the draws themselves. Word j of the
+// first block reads the seeded words j, j + 1 and j + 156 (the first 156) or
+// the twisted word j - 156 (the rest), so the words are seeded and twisted
+// in order just ahead of the draw that needs them; from the second block on
+// the state is whole and is twisted at once. The results are the library
+// engine's, draw for draw.
+class Mt19937x64 {
+public:
+    static constexpr std::size_t kWords = 312;
+
+    explicit Mt19937x64(std::uint64_t value = 5489) { seed(value); }
+
+    void seed(std::uint64_t value) {
+        words_[0] = value;
+        seeded_ = 1;
+        ready_ = 0;
+        next_ = 0;
+    }
+
+    std::uint64_t operator()() {
+        if (next_ == ready_) {
+            makeWord();
+        }
+        std::uint64_t y = words_[next_++];
+        y ^= (y >> 29) & 0x5555555555555555ULL;
+        y ^= (y << 17) & 0x71D67FFFEDA60000ULL;
+        y ^= (y << 37) & 0xFFF7EEE000000000ULL;
+        y ^= y >> 43;
+        return y;
+    }
+
+private:
+    static constexpr std::size_t kShift = 156;
+    static constexpr std::uint64_t kLowerMask = (std::uint64_t{1} << 31) - 1;
+
+    static std::uint64_t twisted(std::uint64_t word, std::uint64_t next, std::uint64_t far) {
+        const std::uint64_t y = (word & ~kLowerMask) | (next & kLowerMask);
+        return far ^ (y >> 1) ^ ((y & 1U) != 0 ? 0xB5026F5AA96619E9ULL : 0);
+    }
+
+    void seedUpTo(std::size_t count) {
+        for (; seeded_ < count; ++seeded_) {
+            const std::uint64_t previous = words_[seeded_ - 1];
+            words_[seeded_] = 6364136223846793005ULL * (previous ^ (previous >> 62)) + seeded_;
+        }
+    }
+
+    // Makes the word the next draw reads.
+    void makeWord() {
+        if (next_ == kWords) {
+            // A block used up: the state is whole, and the next block is
+            // twisted from it at once.
+            std::size_t j = 0;
+            for (; j < kWords - kShift; ++j) {
+                words_[j] = twisted(words_[j], words_[j + 1], words_[j + kShift]);
+            }
+            for (; j < kWords - 1; ++j) {
+                words_[j] = twisted(words_[j], words_[j + 1], words_[j - (kWords - kShift)]);
+            }
+            words_[j] = twisted(words_[j], words_[0], words_[j - (kWords - kShift)]);
+            next_ = 0;
+            ready_ = kWords;
+            return;
+        }
+        // The first block, one word ahead of the draws: from the words
+        // seeded so far, seeding further only as far as this word reads.
+        const std::size_t j = next_;
+        if (j < kWords - kShift) {
+            seedUpTo(j + kShift + 1);
+            words_[j] = twisted(words_[j], words_[j + 1], words_[j + kShift]);
+        } else {
+            seedUpTo(std::min(j + 2, kWords));
+            words_[j] = twisted(words_[j], words_[(j + 1) % kWords], words_[j - (kWords - kShift)]);
+        }
+        ready_ = j + 1;
+    }
+
+    std::array<std::uint64_t, kWords> words_{};
+    std::size_t seeded_ = 0;  // words of the seeded state made (first block only)
+    std::size_t ready_ = 0;   // words of the current block twisted
+    std::size_t next_ = 0;    // the word the next draw reads
+};
 
 // The one kind of engine every step draws from: MT19937-64, seeded from the
 // low 32 bits of a value only. Draws are reduced with a plain unsigned
@@ -55,7 +144,7 @@ public:
     static std::uint64_t low32(std::uint64_t value) { return value & 0xFFFFFFFFULL; }
 
 private:
-    std::mt19937_64 engine_;
+    Mt19937x64 engine_;
     std::uint64_t draws_ = 0;
 };
 

@@ -1,12 +1,14 @@
 // stringToGameText on any bytes, with the row widths the game uses (15, 20,
 // 100) and odd ones: it never fails, writes only game codes, and a box-layout
-// text of printable characters fills whole rows.
+// text of printable characters fills whole rows; the size and appending forms
+// agree with it.
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz_check.h"
 #include "steps/text/game_text.h"
@@ -55,7 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(!out.empty());
         }
     }
-    // Encoding twice gives the same bytes.
+    // Encoding twice gives the same bytes; measuring gives their number.
     FUZZ_CHECK(brimvale::stringToGameText(copy, rowLength) == out);
+    FUZZ_CHECK(brimvale::gameTextSize(copy, rowLength) == out.size());
+    // Row breaks given apart are the same as row breaks at the end of the text.
+    const std::size_t breaks = data[0] % 4;
+    std::vector<std::uint8_t> appended{0x42};
+    brimvale::appendGameText(appended, copy, rowLength, breaks);
+    FUZZ_CHECK(appended.front() == 0x42);
+    FUZZ_CHECK(std::vector<std::uint8_t>(appended.begin() + 1, appended.end()) ==
+               brimvale::stringToGameText(copy + std::string(breaks, '#'), rowLength));
+    FUZZ_CHECK(brimvale::gameTextSize(copy, rowLength, breaks) == appended.size() - 1);
     return 0;
 }

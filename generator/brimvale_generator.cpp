@@ -138,6 +138,10 @@ std::string BrimvaleGenerator::generateFromImage(const std::string& fileName, co
                                                  const std::string& flags, const GameOptions& options) {
     writtenFiles_.clear();
     try {
+        if (writePatch_ && &output == &input.bytes) {
+            throw GenerationError("A patch was asked for from an image generated where it was read.",
+                                  ErrorKind::internal);
+        }
         if (!randomizeImageInto(input, output, seed, flags, options)) {
             return {};
         }
@@ -183,7 +187,9 @@ bool BrimvaleGenerator::randomizeImageInto(const PreparedImage& input, std::vect
                                            std::int64_t seed, const std::string& flags, const GameOptions& options) {
     lastError_.clear();
     try {
-        output.assign(input.bytes.begin(), input.bytes.end());
+        if (&output != &input.bytes) {
+            output.assign(input.bytes.begin(), input.bytes.end());
+        }
     } catch (...) {
         output.clear();
         failWithCurrentException();

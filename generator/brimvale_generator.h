@@ -53,7 +53,9 @@ public:
     // What generateGame does once the image is read and prepared
     // (readInput): output is a buffer the caller keeps (so that the games of
     // a batch read and identify the image once and allocate no image buffer
-    // after the first). Writes the output image beside fileName, then the
+    // after the first; output may be input.bytes itself, as for
+    // randomizeImageInto, unless a patch is asked for, which is made from the
+    // image as read). Writes the output image beside fileName, then the
     // patch when one is asked for, and returns the output image's path; the
     // empty text on failure, with the reason in lastError(). writtenFiles()
     // lists the files written, even when a later one failed. No exception
@@ -75,8 +77,11 @@ public:
     // into a buffer the caller keeps: output receives a copy of the image
     // and becomes the output image, reusing the memory it already holds, so
     // that a front end generating many times allocates no image buffer after
-    // the first. No file is read or written. Returns false (output then
-    // empty, its memory kept) with the reason in lastError().
+    // the first. output may be input.bytes itself: the game is then made
+    // where the image is, with no copy, for a caller that needs the image as
+    // read no more (one game, no patch). No file is read or written.
+    // Returns false (output then empty, its memory kept) with the reason in
+    // lastError().
     bool randomizeImageInto(const PreparedImage& input, std::vector<std::uint8_t>& output, std::int64_t seed,
                             const std::string& flags, const GameOptions& options);
 

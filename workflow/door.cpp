@@ -173,12 +173,16 @@ void generateFiles(const GenerateRequest& request, const std::string& rom, const
     }
 
     // The image is read and identified once; every game of a batch reuses
-    // the output buffer of the one before.
+    // the output buffer of the one before. A single game with no patch
+    // needs the image as read no more once it is made: it is made where the
+    // image was read, with no second image in memory.
     auto read = readImage(generator, rom);
     if (auto* refused = std::get_if<Refusal>(&read)) {
         return refuse(outcome, std::move(*refused));
     }
-    const PreparedImage& prepared = std::get<PreparedImage>(read);
+    PreparedImage& prepared = std::get<PreparedImage>(read);
+    const bool inPlace = count == 1 && !request.patch;
+    std::vector<std::uint8_t>& buffer = inPlace ? prepared.bytes : outcome.output;
     OutputSet outputs(rom);
     bool listed = true;
     const auto keep = [&](const std::string& path) {
@@ -198,7 +202,7 @@ void generateFiles(const GenerateRequest& request, const std::string& rom, const
         }
         const std::int64_t gameSeed = seed + made;
         WrittenGame game =
-            writeGame(generator, {rom, prepared, gameSeed, outcome.flags, options, request.spoiler}, outcome.output, keep);
+            writeGame(generator, {rom, prepared, gameSeed, outcome.flags, options, request.spoiler}, buffer, keep);
         outcome.identity = generator.inputIdentity();
         if (!game.written.empty() && logScratch) {
             keptLog = readTextFile(logScratch->path()).value_or(std::string());
@@ -293,8 +297,12 @@ void generateInMemory(const GenerateRequest& request, const ImageBytes& image, c
     // Every generation gathers its record as the steps run, at no cost worth
     // a slower path; the spoiler is made from it only when it is wanted.
     generator.setRecord(&outcome.record);
-    if (!generator.randomizeImageInto(generator.prepareInput(image.bytes), outcome.output, outcome.seed, outcome.flags,
-                                      options)) {
+    // The prepared copy is the player's to lose: the game is made in it, and
+    // the patch below is made from the bytes as they were chosen.
+    PreparedImage prepared = generator.prepareInput(image.bytes);
+    const bool made = generator.randomizeImageInto(prepared, prepared.bytes, outcome.seed, outcome.flags, options);
+    outcome.output = std::move(prepared.bytes);
+    if (!made) {
         // The page's reason is the generator's own, as it always was.
         return refuse(outcome, Refusal{std::string(messages::kUnexpectedError), generator.lastError(),
                                        generator.lastErrorKind(), true, generator.lastError()});

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
+#include <span>
 #include <string>
 
 #include "core/generation_error.h"
 #include "core/random_source.h"
 #include "steps/text/game_text.h"
+#include "steps/text/king_speech_pool.h"
+#include "steps/text/letter_pool.h"
 
 namespace brimvale {
 
@@ -19,16 +21,40 @@ constexpr std::size_t kWorldsWithKings = 7;
 
 static_assert(kKingRoutine + static_cast<std::int64_t>(kKingTextRoutine.size()) <= kKingLowTable);
 
+// The row breaks that fill a king speech up to six rows.
+constexpr std::size_t kingSpeechFill(std::string_view speech) {
+    std::int64_t rows = 1;
+    for (const char c : speech) {
+        if (c == '#' || c == '|') {
+            ++rows;
+        }
+    }
+    return rows <= kKingSpeechRows ? static_cast<std::size_t>(kKingSpeechRows + 1 - rows) : 0;
+}
+
 // A letter as it is stored: stream-layout text, then the end code.
 std::vector<std::uint8_t> encodeLetter(std::string_view text) {
-    std::vector<std::uint8_t> bytes = stringToGameText(std::string(text), kStreamLayoutWidth);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() + 2);
+    appendGameText(bytes, text, kStreamLayoutWidth);
     bytes.push_back(kLetterEnd);
     return bytes;
 }
 
+constexpr std::int64_t letterSize(std::string_view text) {
+    return static_cast<std::int64_t>(gameTextSize(text, kStreamLayoutWidth)) + 1;
+}
+
 // A king speech as it is stored: six rows of the king's row length.
 std::vector<std::uint8_t> encodeKingSpeech(std::string_view text) {
-    return stringToGameText(fillKingSpeech(text), kKingRowLength);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(kKingSpeechRows * kKingRowLength));
+    appendGameText(bytes, text, kKingRowLength, kingSpeechFill(text));
+    return bytes;
+}
+
+constexpr std::int64_t kingSpeechSize(std::string_view text) {
+    return static_cast<std::int64_t>(gameTextSize(text, kKingRowLength, kingSpeechFill(text)));
 }
 
 // The write position in the text area and the game address of the same
@@ -176,57 +202,102 @@ std::vector<TextAttempt> runLetterRounds(RomImage& rom, std::int64_t seed, const
     }
 }
 
-// The encoded lengths of a pool's entries, shortest first.
-template <class Encode>
-std::vector<std::int64_t> sortedLengths(std::span<const std::string_view> pool, Encode encode) {
-    std::vector<std::int64_t> lengths;
-    lengths.reserve(pool.size());
-    for (const std::string_view entry : pool) {
-        lengths.push_back(static_cast<std::int64_t>(encode(entry).size()));
+// The sum of the n largest (or smallest) of sizes, n at most their number:
+// picked one at a time, each the next in the order of size, then place, so
+// that nothing is allocated (the game's own pools are judged when the
+// program is built).
+constexpr std::int64_t extremeSum(std::span<const std::int64_t> sizes, std::size_t n, bool largest) {
+    const auto before = [&](std::size_t i, std::size_t j) {
+        if (sizes[i] != sizes[j]) {
+            return largest ? sizes[i] > sizes[j] : sizes[i] < sizes[j];
+        }
+        return i < j;
+    };
+    std::int64_t sum = 0;
+    std::size_t last = sizes.size();  // none picked yet
+    for (std::size_t k = 0; k < n; ++k) {
+        std::size_t pick = sizes.size();
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            if ((last == sizes.size() || before(last, i)) && (pick == sizes.size() || before(i, pick))) {
+                pick = i;
+            }
+        }
+        sum += sizes[pick];
+        last = pick;
     }
-    std::sort(lengths.begin(), lengths.end());
-    return lengths;
+    return sum;
 }
 
-// The sum of the n smallest (or largest) of sorted lengths.
-std::int64_t extremeLengths(const std::vector<std::int64_t>& sorted, std::size_t n, bool largest) {
-    const auto count = static_cast<std::ptrdiff_t>(n);
-    return largest ? std::accumulate(sorted.end() - count, sorted.end(), std::int64_t{0})
-                   : std::accumulate(sorted.begin(), sorted.begin() + count, std::int64_t{0});
+enum class TextPoolProblem { none, incomplete, lettersTooLong, noRoundFits };
+
+// What findTextPoolProblem says, from the encoded sizes of the pools'
+// entries.
+constexpr TextPoolProblem textPoolProblem(std::span<const std::int64_t> letters,
+                                          std::span<const std::int64_t> bowserLetters,
+                                          std::span<const std::int64_t> kingSpeeches) {
+    if (letters.size() < kPrincessLetterCount || bowserLetters.empty() || kingSpeeches.size() < kWorldsWithKings) {
+        return TextPoolProblem::incomplete;
+    }
+    const std::int64_t area = kTextAreaEnd - kTextArea;
+    if (extremeSum(letters, kPrincessLetterCount, true) + extremeSum(bowserLetters, 1, true) > area) {
+        return TextPoolProblem::lettersTooLong;
+    }
+    if (extremeSum(letters, kPrincessLetterCount, false) + extremeSum(bowserLetters, 1, false) +
+            extremeSum(kingSpeeches, kWorldsWithKings, false) >
+        area) {
+        return TextPoolProblem::noRoundFits;
+    }
+    return TextPoolProblem::none;
+}
+
+template <std::size_t N>
+constexpr std::array<std::int64_t, N> sizesOf(const std::array<std::string_view, N>& pool,
+                                              std::int64_t (*size)(std::string_view)) {
+    std::array<std::int64_t, N> sizes{};
+    for (std::size_t i = 0; i < N; ++i) {
+        sizes[i] = size(pool[i]);
+    }
+    return sizes;
+}
+
+// The game's own pools always serve: any six letters and Bowser's stay in
+// the text area, and some choice of letters and speeches fits in it, so a
+// generation never has to check them.
+constexpr auto kLetterSizes = sizesOf(kPrincessLetters, letterSize);
+constexpr auto kBowserLetterSizes = sizesOf(kBowserLetters, letterSize);
+constexpr auto kKingSpeechSizes = sizesOf(kKingSpeeches, kingSpeechSize);
+static_assert(textPoolProblem(kLetterSizes, kBowserLetterSizes, kKingSpeechSizes) == TextPoolProblem::none,
+              "the game's letters and king speeches must fit the text area");
+
+std::vector<std::int64_t> sizesOf(std::span<const std::string_view> pool, std::int64_t (*size)(std::string_view)) {
+    std::vector<std::int64_t> sizes;
+    sizes.reserve(pool.size());
+    for (const std::string_view entry : pool) {
+        sizes.push_back(size(entry));
+    }
+    return sizes;
 }
 
 }  // namespace
 
 std::string fillKingSpeech(std::string_view speech) {
     std::string text(speech);
-    const auto rows = 1 + std::count_if(text.begin(), text.end(), [](char c) { return c == '#' || c == '|'; });
-    if (rows <= kKingSpeechRows) {
-        text.append(static_cast<std::size_t>(kKingSpeechRows + 1 - rows), '#');
-    }
+    text.append(kingSpeechFill(speech), '#');
     return text;
 }
 
 std::optional<std::string> findTextPoolProblem(const TextPools& pools) {
-    if (pools.letters.size() < kPrincessLetterCount || pools.bowserLetters.empty() ||
-        pools.kingSpeeches.size() < kWorldsWithKings) {
-        return "The letter texts are incomplete: at least six princess letters, one Bowser "
-               "letter and seven king speeches are needed.";
-    }
-    const std::int64_t area = kTextAreaEnd - kTextArea;
-    // Each entry is encoded once, for both ends of its pool.
-    const std::vector<std::int64_t> letters = sortedLengths(pools.letters, encodeLetter);
-    const std::vector<std::int64_t> bowserLetters = sortedLengths(pools.bowserLetters, encodeLetter);
-    const std::int64_t longestLetters =
-        extremeLengths(letters, kPrincessLetterCount, true) + extremeLengths(bowserLetters, 1, true);
-    if (longestLetters > area) {
-        return "The letter texts are too long: seven of them could run past the text area "
-               "into the game's program.";
-    }
-    const std::int64_t shortestRound =
-        extremeLengths(letters, kPrincessLetterCount, false) + extremeLengths(bowserLetters, 1, false) +
-        extremeLengths(sortedLengths(pools.kingSpeeches, encodeKingSpeech), kWorldsWithKings, false);
-    if (shortestRound > area) {
-        return "The letter and king texts are too long: no choice of them fits in the text area.";
+    switch (textPoolProblem(sizesOf(pools.letters, letterSize), sizesOf(pools.bowserLetters, letterSize),
+                            sizesOf(pools.kingSpeeches, kingSpeechSize))) {
+        case TextPoolProblem::none: return std::nullopt;
+        case TextPoolProblem::incomplete:
+            return "The letter texts are incomplete: at least six princess letters, one Bowser "
+                   "letter and seven king speeches are needed.";
+        case TextPoolProblem::lettersTooLong:
+            return "The letter texts are too long: seven of them could run past the text area "
+                   "into the game's program.";
+        case TextPoolProblem::noRoundFits:
+            return "The letter and king texts are too long: no choice of them fits in the text area.";
     }
     return std::nullopt;
 }
@@ -237,31 +308,17 @@ std::vector<TextAttempt> writeLettersAndSpeeches(RomImage& rom, std::int64_t see
     return runLetterRounds(rom, seed, pools, decisions);
 }
 
-namespace {
-
-// The game's own pools never change, so they are checked once per program.
-void requireUsableGamePools() {
-    static const std::optional<std::string> problem = findTextPoolProblem(gameTextPools());
-    if (problem) {
-        throw GenerationError(*problem);
-    }
-}
-
-}  // namespace
-
 }  // namespace brimvale
 
 namespace brimvale::text {
 
 LetterDecisions randomizePrincessLetters(RomImage& image, std::int64_t seed) {
-    requireUsableGamePools();
     LetterDecisions decisions;
     runLetterRounds(image, seed, gameTextPools(), &decisions);
     return decisions;
 }
 
 void randomizeKingStrings(RomImage& image, std::int64_t seed, std::int32_t base, std::int32_t mbase) {
-    requireUsableGamePools();
     const TextPools pools = gameTextPools();
     const KingRound kings = writeKingSpeeches(image, seed, TextCursor{base, mbase}, pools);
     if (kings.retrySeed) {

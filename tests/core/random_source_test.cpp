@@ -19,6 +19,30 @@ TEST(RandomSource, MatchesThePublishedCheckValues) {
     EXPECT_EQ(RandomSource(5489).draw(), 14514284786278117030ULL);
 }
 
+// The engine makes its first block only as far as the draws reach: it must
+// still give the library engine's numbers at every length, across the block
+// boundaries, after a reseed in the middle of a block, and for seeds whose
+// state has every bit pattern.
+TEST(RandomSource, TheEngineIsTheLibrarysDrawForDraw) {
+    for (const std::uint64_t seed : {0ULL, 1ULL, 42ULL, 5489ULL, 0xFFFFFFFFULL, 0x8000000000000000ULL,
+                                     0xFFFFFFFFFFFFFFFFULL, 0x123456789ABCDEF0ULL}) {
+        for (const std::size_t draws : {std::size_t{1}, std::size_t{155}, std::size_t{156}, std::size_t{157},
+                                        std::size_t{311}, std::size_t{312}, std::size_t{313}, std::size_t{1000}}) {
+            std::mt19937_64 library(seed);
+            Mt19937x64 ours(seed);
+            for (std::size_t i = 0; i < draws; ++i) {
+                ASSERT_EQ(ours(), library()) << "seed " << seed << ", draw " << i;
+            }
+            // Reseeded part-way through a block, it starts again from the seed.
+            library.seed(seed ^ 0x5A5A);
+            ours.seed(seed ^ 0x5A5A);
+            for (std::size_t i = 0; i < 400; ++i) {
+                ASSERT_EQ(ours(), library()) << "reseeded " << seed << ", draw " << i;
+            }
+        }
+    }
+}
+
 TEST(RandomSource, OnlyTheLow32BitsOfASeedCount) {
     RandomSource a(42);
     RandomSource b(42 + (std::int64_t{1} << 32));

@@ -265,6 +265,36 @@ TEST(Generation, ABufferKeptAcrossGenerationsGivesTheSameBytes) {
     EXPECT_EQ(buffer.data(), memory);
 }
 
+// One game with no patch is made in the very memory its image was read
+// into, and is the game a copy gives; a patch, which is made from the image
+// as read, is never asked of such a game.
+TEST(Generation, AGameMadeWhereItsImageWasReadIsTheGameACopyGives) {
+    const auto image = test_support::buildSyntheticImage(2);
+    BrimvaleGenerator copied;
+    const auto expected = test_support::randomize(copied, image, 9, "JYHHB", allOptionsOn(10));
+    ASSERT_TRUE(expected) << copied.lastError();
+
+    BrimvaleGenerator generator;
+    PreparedImage prepared = generator.prepareInput(image);
+    const std::uint8_t* memory = prepared.bytes.data();
+    ASSERT_TRUE(generator.randomizeImageInto(prepared, prepared.bytes, 9, "JYHHB", allOptionsOn(10)));
+    EXPECT_TRUE(prepared.bytes == *expected);
+    EXPECT_EQ(prepared.bytes.data(), memory);
+
+    PreparedImage tooShort = generator.prepareInput({image.begin(), image.begin() + 100});
+    EXPECT_FALSE(generator.randomizeImageInto(tooShort, tooShort.bytes, 9, "JYHHB", allOptionsOn(10)));
+    EXPECT_EQ(generator.lastErrorKind(), ErrorKind::imageRefused);
+
+    TempFolder folder;
+    const auto input = folder.write("game.nes", image);
+    generator.setWritePatch(true);
+    PreparedImage again = generator.prepareInput(image);
+    EXPECT_EQ(generator.generateFromImage(input.string(), again, again.bytes, 9, "JYHHB", allOptionsOn(10)), "");
+    EXPECT_EQ(generator.lastErrorKind(), ErrorKind::internal);
+    EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"game.nes"}));
+    EXPECT_TRUE(again.bytes == image);
+}
+
 // An input prepared once (header completed, dump identified) gives every
 // game, identity, hash picture and refusal that its bytes give directly.
 TEST(Generation, APreparedInputGivesWhatItsBytesGive) {

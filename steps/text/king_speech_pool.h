@@ -1,15 +1,16 @@
-#include "steps/text/text_pools.h"
+#pragma once
 
 #include <array>
+#include <string_view>
+
+#include "steps/text/text_pools.h"
 
 namespace brimvale {
-
-namespace {
 
 // What the king of each world says once his wand is back. Each fits a box
 // of six rows of twenty characters.
 // clang-format off
-constexpr std::array<std::string_view, kKingPoolSize> kKingSpeeches{{
+inline constexpr std::array<std::string_view, kKingPoolSize> kKingSpeeches{{
     "Oh, thank you!#I was a dog for#a whole week. I#still want to chase#the mail Koopa.",
     "Splendid work!#Please return my#wand to its stand.#And mind the carpet.",
     "Thank you, Mario!#Being a spider was#dreadful. Eight legs#and no shoes fit.",
@@ -55,9 +56,5 @@ constexpr std::array<std::string_view, kKingPoolSize> kKingSpeeches{{
 // clang-format on
 
 static_assert(everyEntryFilled(kKingSpeeches));
-
-}  // namespace
-
-std::span<const std::string_view> kingSpeechPool() { return kKingSpeeches; }
 
 }  // namespace brimvale

@@ -1,15 +1,16 @@
-#include "steps/text/text_pools.h"
+#pragma once
 
 #include <array>
+#include <string_view>
+
+#include "steps/text/text_pools.h"
 
 namespace brimvale {
-
-namespace {
 
 // The princess writes from wherever she is being kept, about whatever is on
 // her mind. Entries never end in a row break.
 // clang-format off
-constexpr std::array<std::string_view, kLetterPoolSize> kPrincessLetters{{
+inline constexpr std::array<std::string_view, kLetterPoolSize> kPrincessLetters{{
     "Dear Mario,#The Koopalings stole#the wands again.#Bring them back#before tea time!#Peach",
     "Dear Mario,#I am baking a cake.#It has three layers#and no Goombas in it.#Hurry home!#Peach",
     "Dear Mario,#Is Luigi still in#your old overalls?#Tell him green is#his colour.#Peach",
@@ -72,7 +73,7 @@ constexpr std::array<std::string_view, kLetterPoolSize> kPrincessLetters{{
 
 // Bowser's letter, the last one of the game.
 // clang-format off
-constexpr std::array<std::string_view, kBowserPoolSize> kBowserLetters{{
+inline constexpr std::array<std::string_view, kBowserPoolSize> kBowserLetters{{
     "Mario!#I have the princess.#Come to Dark Land if#you dare. Gwahaha!#King Bowser",
     "Mario,#My kids lost their#wands? Unbelievable.#No allowance for a#month. Bowser",
     "Mario!#The princess says hi.#Just kidding, she says#hurry up. Bowser",
@@ -96,11 +97,5 @@ constexpr std::array<std::string_view, kBowserPoolSize> kBowserLetters{{
 
 static_assert(everyEntryFilled(kPrincessLetters));
 static_assert(everyEntryFilled(kBowserLetters));
-
-}  // namespace
-
-std::span<const std::string_view> princessLetterPool() { return kPrincessLetters; }
-
-std::span<const std::string_view> bowserLetterPool() { return kBowserLetters; }
 
 }  // namespace brimvale
