@@ -351,7 +351,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
             refuse(err, *outcome.refusal);
         }
         if (i < outcome.lines.size()) {
-            err << outcome.lines[i] << '\n';
+            err << outcome.lines[i] + '\n';  // one write a line on the unbuffered stream
         }
     }
     if (outcome.listingFailed) {

@@ -20,12 +20,18 @@ public:
         return offset >= 0 && count >= 0 && offset <= size() && count <= size() - offset;
     }
 
+    // One comparison a byte: a negative offset, taken as unsigned, lies
+    // beyond every image.
     std::uint8_t byte(std::int64_t offset) const {
-        require(offset, 1, "a read");
+        if (static_cast<std::uint64_t>(offset) >= bytes_.size()) {
+            refuse(offset, 1, "a read");
+        }
         return bytes_[static_cast<std::size_t>(offset)];
     }
     void setByte(std::int64_t offset, std::uint8_t value) {
-        require(offset, 1, "a write");
+        if (static_cast<std::uint64_t>(offset) >= bytes_.size()) {
+            refuse(offset, 1, "a write");
+        }
         bytes_[static_cast<std::size_t>(offset)] = value;
     }
 

@@ -1,6 +1,7 @@
 #include "steps/enemies/stage_enemies.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "core/generation_error.h"
 #include "steps/enemies/enemy_lists.h"
@@ -188,11 +189,16 @@ void replaceRecord(RomImage& image, RandomSource& random, EnemyListState& list, 
     if (contains(kFixedRecords, r)) {
         return;
     }
-    // Each group sees the ID as the earlier groups of this visit left it.
+    // Each group sees the ID as the earlier groups of this visit left it:
+    // the next group to replace it is the first of the later groups that
+    // hold the ID it has now.
     for (std::size_t g = 0; g < kReplacementGroups.size(); ++g) {
-        if (inGroup(image.byte(r), g)) {
-            replaceInGroup(image, random, list, r, static_cast<int>(g));
+        const unsigned later = static_cast<unsigned>(kGroupsOfId[image.byte(r)]) >> g;
+        if (later == 0) {
+            return;
         }
+        g += static_cast<std::size_t>(std::countr_zero(later));
+        replaceInGroup(image, random, list, r, static_cast<int>(g));
     }
 }
 

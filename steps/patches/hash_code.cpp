@@ -53,9 +53,12 @@ std::array<int, 6> hashSymbols(std::int64_t seed, const std::string& flags) {
 }
 
 void addHashCode(RomImage& image, std::int64_t seed, const std::string& flags) {
+    addHashCode(image, hashSymbols(seed, flags));
+}
+
+void addHashCode(RomImage& image, const std::array<int, 6>& symbols) {
     image.writeBytes(kCopyRoutineOffset, kCopyRoutine);
     image.writeBytes(kHashHookOffset, kHashHook);
-    const auto symbols = hashSymbols(seed, flags);
     for (std::size_t r = 0; r < symbols.size(); ++r) {
         const HashSymbolTiles& symbol = kHashSymbolTiles[static_cast<std::size_t>(symbols[r])];
         const bool mirrored = symbol.right == 0;

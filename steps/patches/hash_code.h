@@ -49,5 +49,8 @@ std::array<int, 6> hashSymbols(std::int64_t seed, const std::string& flags);
 // Installs the routine that shows the column of six symbols and writes the
 // symbols of this seed and flags text into its sprite table.
 void addHashCode(RomImage& image, std::int64_t seed, const std::string& flags);
+// The same with the symbols hashSymbols gave (a generation draws them once
+// for its record and for the game).
+void addHashCode(RomImage& image, const std::array<int, 6>& symbols);
 
 }  // namespace brimvale::patches

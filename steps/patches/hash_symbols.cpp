@@ -46,18 +46,29 @@ void paintHalf(const RomImage& image, std::uint8_t tile, bool mirrored, int x0,
 
 }  // namespace
 
-std::array<std::string_view, 6> hashSymbolNames(std::int64_t seed, const std::string& flags) {
-    const std::array<int, 6> symbols = patches::hashSymbols(seed, flags);
+namespace {
+
+std::array<std::string_view, 6> namesOf(const std::array<int, 6>& symbols) {
     std::array<std::string_view, 6> names{};
     for (std::size_t r = 0; r < symbols.size(); ++r) {
-        names[r] = kHashSymbolNames[static_cast<std::size_t>(symbols[r])];
+        names[r] = kHashSymbolNames.at(static_cast<std::size_t>(symbols[r]));
     }
     return names;
 }
 
+}  // namespace
+
+std::array<std::string_view, 6> hashSymbolNames(std::int64_t seed, const std::string& flags) {
+    return namesOf(patches::hashSymbols(seed, flags));
+}
+
 std::string hashSymbolLine(std::int64_t seed, const std::string& flags) {
+    return hashSymbolLine(patches::hashSymbols(seed, flags));
+}
+
+std::string hashSymbolLine(const std::array<int, 6>& symbols) {
     std::string line;
-    for (const std::string_view name : hashSymbolNames(seed, flags)) {
+    for (const std::string_view name : namesOf(symbols)) {
         if (!line.empty()) {
             line += ", ";
         }
@@ -96,7 +107,10 @@ std::optional<std::array<SymbolPicture, 6>> hashSymbolPictures(const RomImage& i
 
 std::array<SymbolPicture, 6> knownImageHashPictures(const RomImage& image, std::int64_t seed,
                                                     const std::string& flags) {
-    const std::array<int, 6> symbols = patches::hashSymbols(seed, flags);
+    return knownImageHashPictures(image, patches::hashSymbols(seed, flags));
+}
+
+std::array<SymbolPicture, 6> knownImageHashPictures(const RomImage& image, const std::array<int, 6>& symbols) {
     std::array<SymbolPicture, 6> pictures{};
     for (std::size_t r = 0; r < symbols.size(); ++r) {
         pictures[r] = decodeHashSymbol(image, symbols[r]);

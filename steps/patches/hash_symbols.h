@@ -21,6 +21,8 @@ namespace brimvale::patches {
 std::array<std::string_view, 6> hashSymbolNames(std::int64_t seed, const std::string& flags);
 // The same, joined by ", ".
 std::string hashSymbolLine(std::int64_t seed, const std::string& flags);
+// The line of symbols hashSymbols gave.
+std::string hashSymbolLine(const std::array<int, 6>& symbols);
 
 // Where the title screen takes its sprites from. Its sprites are 8x16 and
 // come from the $1000 pattern table, so an odd tile number T draws tile T-1
@@ -67,5 +69,7 @@ std::optional<std::array<SymbolPicture, 6>> hashSymbolPictures(const RomImage& i
 // The same for an image already known to be a known dump (its identity
 // taken once, when it was read).
 std::array<SymbolPicture, 6> knownImageHashPictures(const RomImage& image, std::int64_t seed, const std::string& flags);
+// The same with the symbols hashSymbols gave.
+std::array<SymbolPicture, 6> knownImageHashPictures(const RomImage& image, const std::array<int, 6>& symbols);
 
 }  // namespace brimvale::patches
