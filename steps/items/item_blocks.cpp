@@ -66,6 +66,7 @@ ItemBlockDecisions randomizeItemBlocks(RomImage& image, std::int64_t seed) {
     RandomSource random(seed);
     random.discard(2);
     ItemBlockDecisions decisions;
+    decisions.stages.reserve(kStageHeaders.size());  // one allocation, not a chain of them
     for (const StageHeader& stage : kStageHeaders) {
         const StageBlockChanges changes = randomizeStageBlocks(image, random, stage);
         if (changes.changed > 0) {

@@ -95,6 +95,12 @@ std::optional<int> requiredBonusWorld(const Level& level);
 // the lost levels, whose bytes are written each time they join.
 std::vector<Slot> buildCatalogue(RomImage& image, const std::vector<int>& tiles, const SetRules& rules) {
     std::vector<Slot> slots;
+    // Room for every spot of the tables and every lost level at once.
+    std::size_t spots = rules.lostLevels ? kLostLevels.size() : 0;
+    for (int world = 1; world <= 8; ++world) {
+        spots += static_cast<std::size_t>(std::max(worldTable(image, world).count, 0));
+    }
+    slots.reserve(spots);
     for (int world = 1; world <= 8; ++world) {
         const WorldTable table = worldTable(image, world);
         for (int i = 0; i < table.count; ++i) {
