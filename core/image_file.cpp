@@ -312,14 +312,18 @@ std::optional<std::string> findOutputPathProblem(const std::string& inputPath, c
         return refused + "it names no file.";
     }
     std::error_code ec;
-    const bool sameFolder = fs::equivalent(folderOf(input), folderOf(output), ec);
-    if (ec || !sameFolder) {
+    // The same folder by name needs no look at the disk (an output named
+    // after its input always is); another name must be the same folder.
+    const fs::path inputFolder = folderOf(input);
+    const fs::path outputFolder = folderOf(output);
+    const bool sameFolder = inputFolder.lexically_normal() == outputFolder.lexically_normal() ||
+                            (fs::equivalent(inputFolder, outputFolder, ec) && !ec);
+    if (!sameFolder) {
         return refused + "it does not lie in the folder of the input " + inputPath + ".";
     }
     // The output is put in place by a rename, which must never replace the
-    // player's image.
-    const bool isInput = (fs::exists(output, ec) && fs::equivalent(input, output, ec)) ||
-                         input.lexically_normal() == output.lexically_normal();
+    // player's image. (An output that is not there yet is no file at all.)
+    const bool isInput = input.lexically_normal() == output.lexically_normal() || fs::equivalent(input, output, ec);
     if (isInput) {
         return refused + "it is the input " + inputPath + " itself.";
     }
