@@ -15,7 +15,8 @@
 # its string functions there than on this machine: gdb reads the variants it
 # picks here from the program's resolved function slots and adds them.
 # Functions renamed or added since the list was made are simply laid out
-# after it; rerun this after larger changes. Needs valgrind, gdb, python3.
+# after it; rerun this after larger changes (the list is sorted by name, so
+# its diff shows what changed). Needs valgrind, gdb, python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BRIMVALE_BENCH_BUILD:-build/bench-rel}
@@ -73,6 +74,8 @@ with open(sys.argv[2]) as resolved:
         match = re.match(r"^(\S+) in section \.text", line)
         if match:
             add(match.group(1))
-print("\n".join(names))
+# In name order, so that a list made again after a change differs only where
+# the functions do: inside the dozen windows the order matters little.
+print("\n".join(sorted(names)))
 PY
 echo "cli/hot-functions.txt: $(wc -l < cli/hot-functions.txt) functions" >&2
