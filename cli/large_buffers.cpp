@@ -1,27 +1,27 @@
-// The command-line program's allocation functions: the heap's, except that
-// the first large buffer (the image a run works on) comes from a block on a
-// transparent huge page (cli/huge_page_slot.h). Linked into the program only.
+// The command-line program's allocation functions: memory from the run's
+// arena on a transparent huge page while it lasts (cli/huge_page_arena.h),
+// then the heap's. Linked into the program only.
 #include <cstdlib>
 #include <new>
 
-#include "cli/huge_page_slot.h"
+#include "cli/huge_page_arena.h"
 
-#if BRIMVALE_HUGE_PAGE_BUFFERS
+#if BRIMVALE_HUGE_PAGE_ARENA
 
 namespace {
 
 // Made on first use, in storage of its own, and never destroyed: memory it
 // gave may still be freed while the program's static objects go.
-brimvale::HugePageSlot& slot() {
-    alignas(brimvale::HugePageSlot) static unsigned char storage[sizeof(brimvale::HugePageSlot)];
-    static brimvale::HugePageSlot* const made = new (storage) brimvale::HugePageSlot();
+brimvale::HugePageArena& arena() {
+    alignas(brimvale::HugePageArena) static unsigned char storage[sizeof(brimvale::HugePageArena)];
+    static brimvale::HugePageArena* const made = new (storage) brimvale::HugePageArena();
     return *made;
 }
 
 }  // namespace
 
 void* operator new(std::size_t n) {
-    if (void* p = slot().take(n)) {
+    if (void* p = arena().take(n)) {
         return p;
     }
     for (;;) {
@@ -37,7 +37,7 @@ void* operator new(std::size_t n) {
 }
 
 void operator delete(void* p) noexcept {
-    if (!slot().giveBack(p)) {
+    if (!arena().holds(p)) {
         std::free(p);
     }
 }
