@@ -21,10 +21,11 @@
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
     // A run is short, and all its memory goes back to the system when it
-    // ends: the image buffers come from the heap instead of mappings of
-    // their own, and freed memory is not handed back piece by piece. Each
-    // mapping, unmapping and trim is a system call and a change of the page
-    // tables, about 2 % of a run.
+    // ends. What does not fit the run's arena (cli/large_buffers.cpp: the
+    // later image buffers of a batch or a survey) comes from the heap
+    // instead of mappings of its own, and freed memory is not handed back
+    // piece by piece: each mapping, unmapping and trim is a system call and
+    // a change of the page tables.
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     mallopt(M_TOP_PAD, 1 << 20);

@@ -250,13 +250,19 @@ constexpr TextPoolProblem textPoolProblem(std::span<const std::int64_t> letters,
     return TextPoolProblem::none;
 }
 
+// The encoded size of each entry of a pool, in sizes (as long as the pool).
+constexpr void measure(std::span<const std::string_view> pool, std::int64_t (*size)(std::string_view),
+                       std::span<std::int64_t> sizes) {
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        sizes[i] = size(pool[i]);
+    }
+}
+
 template <std::size_t N>
 constexpr std::array<std::int64_t, N> sizesOf(const std::array<std::string_view, N>& pool,
                                               std::int64_t (*size)(std::string_view)) {
     std::array<std::int64_t, N> sizes{};
-    for (std::size_t i = 0; i < N; ++i) {
-        sizes[i] = size(pool[i]);
-    }
+    measure(pool, size, sizes);
     return sizes;
 }
 
@@ -270,11 +276,8 @@ static_assert(textPoolProblem(kLetterSizes, kBowserLetterSizes, kKingSpeechSizes
               "the game's letters and king speeches must fit the text area");
 
 std::vector<std::int64_t> sizesOf(std::span<const std::string_view> pool, std::int64_t (*size)(std::string_view)) {
-    std::vector<std::int64_t> sizes;
-    sizes.reserve(pool.size());
-    for (const std::string_view entry : pool) {
-        sizes.push_back(size(entry));
-    }
+    std::vector<std::int64_t> sizes(pool.size());
+    measure(pool, size, sizes);
     return sizes;
 }
 
