@@ -318,10 +318,7 @@ void BrimvaleGenerator::runStep(const PlannedStep& planned, const GameOptions& o
     RomImage& image = romImage;
     switch (planned.step) {
         case Step::changeMarioPalette: steps.emplace_back(looks::changeMarioPalette(image, s, o.tunicColor)); break;
-        case Step::removeShipAutoscrollers:
-            levels::removeShipAutoscrollers(image);
-            steps.emplace_back(levels::ShipAutoscrollDecisions{});
-            break;
+        case Step::removeShipAutoscrollers: steps.emplace_back(levels::removeShipAutoscrollers(image)); break;
         case Step::shuffleLevels: {
             const DebugLogSession log(debugLog, debugLogPath_);
             auto state = levelShuffleState();

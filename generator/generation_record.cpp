@@ -25,7 +25,7 @@ std::vector<LevelMove> levelMoves(const PlayedGame& game) {
         for (std::size_t e = 0; e < game.levels[w].size(); ++e) {
             const levels::SpotRef spot{static_cast<int>(w + 1), static_cast<int>(e)};
             const LevelOrigin& origin = game.levels[w][e].origin;
-            if (origin.lostLevel != 0 || !(origin.from == spot)) {
+            if (!origin.isOwnLevelOf(spot)) {
                 moves.push_back({spot, origin});
             }
         }

@@ -69,6 +69,10 @@ Named inputName(const GenerationRecord& record, const levels::SpotRef& spot, int
 }
 
 Named originName(const GenerationRecord& record, const LevelOrigin& origin, int onWorld) {
+    if (origin.airship != 0) {
+        const std::string name = std::to_string(origin.airship) + "-Airship";
+        return {name, name, std::string_view("castle")};
+    }
     if (origin.lostLevel == 0) {
         return inputName(record, origin.from, onWorld);
     }
@@ -83,8 +87,7 @@ void addLevels(const GenerationRecord& record, const PlayedGame& game, int world
         const LevelAt& at = spots[e];
         const levels::SpotRef here{world, static_cast<int>(e)};
         const Named was = inputName(record, here, world);
-        const bool moved = at.origin.lostLevel != 0 || !(at.origin.from == here);
-        if (!moved) {
+        if (at.origin.isOwnLevelOf(here)) {
             if (was.kind &&
                 std::find(kUnmarkedKinds.begin(), kUnmarkedKinds.end(), *was.kind) != kUnmarkedKinds.end()) {
                 continue;
@@ -93,7 +96,10 @@ void addLevels(const GenerationRecord& record, const PlayedGame& game, int world
             continue;
         }
         const Named now = originName(record, at.origin, world);
-        const std::string from = at.origin.lostLevel != 0 ? "the lost levels" : spotRefText(at.origin.from);
+        const std::string from = at.origin.lostLevel != 0 ? "the lost levels"
+                                 : at.origin.airship != 0
+                                     ? "World " + std::to_string(at.origin.airship) + "'s airship table"
+                                     : spotRefText(at.origin.from);
         marks.levels.push_back(
             {at.spot, now.label, now.full + ": from " + from + "; entry " + std::to_string(e) + " held " + was.full});
     }

@@ -26,6 +26,18 @@ std::string fileOffset(std::int64_t offset) {
     return "file offset " + hexText(static_cast<std::uint64_t>(offset), HexStyle::offset, 5);
 }
 
+// Where a level came from, for tools: {"lostLevel": n}, {"airship": world}
+// or the input spot {"world": w, "entry": e}.
+json originJson(const LevelOrigin& origin) {
+    if (origin.lostLevel != 0) {
+        return {{"lostLevel", origin.lostLevel}};
+    }
+    if (origin.airship != 0) {
+        return {{"airship", origin.airship}};
+    }
+    return {{"world", origin.from.world}, {"entry", origin.from.entry}};
+}
+
 std::string spotText(const levels::SpotRef& spot) {
     return "World " + std::to_string(spot.world) + ", entry " + std::to_string(spot.entry);
 }
@@ -74,6 +86,9 @@ public:
     }
 
     std::string origin(const LevelOrigin& origin) const {
+        if (origin.airship != 0) {
+            return std::to_string(origin.airship) + "-Airship";
+        }
         return origin.lostLevel != 0 ? lostName(origin.lostLevel) : spot(origin.from);
     }
 
@@ -257,12 +272,14 @@ void worldRows(const PlayedGame& game, const SpoilerNaming& names, int world, Ro
     for (std::size_t e = 0; e < spots.size(); ++e) {
         const levels::SpotRef spot{world, static_cast<int>(e)};
         const LevelOrigin& origin = spots[e].origin;
-        const bool moved = origin.lostLevel != 0 || !(origin.from == spot);
-        if (!moved) {
+        if (origin.isOwnLevelOf(spot)) {
             continue;
         }
         const std::string label = isPathSpot(levels.kind(spot)) ? "entry " + std::to_string(e) : levels.spot(spot);
-        const std::string from = origin.lostLevel != 0 ? "a lost level" : "from World " + std::to_string(origin.from.world);
+        const std::string from = origin.lostLevel != 0 ? "a lost level"
+                                 : origin.airship != 0
+                                     ? "from World " + std::to_string(origin.airship)
+                                     : "from World " + std::to_string(origin.from.world);
         rows.push_back({label, levels.origin(origin) + " (" + from + ")"});
     }
     for (const levels::BattleSetupChoice& battle : game.hammerBattles) {
@@ -480,8 +497,7 @@ json worldJson(const PlayedGame& game, const SpoilerNaming& names, int world) {
             {{"entry", e},
              {"level", names.origin(at.origin)},
              {"was", names.level({world, static_cast<int>(e)})},
-             {"from", at.origin.lostLevel != 0 ? json{{"lostLevel", at.origin.lostLevel}}
-                                               : json{{"world", at.origin.from.world}, {"entry", at.origin.from.entry}}},
+             {"from", originJson(at.origin)},
              {"by", setByJson(at.by)}});
     }
     json objects = json::array();
@@ -607,8 +623,7 @@ std::string spoilerJson(const GenerationRecord& r) {
 
     json moves = json::array();
     for (const LevelMove& m : levelMoves(game)) {
-        json from = m.origin.lostLevel != 0 ? json{{"lostLevel", m.origin.lostLevel}}
-                                            : json{{"world", m.origin.from.world}, {"entry", m.origin.from.entry}};
+        json from = originJson(m.origin);
         moves.push_back({{"world", m.spot.world},
                          {"entry", m.spot.entry},
                          {"from", std::move(from)},

@@ -69,6 +69,33 @@ ItemAt* itemPlaceIn(PlayedGame& game, items::ItemPlace place, int index) {
     return nullptr;
 }
 
+void byteWritten(PlayedGame& game, std::int64_t offset, std::uint8_t value, Step by) {
+    const auto take = [&](ItemAt& at) {
+        if (at.offset == offset) {
+            at.item = value;
+            at.by = by;
+        }
+    };
+    for (ItemAt& chest : game.stageChests) take(chest);
+    for (ItemAt& whistle : game.whistlePlaces) take(whistle);
+    for (ItemAt& gift : game.princessGifts) take(gift);
+    for (ItemAt& prize : game.cardPrizes) take(prize);
+    const std::int64_t slot = offset - items::kHammerBrosItemTable;
+    if (slot >= 0 && slot < kMapObjectCount) {
+        take(game.mapObjects[static_cast<std::size_t>(slot) / kMapObjectSlotCount]
+                            [static_cast<std::size_t>(slot) % kMapObjectSlotCount]
+                                .chest);
+    }
+    const std::int64_t kind = offset - overworld::kMapEnemyKinds;
+    if (kind >= 0 && kind < kMapObjectCount) {
+        MapObjectAt& object =
+            game.mapObjects[static_cast<std::size_t>(kind) / kMapObjectSlotCount][static_cast<std::size_t>(kind) %
+                                                                                   kMapObjectSlotCount];
+        object.kind = value;
+        object.kindBy = by;
+    }
+}
+
 PlayedGame startingGame(const InputGame& input, const std::array<std::vector<LevelPointers>, kWorlds>& inputLevels) {
     PlayedGame game;
     for (std::size_t i = 0; i < kMapObjectCount; ++i) {
@@ -102,8 +129,11 @@ PlayedGame startingGame(const InputGame& input, const std::array<std::vector<Lev
         game.levels[w].reserve(inputLevels[w].size());
         for (std::size_t e = 0; e < inputLevels[w].size(); ++e) {
             const MapSpot spot = e < input.spots[w].size() ? input.spots[w][e] : MapSpot{};
-            game.levels[w].push_back(
-                {spot, {{static_cast<int>(w + 1), static_cast<int>(e)}, 0}, std::nullopt, std::nullopt});
+            game.levels[w].push_back({spot,
+                                      {{static_cast<int>(w + 1), static_cast<int>(e)}, 0, 0},
+                                      std::nullopt,
+                                      std::nullopt,
+                                      inputLevels[w][e]});
         }
     }
     return game;

@@ -83,6 +83,9 @@ struct LevelAt {
     // terrain); nothing: the origin's own.
     std::optional<LevelPointers> setUp;
     SetBy by;
+    // The tileset and pointers the entry holds: the origin's, or what a step
+    // gave it (a battle's terrain; a pipe's level keeps the spot's tileset).
+    LevelPointers holds;
 };
 
 struct KoopaKidAt {
@@ -134,6 +137,10 @@ struct PlayedGame {
 // The item byte of a place an item step names, by its kind and index among
 // its kind; nothing for an index outside it.
 ItemAt* itemPlaceIn(PlayedGame& game, items::ItemPlace place, int index);
+
+// A step wrote `value` at `offset` for a reason of its own: an item place or
+// a map object kind that lies there now holds it, by that step.
+void byteWritten(PlayedGame& game, std::int64_t offset, std::uint8_t value, Step by);
 
 // The game before any step: the input's values and levels, each spot holding
 // its own level.

@@ -62,14 +62,13 @@ void SurveyCounts::add(const PlayedGame& game) {
             const LevelAt& level = game.levels[w][e];
             SpotCounts& spot = spots[e];
             spot.spot = level.spot;
-            const bool own = level.origin.lostLevel == 0 && level.origin.from.world == static_cast<int>(w + 1) &&
-                             level.origin.from.entry == static_cast<int>(e);
-            if (!own) {
+            if (!level.origin.isOwnLevelOf({static_cast<int>(w + 1), static_cast<int>(e)})) {
                 ++spot.moved;
                 ++moved;
             }
             const std::array<int, 3> origin =
                 level.origin.lostLevel != 0 ? std::array<int, 3>{0, 0, level.origin.lostLevel}
+                : level.origin.airship != 0 ? std::array<int, 3>{level.origin.airship, kAirshipEntry, 0}
                                             : std::array<int, 3>{level.origin.from.world, level.origin.from.entry, 0};
             ++spot.origins[origin];
         }

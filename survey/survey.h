@@ -33,9 +33,11 @@ using Tally = std::array<std::int64_t, 256>;
 struct SpotCounts {
     MapSpot spot;
     std::int64_t moved = 0;
-    // (world of the origin spot, its entry, lost level number or 0) -> games
+    // (world of the origin spot, its entry, lost level number or 0) -> games;
+    // a world's airship is (world, kAirshipEntry, 0)
     std::map<std::array<int, 3>, std::int64_t> origins;
 };
+inline constexpr int kAirshipEntry = -1;
 
 // An overworld pipe pair: screen, row and column of one end, then of the
 // other, the smaller end first.

@@ -115,6 +115,9 @@ public:
     }
 
     std::string origin(const std::array<int, 3>& origin) const {
+        if (origin[1] == kAirshipEntry) {
+            return std::to_string(origin[0]) + "-Airship";
+        }
         if (origin[2] != 0) {
             const auto lost = lostLevelPointers(origin[2]);
             return lost ? lostLevelName(origin[2], *lost) : "Lost " + std::to_string(origin[2]);

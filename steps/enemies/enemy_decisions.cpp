@@ -32,8 +32,18 @@ StepStory describe(const EnemyDecisions& d, const GameNaming& names) {
             std::move(details)};
 }
 
-// The played game keeps no enemy lists: the step's own story tells them.
-void applyTo(const EnemyDecisions&, PlayedGame&, Step) {}
+// The played game keeps no enemy lists (the step's own story tells them),
+// but some item places lie inside them: a byte written there is the item.
+void applyTo(const EnemyDecisions& d, PlayedGame& game, Step by) {
+    for (const EnemyListChanges& list : d.lists) {
+        for (const RecordChange& r : list.records) {
+            byteWritten(game, r.at, r.now, by);
+        }
+        for (const RecordChange& r : list.positions) {
+            byteWritten(game, r.at, r.now, by);
+        }
+    }
+}
 
 StepStory describe(const KoopaKidHpDecisions& d, const GameNaming&) {
     return {"the Koopa Kids' stomps drawn", {{"stomps", d.stomps}}};

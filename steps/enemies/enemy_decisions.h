@@ -18,11 +18,16 @@ struct RecordChange {
     std::uint8_t now = 0;
 };
 
-// An object list and the records the step changed in it.
+// An object list and the records the step changed in it: their codes, and
+// the column and row bytes it moved or wrote (the inserted record's, and
+// rows shifted up by one). Lists overlap, and some records hold an item in
+// their column or row byte (the stage chests), so those bytes say what the
+// game now holds there.
 struct EnemyListChanges {
     std::int64_t listStart = 0;  // the file offset of the list's leading byte
     std::uint16_t enemyPointer = 0;
     std::vector<RecordChange> records;
+    std::vector<RecordChange> positions;
 };
 
 struct EnemyDecisions {

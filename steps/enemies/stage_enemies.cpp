@@ -73,6 +73,20 @@ void setCode(RomImage& image, EnemyListState& list, std::int64_t r, std::uint8_t
     }
 }
 
+// Writes a column or row byte of a record (or of the inserted record) and
+// notes it as setCode notes codes: an item chest's item is such a byte.
+void setPosition(RomImage& image, EnemyListState& list, std::int64_t at, std::uint8_t value) {
+    const std::uint8_t was = image.byte(at);
+    image.setByte(at, value);
+    const auto known = std::find_if(list.positions.begin(), list.positions.end(),
+                                    [at](const RecordChange& change) { return change.at == at; });
+    if (known != list.positions.end()) {
+        known->now = value;
+    } else if (was != value) {
+        list.positions.push_back({at, was, value});
+    }
+}
+
 // --- scan pass ---------------------------------------------------------------
 
 // The first 0x7D or 0x7F of a list decides with one coin draw whether it and
@@ -96,7 +110,7 @@ void scanRecord(RomImage& image, RandomSource& random, EnemyListState& list, std
     const std::uint8_t id = image.byte(r);
     if (id == 0xAF) {
         // An inserted record left by an earlier pass over this list.
-        image.setByte(r + 1, static_cast<std::uint8_t>(image.byte(r + 1) + 10));
+        setPosition(image, list, r + 1, static_cast<std::uint8_t>(image.byte(r + 1) + 10));
         setCode(image, list, r, 0x6C);
     } else if (id == 0x2D) {
         setCode(image, list, r, 0x6C);
@@ -142,7 +156,9 @@ void writeInsertedRecord(RomImage& image, EnemyListState& list) {
     const std::int64_t r0 = firstRecordOf(list.start);
     const std::int64_t target = image.byte(r0) == 0xD3 ? r0 + kRecordSize : r0;
     setCode(image, list, target, kInsertedRecord[0]);
-    image.writeBytes(target, kInsertedRecord);
+    for (std::size_t k = 1; k < kInsertedRecord.size(); ++k) {
+        setPosition(image, list, target + static_cast<std::int64_t>(k), kInsertedRecord[k]);
+    }
 }
 
 // One group match of record r: a pick from the group, re-drawn past the
@@ -177,7 +193,7 @@ void replaceInGroup(RomImage& image, RandomSource& random, EnemyListState& list,
         list.insertGuard = 10;
     }
     if (contains(kYShiftIds, pick)) {
-        image.setByte(r + 2, static_cast<std::uint8_t>(image.byte(r + 2) - 1));
+        setPosition(image, list, r + 2, static_cast<std::uint8_t>(image.byte(r + 2) - 1));
     }
     if (list.insertGuard == 0 && list.poolIndex == kGroupZeroOnlyPool) {
         writeInsertedRecord(image, list);
@@ -336,10 +352,12 @@ EnemyDecisions randomizeEnemies(RomImage& image, std::int64_t seed) {
     for (const std::int64_t listStart : kEnemyListStarts) {
         EnemyListState list = randomizeEnemyList(image, random, listStart);
         // A record given back the code it had did not change.
-        std::erase_if(list.changes, [](const RecordChange& change) { return change.was == change.now; });
-        if (!list.changes.empty()) {
-            decisions.lists.push_back(
-                {listStart, static_cast<std::uint16_t>(listStart - kEnemyDataShift), std::move(list.changes)});
+        const auto unchanged = [](const RecordChange& change) { return change.was == change.now; };
+        std::erase_if(list.changes, unchanged);
+        std::erase_if(list.positions, unchanged);
+        if (!list.changes.empty() || !list.positions.empty()) {
+            decisions.lists.push_back({listStart, static_cast<std::uint16_t>(listStart - kEnemyDataShift),
+                                       std::move(list.changes), std::move(list.positions)});
         }
     }
     return decisions;

@@ -75,6 +75,7 @@ struct EnemyListState {
     bool specialList = false;
     int insertGuard = 0;
     std::vector<RecordChange> changes;  // every record whose code the list's run changed
+    std::vector<RecordChange> positions;  // every column or row byte it changed
 
     bool seen(std::uint8_t id) const { return seenIds[id]; }
 };

@@ -4,11 +4,18 @@
 
 namespace brimvale::levels {
 
-void removeShipAutoscrollers(RomImage& image) {
+ShipAutoscrollDecisions removeShipAutoscrollers(RomImage& image) {
     for (const BytePatch& patch : kShipEnemyPatches) {
         image.writeBytes(patch.offset, std::span(patch.bytes.data(), patch.length));
     }
+    ShipAutoscrollDecisions decisions;
+    decisions.castleSpots.reserve(kShipEntryPatches.size());
     for (const ShipEntryPatch& ship : kShipEntryPatches) {
+        decisions.castleSpots.push_back({{ship.world, ship.entry},
+                                         ship.rowTileset >> 4,
+                                         ship.rowTileset & 0x0F,
+                                         static_cast<std::uint16_t>(ship.enemyLow | (ship.enemyHigh << 8)),
+                                         static_cast<std::uint16_t>(ship.layoutLow | (ship.layoutHigh << 8))});
         image.setByte(ship.rowTilesetOffset, ship.rowTileset);
         image.setByte(ship.enemyPointerOffset, ship.enemyLow);
         image.setByte(ship.enemyPointerOffset + 1, ship.enemyHigh);
@@ -19,6 +26,7 @@ void removeShipAutoscrollers(RomImage& image) {
         image.writeBytes(offset, kShipLayoutValues);
     }
     image.setByte(kShipCodeOffset, kShipCodeValue);
+    return decisions;
 }
 
 void removeAutoscrollers(RomImage& image) {

@@ -6,6 +6,7 @@
 
 #include "core/rom_image.h"
 #include "steps/levels/airship_spots.h"
+#include "steps/levels/level_decisions.h"
 
 namespace brimvale::levels {
 
@@ -135,8 +136,9 @@ static_assert((kStageRaiseEnd - kStageRaiseFirst + kStageRaiseStep - 1) / kStage
 // The airships of worlds 1 to 7 stop flying away: their autoscroll objects go,
 // some of their enemies move, their castle-spot entries and layouts are set,
 // and one byte of game code changes. The level shuffle runs after this and
-// moves the rewritten airship entries with the castles.
-void removeShipAutoscrollers(RomImage& image);
+// moves the rewritten airship entries with the castles. Returns the castle
+// spots it gave their world's airship.
+ShipAutoscrollDecisions removeShipAutoscrollers(RomImage& image);
 
 // The autoscrolling stages scroll no more. Only level data is written, so the
 // bytes travel with the levels wherever the level shuffle put them. The

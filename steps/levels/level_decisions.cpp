@@ -5,6 +5,7 @@
 
 #include "core/hex_text.h"
 #include "steps/decision_story.h"
+#include "steps/levels/level_shuffle.h"
 #include "steps/played_game.h"
 
 namespace brimvale::levels {
@@ -12,6 +13,16 @@ namespace brimvale::levels {
 namespace {
 
 using nlohmann::json;
+
+LevelPointers lostLevelPointers(int number) {
+    for (const LostLevel& lost : kLostLevels) {
+        if (lost.number == number) {
+            return {lost.tileset, static_cast<std::uint16_t>(lost.enemyLow | (lost.enemyHigh << 8)),
+                    static_cast<std::uint16_t>(lost.layoutLow | (lost.layoutHigh << 8))};
+        }
+    }
+    return {};
+}
 
 LevelAt* levelAt(PlayedGame& game, const SpotRef& spot) {
     if (spot.world < 1 || spot.world > kWorlds) {
@@ -34,13 +45,14 @@ void moveSet(const LevelSetDecisions& set, PlayedGame& game, Step by) {
             continue;
         }
         if (placement.lostLevel != 0) {
-            moves.emplace_back(to, LevelAt{to->spot, {{}, placement.lostLevel}, std::nullopt, by});
+            moves.emplace_back(to, LevelAt{to->spot, {{}, placement.lostLevel, 0}, std::nullopt, by,
+                                           lostLevelPointers(placement.lostLevel)});
         } else if (const LevelAt* from = levelAt(game, placement.from)) {
-            moves.emplace_back(to, LevelAt{to->spot, from->origin, from->setUp, by});
+            moves.emplace_back(to, LevelAt{to->spot, from->origin, from->setUp, by, from->holds});
         }
     }
     for (auto& [to, level] : moves) {
-        if (to->origin == level.origin && to->setUp == level.setUp && !to->by) {
+        if (to->origin == level.origin && to->setUp == level.setUp && to->holds == level.holds && !to->by) {
             continue;  // its own level, untouched so far
         }
         *to = level;
@@ -149,6 +161,7 @@ void applyTo(const HammerSpotDecisions& d, PlayedGame& game, Step by) {
     for (const BattleSetupChoice& b : d.battles) {
         if (LevelAt* at = levelAt(game, b.spot)) {
             at->setUp = LevelPointers{b.tileset, b.enemyPointer, b.layoutPointer};
+            at->holds = *at->setUp;
             at->by = by;
         }
     }
@@ -164,10 +177,34 @@ StepStory describe(const WorldOrderDecisions& d, const GameNaming&) {
 
 void applyTo(const WorldOrderDecisions& d, PlayedGame& game, Step) { game.worldOrder = d.order; }
 
-StepStory describe(const ShipAutoscrollDecisions&, const GameNaming&) {
-    return {"autoscrolling removed from the Koopa ships", json::object()};
+StepStory describe(const ShipAutoscrollDecisions& d, const GameNaming&) {
+    json spots = json::array();
+    for (const ShipSpotWrite& ship : d.castleSpots) {
+        spots.push_back({{"spot", spotJson(ship.spot)},
+                         {"airship", ship.spot.world},
+                         {"row", ship.row},
+                         {"tileset", ship.tileset},
+                         {"enemyPointer", ship.enemyPointer},
+                         {"layoutPointer", ship.layoutPointer}});
+    }
+    return {"autoscrolling removed from the Koopa ships; each world's castle spot holds its airship",
+            {{"castleSpots", std::move(spots)}}};
 }
-void applyTo(const ShipAutoscrollDecisions&, PlayedGame& game, Step) { game.shipAutoscrollRemoved = true; }
+
+// Each castle spot holds its world's airship from here on; the castle
+// shuffle moves it like any level.
+void applyTo(const ShipAutoscrollDecisions& d, PlayedGame& game, Step by) {
+    game.shipAutoscrollRemoved = true;
+    for (const ShipSpotWrite& ship : d.castleSpots) {
+        if (LevelAt* at = levelAt(game, ship.spot)) {
+            at->spot.row = ship.row;
+            at->origin = LevelOrigin{{}, 0, ship.spot.world};
+            at->setUp.reset();
+            at->holds = {ship.tileset, ship.enemyPointer, ship.layoutPointer};
+            at->by = by;
+        }
+    }
+}
 
 StepStory describe(const AutoscrollDecisions&, const GameNaming&) {
     return {"autoscrolling removed from the stages", json::object()};

@@ -19,11 +19,16 @@ struct SpotRef {
 };
 
 // Where the level a spot holds came from: the input spot whose level it is,
-// or a lost level.
+// a lost level, or a world's airship (which the Koopa ships' autoscroll patch
+// puts on its castle spot before the castles are shuffled).
 struct LevelOrigin {
     SpotRef from;
     int lostLevel = 0;  // 1 to 9 (no 5), or 0 for a level from a spot
+    int airship = 0;    // 1 to 7: that world's airship; 0 otherwise
     bool operator==(const LevelOrigin&) const = default;
+
+    // Whether it is the level the input had on `spot` itself.
+    bool isOwnLevelOf(const SpotRef& spot) const { return lostLevel == 0 && airship == 0 && from == spot; }
 };
 
 // One spot of a shuffled set and the level it holds now: the level that
@@ -80,8 +85,19 @@ struct WorldOrderDecisions {
     std::array<int, 8> order{};
 };
 
-// The two autoscroll patches decide nothing but that they ran.
-struct ShipAutoscrollDecisions {};
+// The Koopa ships' autoscroll patch puts each world's airship on its castle
+// spot: the spot's new map row, and the airship's tileset and pointers.
+struct ShipSpotWrite {
+    SpotRef spot;
+    int row = 0;
+    int tileset = 0;
+    std::uint16_t enemyPointer = 0;
+    std::uint16_t layoutPointer = 0;
+};
+struct ShipAutoscrollDecisions {
+    std::vector<ShipSpotWrite> castleSpots;
+};
+// The stages' autoscroll patch decides nothing but that it ran.
 struct AutoscrollDecisions {};
 
 }  // namespace brimvale::levels

@@ -68,10 +68,17 @@ void applyTo(const PipeDecisions& d, PlayedGame& game, Step by) {
         for (const PipeLevelMove& m : w.levelMoves) {
             const auto to = static_cast<std::size_t>(m.entry);
             const auto from = static_cast<std::size_t>(m.from);
-            if (to < levels.size() && from < before.size() &&
-                !(levels[to].origin == before[from].origin && levels[to].setUp == before[from].setUp)) {
+            if (to >= levels.size() || from >= before.size()) {
+                continue;
+            }
+            // The pointers move; the tileset stays with the spot.
+            const LevelPointers holds{levels[to].holds.tileset, before[from].holds.enemyPointer,
+                                      before[from].holds.layoutPointer};
+            if (!(levels[to].origin == before[from].origin && levels[to].setUp == before[from].setUp &&
+                  levels[to].holds == holds)) {
                 levels[to].origin = before[from].origin;
                 levels[to].setUp = before[from].setUp;
+                levels[to].holds = holds;
                 levels[to].by = by;
             }
         }

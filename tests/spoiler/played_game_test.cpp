@@ -72,12 +72,7 @@ TEST(PlayedGame, EveryValueItNamesIsTheOutputsByte) {
             const Generated g = generate(options, seed, fixture);
             ASSERT_FALSE(g.output.empty());
             const RomImage out(g.output);
-            // The levels as the input holds them, with the Koopa ships' autoscroll
-            // patch that runs before the level shuffle moves them.
-            RomImage in(test_support::buildSyntheticImage(fixture));
-            if (options.koopaShipNoScroll) {
-                levels::removeShipAutoscrollers(in);
-            }
+            const RomImage in(test_support::buildSyntheticImage(fixture));
             const PlayedGame game = playedGame(g.record);
             const std::string where = name + ", seed " + std::to_string(seed);
 
@@ -130,8 +125,14 @@ TEST(PlayedGame, EveryValueItNamesIsTheOutputsByte) {
                 ASSERT_EQ(game.levels[w].size(), static_cast<std::size_t>(worldTable(out, world).count));
                 for (std::size_t e = 0; e < game.levels[w].size(); ++e) {
                     const LevelAt& at = game.levels[w][e];
+                    // A castle spot given its world's airship holds the airship's pointers.
+                    const levels::AirshipPointers* ship =
+                        at.origin.airship != 0 ? &levels::kAirships[static_cast<std::size_t>(at.origin.airship - 1)]
+                                               : nullptr;
                     const LevelPointers expected =
-                        at.setUp                   ? *at.setUp
+                        at.setUp ? *at.setUp
+                        : ship   ? LevelPointers{10, static_cast<std::uint16_t>(ship->enemyLow | ship->enemyHigh << 8),
+                                               static_cast<std::uint16_t>(ship->layoutLow | ship->layoutHigh << 8)}
                         : at.origin.lostLevel != 0 ? lostPointers(at.origin.lostLevel)
                                                    : levelPointersAt(in, at.origin.from.world, at.origin.from.entry);
                     // A pipe's level moves without its tileset, which stays with the spot.
