@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice:
+# Installs what is missing, checks that every relative link and anchor of the
+# README and the guides leads somewhere (scripts/check-doc-links.py, under a
+# second), then builds and runs every test twice:
 #  1. g++, Debug, AddressSanitizer and UndefinedBehaviorSanitizer;
 #  2. clang++, optimized (RelWithDebInfo), the same sanitizers, with the fuzz
 #     targets, which ctest runs for a short smoke time (about 30 s in all).
@@ -13,6 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+python3 scripts/check-doc-links.py
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

@@ -16,7 +16,8 @@ inline constexpr int kSpoilerJsonVersion = 3;
 // section per world and one for the whole game, in short aligned lines.
 std::string spoilerText(const GenerationRecord& record);
 
-// The same record for tools: one JSON document (see the README for its shape).
+// The same record for tools: one JSON document (its shape: docs/user-guide.md,
+// "The JSON file", and docs/spoiler.schema.json).
 std::string spoilerJson(const GenerationRecord& record);
 
 // A JSON string literal of text, quotes included: quote, backslash and every

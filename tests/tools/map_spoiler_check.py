@@ -9,7 +9,7 @@ at the map's edge (the boxes the browser gives the drawn texts); that each
 map's legend explains every badge it shows and how places are numbered;
 that the keyboard reaches the index and every map frame; and that at a
 phone's width (390 pixels) only the map frames scroll sideways, not the page.
-Saves two screenshots for the README:
+Saves two screenshots for the user's guide:
 
     map_spoiler_check.py SPOILER.html SCREENSHOT.png
 

@@ -5,7 +5,7 @@ Opens the report written by brimvale-write-survey straight from disk and
 checks that it loads with no console message above info and no request
 besides the file itself, that the eight maps show, that choosing an item in
 the list shows that item's shading and chart and hides the others'; then
-saves a screenshot of the P-Wing's picture for the README:
+saves a screenshot of the P-Wing's picture for the user's guide:
 
     survey_report_check.py REPORT.html SCREENSHOT.png
 """

@@ -1,6 +1,6 @@
 // Writes the HTML spoiler of a real generation of a synthetic image that
 // carries map graphics (every switch that moves something on the maps on),
-// for the browser check and the README's picture:
+// for the browser check and the user's guide's picture:
 //
 //   brimvale-write-map-spoiler OUTPUT.html
 //

@@ -1,7 +1,7 @@
 // Writes the survey of a synthetic image that carries map graphics (every
 // option on) into a folder: survey.json, survey.html and survey.txt (the
 // summary the command line prints), for the schema check, the browser check
-// and the README:
+// and the user's guide:
 //
 //   brimvale-write-survey FOLDER [GAMES]
 #include <fstream>
