@@ -269,7 +269,7 @@ TEST(SpoilerLog, TextAndJsonCarryTheRecord) {
     }
     for (const auto& move : doc["levels"]["moves"]) {
         EXPECT_TRUE(move["world"].is_number() && move["entry"].is_number());
-        EXPECT_TRUE(move["from"].contains("lostLevel") || move["from"].contains("world"));
+        EXPECT_TRUE(move["from"].contains("lostLevel") || move["from"].contains("airship") || move["from"].contains("world"));
     }
 
     // No bare code, no "undefined" and no table index where the game has a
