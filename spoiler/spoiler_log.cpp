@@ -1,5 +1,6 @@
 #include "spoiler/spoiler_log.h"
 
+#include <map>
 #include <algorithm>
 #include <array>
 #include <unordered_map>
@@ -130,13 +131,33 @@ private:
 // stories and for the played game.
 class SpoilerNaming final : public GameNaming {
 public:
-    SpoilerNaming(const GenerationRecord& record, const PlayedGame& game) : levels_(record), game_(game) {}
+    SpoilerNaming(const GenerationRecord& record, const PlayedGame& game)
+        : levels_(record), record_(record), game_(game) {}
 
     const LevelNames& levels() const { return levels_; }
 
     std::string item(int code) const override { return itemName(code); }
     std::string level(const levels::SpotRef& spot) const override { return levels_.spot(spot); }
     std::string origin(const LevelOrigin& origin) const override { return levels_.origin(origin); }
+    levels::LevelOrigin originWhen(Step began, const levels::SpotRef& spot) const override {
+        // The game as it stood when the step began: the steps before it folded in.
+        auto& before = before_[began];
+        if (!before) {
+            before = startingGame(record_.input, record_.inputLevels);
+            for (const StepDecisions& step : record_.steps) {
+                if (stepOf(step) >= began) {
+                    break;
+                }
+                std::visit([&](const auto& decisions) { applyTo(decisions, *before, stepOf(step)); }, step);
+            }
+        }
+        const auto w = static_cast<std::size_t>(spot.world - 1);
+        if (spot.world < 1 || spot.world > kWorlds || spot.entry < 0 ||
+            static_cast<std::size_t>(spot.entry) >= before->levels[w].size()) {
+            return {spot, 0, 0};
+        }
+        return before->levels[w][static_cast<std::size_t>(spot.entry)].origin;
+    }
     std::string stage(std::int64_t header) const override { return levels_.stage(header); }
     std::string enemyList(std::uint16_t pointer, std::int64_t listStart) const override {
         return levels_.enemyList(pointer, listStart);
@@ -180,7 +201,9 @@ public:
 
 private:
     LevelNames levels_;
+    const GenerationRecord& record_;
     const PlayedGame& game_;
+    mutable std::map<Step, std::optional<PlayedGame>> before_;
 };
 
 MapSpot startOf(const MapObjectAt& object) { return {object.screen, object.row, object.column}; }

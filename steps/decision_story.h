@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/step_id.h"
 #include "steps/levels/level_decisions.h"
 
 // How a step's decisions are told to people and to tools. The names of the
@@ -24,6 +25,9 @@ public:
     virtual std::string level(const levels::SpotRef& spot) const = 0;
     // The level a spot now holds, by where it came from.
     virtual std::string origin(const levels::LevelOrigin& origin) const = 0;
+    // Where the level a spot held when a step began came from (an earlier
+    // step may have put another level there).
+    virtual levels::LevelOrigin originWhen(Step began, const levels::SpotRef& spot) const = 0;
     // The level that owns a stage header or an enemy list, or where it lies.
     virtual std::string stage(std::int64_t header) const = 0;
     virtual std::string enemyList(std::uint16_t enemyPointer, std::int64_t listStart) const = 0;

@@ -77,9 +77,9 @@ StepStory describe(const LevelShuffleDecisions& d, const GameNaming& names) {
     // The origins of the spots as the sets run, to name each lock's fortress
     // by the level that owned it when its set began.
     std::map<std::pair<int, int>, LevelOrigin> origins;
-    auto originOf = [&origins](const SpotRef& spot) {
+    auto originOf = [&origins, &names](const SpotRef& spot) {
         const auto found = origins.find({spot.world, spot.entry});
-        return found != origins.end() ? found->second : LevelOrigin{spot, 0};
+        return found != origins.end() ? found->second : names.originWhen(Step::shuffleLevels, spot);
     };
     StepStory story;
     json sets = json::array();
@@ -90,7 +90,7 @@ StepStory describe(const LevelShuffleDecisions& d, const GameNaming& names) {
         for (const LevelPlacement& p : set.placements) {
             const LevelOrigin origin = p.lostLevel != 0 ? LevelOrigin{{}, p.lostLevel} : originOf(p.from);
             after.emplace_back(p.spot, origin);
-            moved += origin == LevelOrigin{p.spot, 0} ? 0 : 1;
+            moved += origin == originOf(p.spot) ? 0 : 1;
             placements.push_back({{"spot", spotJson(p.spot)},
                                   {"from", p.lostLevel != 0 ? json{{"lostLevel", p.lostLevel}} : spotJson(p.from)},
                                   {"level", names.origin(origin)}});

@@ -16,6 +16,7 @@
 #include "steps/enemies/koopa_kids.h"
 #include "steps/items/card_game.h"
 #include "steps/items/item_places.h"
+#include "steps/levels/autoscroll_patches.h"
 #include "steps/levels/world_order.h"
 #include "steps/looks/stage_music.h"
 #include "steps/patches/hash_code.h"
@@ -322,6 +323,47 @@ TEST(SpoilerLog, SaysCountsAndColoursInPlainWords) {
 TEST(SpoilerLog, AnEmptyRecordStillMakesWellFormedJson) {
     EXPECT_TRUE(nlohmann::json::accept(spoilerJson(GenerationRecord{})));
     EXPECT_FALSE(spoilerText(GenerationRecord{}).empty());
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// With the Koopa ships' autoscroll patch, each castle spot holds its world's
+// airship before the castles are shuffled: the played game, the step's own
+// story and the moves all name airships there, never the King's rooms the
+// input had.
+TEST(SpoilerLog, CastleSpotsHoldTheAirshipsTheShipPatchPutThere) {
+    for (const bool shuffled : {false, true}) {
+        GameOptions options;
+        options.koopaShipNoScroll = true;
+        options.shuffleCastles = shuffled;
+        const Recorded r = generateRecorded(options, 77);
+        const auto doc = nlohmann::json::parse(spoilerJson(r.record));
+        std::vector<std::string> held;
+        for (const levels::ShipEntryPatch& ship : levels::kShipEntryPatches) {
+            const auto& level = doc["game"]["worlds"][static_cast<std::size_t>(ship.world - 1)]["levels"]
+                                   [static_cast<std::size_t>(ship.entry)];
+            ASSERT_TRUE(level["from"].contains("airship")) << level.dump();
+            EXPECT_EQ(level["level"], std::to_string(level["from"]["airship"].get<int>()) + "-Airship");
+            held.push_back(level["level"]);
+        }
+        std::ranges::sort(held);
+        EXPECT_EQ(held, (std::vector<std::string>{"1-Airship", "2-Airship", "3-Airship", "4-Airship", "5-Airship",
+                                                  "6-Airship", "7-Airship"}));
+        for (const auto& step : doc["steps"]) {
+            if (step["step"] != "shuffleLevels") continue;
+            for (const auto& set : step["decisions"]["sets"]) {
+                for (const auto& placement : set["placements"]) {
+                    if (set["set"] == "castles") {
+                        EXPECT_TRUE(placement["level"].get<std::string>().ends_with("-Airship")) << placement.dump();
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
