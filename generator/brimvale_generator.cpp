@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 
 #include "core/bps_patch.h"
 #include "core/crc32.h"
@@ -313,56 +314,15 @@ void BrimvaleGenerator::startRecord(std::int64_t seed, const std::string& flags,
 
 // Runs the step and keeps what it decided in the record.
 void BrimvaleGenerator::runStep(const PlannedStep& planned, const GameOptions& o) {
-    const std::int64_t s = planned.seed;
-    std::vector<StepDecisions>& steps = target().steps;
-    RomImage& image = romImage;
-    switch (planned.step) {
-        case Step::changeMarioPalette: steps.emplace_back(looks::changeMarioPalette(image, s, o.tunicColor)); break;
-        case Step::removeShipAutoscrollers: steps.emplace_back(levels::removeShipAutoscrollers(image)); break;
-        case Step::shuffleLevels: {
-            const DebugLogSession log(debugLog, debugLogPath_);
-            auto state = levelShuffleState();
-            steps.emplace_back(levels::shuffleLevels(image, s, levelSetsFor(o), state));
-            break;
-        }
-        case Step::randomizeHammerSpots: steps.emplace_back(levels::randomizeHammerSpots(image, s)); break;
-        case Step::shuffleHammerBrosItems: steps.emplace_back(items::shuffleHammerBrosItems(image, s)); break;
-        case Step::shuffleNGame: steps.emplace_back(items::shuffleNGame(image, s)); break;
-        case Step::randomizeWhistleWorlds: steps.emplace_back(overworld::randomizeWhistleWorlds(image, s)); break;
-        case Step::randomizeCastleItems: steps.emplace_back(items::randomizeCastleItems(image, s)); break;
-        case Step::randomizeHammerBros: steps.emplace_back(overworld::randomizeHammerBros(image, s)); break;
-        case Step::randomizeKoopaKidHP: steps.emplace_back(enemies::randomizeKoopaKidHP(image, s)); break;
-        case Step::swapKoopaKidEarthquakes: steps.emplace_back(enemies::swapKoopaKidEarthquakes(image, s)); break;
-        case Step::removeAutoscrollers:
-            levels::removeAutoscrollers(image);
-            steps.emplace_back(levels::AutoscrollDecisions{});
-            break;
-        case Step::randomizeEnemies: steps.emplace_back(enemies::randomizeEnemies(image, s)); break;
-        case Step::randomizeNGamePrizes: steps.emplace_back(items::randomizeNGamePrizes(image, s)); break;
-        case Step::randomizeMusic: steps.emplace_back(looks::writeStageMusic(image, s)); break;
-        case Step::randomizeOverworldPipes:
-            steps.emplace_back(std::move(overworld::shuffleOverworldPipes(image, s).decisions));
-            break;
-        case Step::shuffleWorldOrder: steps.emplace_back(levels::shuffleWorldOrder(image, s)); break;
-        case Step::randomizePrincessLetters: steps.emplace_back(text::randomizePrincessLetters(image, s)); break;
-        case Step::reassignAnchor: steps.emplace_back(items::reassignAnchor(image, s)); break;
-        case Step::hammerTheLocks:
-            overworld::hammerTheLocks(image);
-            steps.emplace_back(overworld::HammerLockDecisions{});
-            break;
-        case Step::makeWarpless: steps.emplace_back(items::makeWarpless(image, s)); break;
-        case Step::randomizeItemBlocks: steps.emplace_back(items::randomizeItemBlocks(image, s)); break;
+    auto levelShuffle = levelShuffleState();
+    StepRun run{romImage, planned.seed, o, levelShuffle};
+    std::optional<DebugLogSession> log;
+    if (stepWritesDebugLog(planned.step)) {
+        log.emplace(debugLog, debugLogPath_);
     }
-    if (steps.empty() || stepOf(steps.back()) != planned.step) {
-        throw GenerationError("The step " + std::string(stepName(planned.step)) + " kept no decisions of its own.",
-                              ErrorKind::internal);
-    }
+    target().steps.push_back(runRegisteredStep(planned.step, run));
 }
 
-levels::LevelSets levelSetsFor(const GameOptions& o) {
-    return {o.shuffleStages, o.shuffleForts, o.shuffleCastles, o.shuffleToadItems,
-            o.lostLevels,    o.pipeSwap,     o.shuffleShips};
-}
 
 std::string toString(std::int64_t n) { return std::to_string(n); }
 

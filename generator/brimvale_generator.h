@@ -175,8 +175,6 @@ public:
     const std::filesystem::path& debugLogPath() const { return debugLogPath_; }
 };
 
-// The level sets the level shuffle step runs for a generation's options.
-levels::LevelSets levelSetsFor(const GameOptions& options);
 
 // The decimal text of a 64-bit signed integer.
 std::string toString(std::int64_t n);

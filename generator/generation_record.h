@@ -9,6 +9,7 @@
 #include "core/game_options.h"
 #include "core/level_pointers.h"
 #include "generator/step_plan.h"
+#include "generator/step_registry.h"
 #include "steps/enemies/enemy_decisions.h"
 #include "steps/items/item_decisions.h"
 #include "steps/levels/level_decisions.h"
@@ -19,32 +20,6 @@
 
 namespace brimvale {
 
-// What one step decided: alternative k holds the decisions of Step k, so
-// the entry says which step it is (stepOf). Each type tells itself
-// (describe) and folds into the played game (applyTo) beside its step.
-using StepDecisions =
-    std::variant<looks::PaletteDecisions,          // changeMarioPalette
-                 levels::ShipAutoscrollDecisions,  // removeShipAutoscrollers
-                 levels::LevelShuffleDecisions,    // shuffleLevels
-                 levels::HammerSpotDecisions,      // randomizeHammerSpots
-                 items::ChestDecisions,            // shuffleHammerBrosItems
-                 items::CardLayoutDecisions,       // shuffleNGame
-                 overworld::WarpDecisions,         // randomizeWhistleWorlds
-                 items::CastleItemDecisions,       // randomizeCastleItems
-                 overworld::MapBrosDecisions,      // randomizeHammerBros
-                 enemies::KoopaKidHpDecisions,     // randomizeKoopaKidHP
-                 enemies::EarthquakeDecisions,     // swapKoopaKidEarthquakes
-                 levels::AutoscrollDecisions,      // removeAutoscrollers
-                 enemies::EnemyDecisions,          // randomizeEnemies
-                 items::CardPrizeDecisions,        // randomizeNGamePrizes
-                 looks::MusicDecisions,            // randomizeMusic
-                 overworld::PipeDecisions,         // randomizeOverworldPipes
-                 levels::WorldOrderDecisions,      // shuffleWorldOrder
-                 text::LetterDecisions,            // randomizePrincessLetters
-                 items::AnchorDecisions,           // reassignAnchor
-                 overworld::HammerLockDecisions,   // hammerTheLocks
-                 items::WarplessDecisions,         // makeWarpless
-                 items::ItemBlockDecisions>;       // randomizeItemBlocks
 static_assert(std::variant_size_v<StepDecisions> == kStepCount, "one decision type per step");
 
 // The decision type of a step.

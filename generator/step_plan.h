@@ -7,11 +7,9 @@
 
 #include "core/game_options.h"
 #include "core/step_id.h"
+#include "generator/step_registry.h"
 
 namespace brimvale {
-
-// Where a step's seed comes from.
-enum class SeedSource { masterDraw, playersSeed, none };
 
 struct StepRule {
     Step step;
@@ -20,36 +18,11 @@ struct StepRule {
     SeedSource source;
 };
 
-// The step table: order, names and seed source of every step. Which switch,
-// if any, turns a step on is said by the switch's row in kOptionSwitches;
-// what it decides is alternative `step` of StepDecisions
-// (generator/generation_record.h).
-// clang-format off
-inline constexpr std::array<StepRule, kStepCount> kStepTable{{
-    {Step::changeMarioPalette, "changeMarioPalette", "Mario's colour", SeedSource::masterDraw},
-    {Step::removeShipAutoscrollers, "removeShipAutoscrollers", "Koopa ship autoscrolling", SeedSource::none},
-    {Step::shuffleLevels, "shuffleLevels", "Level shuffle", SeedSource::masterDraw},
-    {Step::randomizeHammerSpots, "randomizeHammerSpots", "Hammer Bros battle terrain", SeedSource::masterDraw},
-    {Step::shuffleHammerBrosItems, "shuffleHammerBrosItems", "Chest items", SeedSource::masterDraw},
-    {Step::shuffleNGame, "shuffleNGame", "Card layout", SeedSource::masterDraw},
-    {Step::randomizeWhistleWorlds, "randomizeWhistleWorlds", "Warp zone pipes", SeedSource::masterDraw},
-    {Step::randomizeCastleItems, "randomizeCastleItems", "Princess's gifts", SeedSource::masterDraw},
-    {Step::randomizeHammerBros, "randomizeHammerBros", "Map Hammer Bros", SeedSource::masterDraw},
-    {Step::randomizeKoopaKidHP, "randomizeKoopaKidHP", "Koopa Kid stomps", SeedSource::masterDraw},
-    {Step::swapKoopaKidEarthquakes, "swapKoopaKidEarthquakes", "Koopa Kid earthquakes", SeedSource::masterDraw},
-    {Step::removeAutoscrollers, "removeAutoscrollers", "Stage autoscrolling", SeedSource::none},
-    {Step::randomizeEnemies, "randomizeEnemies", "Stage enemies", SeedSource::masterDraw},
-    {Step::randomizeNGamePrizes, "randomizeNGamePrizes", "Card game prizes", SeedSource::masterDraw},
-    {Step::randomizeMusic, "randomizeMusic", "Stage music", SeedSource::playersSeed},
-    {Step::randomizeOverworldPipes, "randomizeOverworldPipes", "Overworld pipes", SeedSource::masterDraw},
-    {Step::shuffleWorldOrder, "shuffleWorldOrder", "World order", SeedSource::masterDraw},
-    {Step::randomizePrincessLetters, "randomizePrincessLetters", "Letters and king speeches", SeedSource::masterDraw},
-    {Step::reassignAnchor, "reassignAnchor", "Anchor", SeedSource::masterDraw},
-    {Step::hammerTheLocks, "hammerTheLocks", "Hammer breaks locks", SeedSource::none},
-    {Step::makeWarpless, "makeWarpless", "Warp Whistles removed", SeedSource::playersSeed},
-    {Step::randomizeItemBlocks, "randomizeItemBlocks", "Item blocks", SeedSource::masterDraw},
-}};
-// clang-format on
+// The step table: order, names and seed source of every step, read off the
+// step registry (generator/step_registry.h).
+inline constexpr std::array<StepRule, kStepCount> kStepTable = std::apply(
+    [](const auto&... row) { return std::array<StepRule, kStepCount>{StepRule{row.step, row.name, row.title, row.source}...}; },
+    kStepRegistry);
 
 struct PlannedStep {
     Step step;

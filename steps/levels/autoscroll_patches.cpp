@@ -29,13 +29,14 @@ ShipAutoscrollDecisions removeShipAutoscrollers(RomImage& image) {
     return decisions;
 }
 
-void removeAutoscrollers(RomImage& image) {
+AutoscrollDecisions removeAutoscrollers(RomImage& image) {
     for (const ByteSet& set : kStageScrollBytes) {
         image.setByte(set.offset, set.value);
     }
     for (std::int64_t offset = kStageRaiseFirst; offset < kStageRaiseEnd; offset += kStageRaiseStep) {
         image.setByte(offset, static_cast<std::uint8_t>(image.byte(offset) + kStageRaiseBy));
     }
+    return {};
 }
 
 }  // namespace brimvale::levels

@@ -144,6 +144,6 @@ ShipAutoscrollDecisions removeShipAutoscrollers(RomImage& image);
 // bytes travel with the levels wherever the level shuffle put them. The
 // raised bytes are raised from what the image holds now: the step runs once
 // per generation on a freshly read image.
-void removeAutoscrollers(RomImage& image);
+AutoscrollDecisions removeAutoscrollers(RomImage& image);
 
 }  // namespace brimvale::levels

@@ -21,9 +21,10 @@ MapBrosDecisions randomizeHammerBros(RomImage& image, std::int64_t seed) {
     return decisions;
 }
 
-void hammerTheLocks(RomImage& image) {
+HammerLockDecisions hammerTheLocks(RomImage& image) {
     image.writeBytes(kLockRoutine, kLockRoutineBytes);
     image.writeBytes(kLockCall, kLockCallBytes);
+    return {};
 }
 
 }  // namespace brimvale::overworld

@@ -43,6 +43,6 @@ static_assert(kLockRoutine + static_cast<std::int64_t>(kLockRoutineBytes.size())
 MapBrosDecisions randomizeHammerBros(RomImage& image, std::int64_t seed);
 
 // Lets the hammer break fortress locks.
-void hammerTheLocks(RomImage& image);
+HammerLockDecisions hammerTheLocks(RomImage& image);
 
 }  // namespace brimvale::overworld
