@@ -11,7 +11,6 @@
 #include "core/image_identity.h"
 #include "core/xml_text.h"
 
-
 namespace brimvale {
 
 namespace {
