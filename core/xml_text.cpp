@@ -87,7 +87,8 @@ std::optional<std::string> unescapeXml(std::string_view text) {
             appendUtf8(out, *code);
             continue;
         }
-        const auto named = std::find_if(kNamed.begin(), kNamed.end(), [name](const auto& row) { return row.first == name; });
+        const auto named =
+            std::find_if(kNamed.begin(), kNamed.end(), [name](const auto& row) { return row.first == name; });
         if (named == kNamed.end()) {
             return std::nullopt;
         }

@@ -63,11 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const brimvale::BpsPatchSettings again = brimvale::readBpsPatchMetadata(text);
     FUZZ_CHECK(read.program == again.program && read.version == again.version && read.seed == again.seed &&
                read.flags == again.flags && read.music == again.music && read.colour == again.colour);
-    const bool saysSomething = !read.program.empty() || !read.version.empty() || read.seed || read.flags ||
-                               read.music || read.colour;
+    const bool saysSomething =
+        !read.program.empty() || !read.version.empty() || read.seed || read.flags || read.music || read.colour;
     if (saysSomething) {
-        for (const std::string_view never : {std::string_view("\0", 1), std::string_view("\t"),
-                                             std::string_view("\r"), std::string_view("<!"), std::string_view("'")}) {
+        for (const std::string_view never : {std::string_view("\0", 1), std::string_view("\t"), std::string_view("\r"),
+                                             std::string_view("<!"), std::string_view("'")}) {
             FUZZ_CHECK(text.find(never) == std::string::npos);
         }
         FUZZ_CHECK(text.rfind("\xEF\xBB\xBF", 0) != 0);  // no byte order mark in front

@@ -50,11 +50,13 @@ TEST(VisibleText, ShowsTheRestAsItIs) {
         // the braille dots after the blank.
         {"\xD8\x9D\xE1\x85\xA1\xE2\xA0\x81", "\xD8\x9D\xE1\x85\xA1\xE2\xA0\x81", "<U+061D><U+1161><U+2801>"},
         {"a\tb\x7F\n", "a<U+0009>b<U+007F><U+000A>", "a<U+0009>b<U+007F><U+000A>"},
-        {"\xE2\x80", "<0xE2><0x80>", "<0xE2><0x80>"},                    // cut short
-        {"\xC0\xAF", "<0xC0><0xAF>", "<0xC0><0xAF>"},                    // an overlong slash
-        {"\xED\xA0\x80", "<0xED><0xA0><0x80>", "<0xED><0xA0><0x80>"},    // a surrogate
+        {"\xE2\x80", "<0xE2><0x80>", "<0xE2><0x80>"},                                  // cut short
+        {"\xC0\xAF", "<0xC0><0xAF>", "<0xC0><0xAF>"},                                  // an overlong slash
+        {"\xED\xA0\x80", "<0xED><0xA0><0x80>", "<0xED><0xA0><0x80>"},                  // a surrogate
         {"\xF4\x90\x80\x80", "<0xF4><0x90><0x80><0x80>", "<0xF4><0x90><0x80><0x80>"},  // past U+10FFFF
-        {"\xFF" "A", "<0xFF>A", "<0xFF>A"},
+        {"\xFF"
+         "A",
+         "<0xFF>A", "<0xFF>A"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(visibleText(c.text), c.invisibleNamed);

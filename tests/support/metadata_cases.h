@@ -34,9 +34,10 @@ struct MetadataCase {
 #define BRIMVALE_OURS "<patch program=\"Brimvale Randomizer\" version=\"" BRIMVALE_VERSION "\">"
 #define BRIMVALE_DECLARED "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" BRIMVALE_OURS
 #define BRIMVALE_REST "<music>0</music><colour>0</colour>"
-#define BRIMVALE_WRITTEN                                                                                        \
-    BRIMVALE_DECLARED "\n  <seed>42</seed>\n  <flags>CX0UN</flags>\n  <music>0</music>\n  <colour>0</colour>\n" \
-                      "</patch>\n"
+#define BRIMVALE_WRITTEN                                                                          \
+    BRIMVALE_DECLARED                                                                             \
+        "\n  <seed>42</seed>\n  <flags>CX0UN</flags>\n  <music>0</music>\n  <colour>0</colour>\n" \
+        "</patch>\n"
 
 inline constexpr std::array<MetadataCase, 22> kMetadataCases{{
     {"as written", BRIMVALE_WRITTEN, true},
@@ -67,14 +68,13 @@ inline constexpr std::array<MetadataCase, 22> kMetadataCases{{
     {"a byte order mark", "\xEF\xBB\xBF" BRIMVALE_WRITTEN, false},
     {"a trailing NUL", BRIMVALE_WRITTEN "\0"sv, false},
     {"a second root element", BRIMVALE_WRITTEN "<patch/>", false},
-    {"a blank in the end tag",
-     BRIMVALE_OURS "<seed>42</seed><flags>CX0UN</flags>" BRIMVALE_REST "</patch >", false},
+    {"a blank in the end tag", BRIMVALE_OURS "<seed>42</seed><flags>CX0UN</flags>" BRIMVALE_REST "</patch >", false},
     {"a blank in an element's tag", BRIMVALE_OURS "<seed >42</seed><flags>CX0UN</flags>" BRIMVALE_REST "</patch>",
      false},
     {"an element name starting with a digit",
      BRIMVALE_OURS "<seed>42</seed><flags>CX0UN</flags><1st>x</1st>" BRIMVALE_REST "</patch>", false},
-    {"a NUL reference in the flags", BRIMVALE_OURS "<seed>42</seed><flags>CX0UN&#0;xyz</flags>" BRIMVALE_REST "</patch>",
-     false},
+    {"a NUL reference in the flags",
+     BRIMVALE_OURS "<seed>42</seed><flags>CX0UN&#0;xyz</flags>" BRIMVALE_REST "</patch>", false},
     {"a reference past 32 bits (C plus 2^32)",
      BRIMVALE_OURS "<seed>42</seed><flags>&#4294967363;X0UN</flags>" BRIMVALE_REST "</patch>", false},
     {"a hexadecimal reference past U+10FFFF",
