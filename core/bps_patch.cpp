@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <initializer_list>
@@ -11,10 +10,6 @@
 #include "core/crc32.h"
 #include "core/image_identity.h"
 #include "core/xml_text.h"
-
-#ifdef BRIMVALE_HAVE_PUGIXML
-#include <pugixml.hpp>
-#endif
 
 namespace brimvale {
 
@@ -231,7 +226,7 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 
 // What a patch's metadata says, as texts: the patch element's program and
 // version and the text of each of its settings' elements; nothing for one
-// that is missing, given twice or holds more than text.
+// that is missing or given twice.
 struct MetadataTexts {
     std::optional<std::string> program;
     std::optional<std::string> version;
@@ -239,48 +234,21 @@ struct MetadataTexts {
 };
 constexpr std::array<std::string_view, 4> kValueNames{"seed", "flags", "music", "colour"};
 
-#ifdef BRIMVALE_HAVE_PUGIXML
-MetadataTexts readWithPugixml(std::string_view metadata) {
-    MetadataTexts texts;
-    pugi::xml_document doc;
-    // Every blank and line end is kept as written: a flags text may hold them.
-    constexpr unsigned kOptions = (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol;
-    if (!doc.load_buffer(metadata.data(), metadata.size(), kOptions, pugi::encoding_utf8)) {
-        return texts;
-    }
-    const pugi::xml_node patch = doc.document_element();
-    if (std::string_view(patch.name()) != "patch") {
-        return texts;
-    }
-    if (const pugi::xml_attribute a = patch.attribute("program")) texts.program = a.value();
-    if (const pugi::xml_attribute a = patch.attribute("version")) texts.version = a.value();
-    for (std::size_t i = 0; i < kValueNames.size(); ++i) {
-        const std::string name(kValueNames[i]);
-        const pugi::xml_node element = patch.child(name.c_str());
-        if (!element || element.next_sibling(name.c_str())) {
-            continue;
-        }
-        std::string value;
-        bool plain = true;
-        for (const pugi::xml_node part : element.children()) {
-            plain = plain && (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata);
-            value += part.value();
-        }
-        if (plain) {
-            texts.values[i] = std::move(value);
-        }
-    }
-    return texts;
-}
-#endif
-
-// The metadata in the form bpsPatchMetadata writes: an optional XML
-// declaration, then <patch NAME="VALUE"...> holding elements of plain text,
-// blanks between them. Anything else says nothing.
-MetadataTexts readPlainly(std::string_view xml) {
+// The metadata in the form bpsPatchMetadata writes, and nothing else: the
+// XML declaration it writes (or none), then <patch NAME="VALUE"...> with one
+// blank before each attribute, holding elements <name>text</name> with
+// blanks and line ends between them, then </patch>. Names are lower-case
+// letters, digits and underscores, a letter first; texts are as escapeXml
+// writes them. Attributes and elements another version may add are passed
+// over. Any other form (another quote, a blank or line end inside a tag, a
+// comment, a CDATA section, a byte order mark, anything after the patch
+// element, an attribute given twice) says nothing, so that every build reads
+// the same metadata the same way.
+MetadataTexts readMetadata(std::string_view xml) {
+    constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     std::size_t at = 0;
     const auto skipBlanks = [&] {
-        while (at < xml.size() && (xml[at] == ' ' || xml[at] == '\n' || xml[at] == '\r' || xml[at] == '\t')) ++at;
+        while (at < xml.size() && (xml[at] == ' ' || xml[at] == '\n')) ++at;
     };
     const auto takes = [&](std::string_view text) {
         if (xml.substr(at, text.size()) != text) return false;
@@ -289,50 +257,56 @@ MetadataTexts readPlainly(std::string_view xml) {
     };
     const auto name = [&] {
         const std::size_t from = at;
-        while (at < xml.size() && (std::isalnum(static_cast<unsigned char>(xml[at])) != 0 || xml[at] == '_')) ++at;
+        const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+        if (at < xml.size() && lower(xml[at])) {
+            ++at;
+            while (at < xml.size() && (lower(xml[at]) || (xml[at] >= '0' && xml[at] <= '9') || xml[at] == '_')) ++at;
+        }
         return xml.substr(from, at - from);
     };
-    const auto upTo = [&](char end) -> std::optional<std::string_view> {
+    // The text up to the next end, decoded; nothing when there is no end or
+    // the text is not in the written form.
+    const auto textUpTo = [&](char end) -> std::optional<std::string> {
         const std::size_t stop = xml.find(end, at);
         if (stop == std::string_view::npos) return std::nullopt;
-        const std::string_view text = xml.substr(at, stop - at);
+        const std::string_view raw = xml.substr(at, stop - at);
         at = stop;
-        return text;
+        return unescapeXml(raw);
     };
-    skipBlanks();
-    if (takes("<?xml")) {
-        if (!upTo('>')) return {};
-        ++at;
-    }
+
+    takes(kDeclaration);
     skipBlanks();
     if (!takes("<patch")) return {};
     MetadataTexts found;
-    while (true) {
-        skipBlanks();
-        if (takes("/>")) return found;
-        if (takes(">")) break;
+    std::vector<std::string_view> attributes;
+    while (!takes(">")) {
+        if (!takes(" ")) return {};
         const std::string_view attribute = name();
         if (attribute.empty() || !takes("=\"")) return {};
-        const auto raw = upTo('"');
-        const auto value = raw ? unescapeXml(*raw) : std::nullopt;
-        if (!value) return {};
-        ++at;
-        if (attribute == "program") found.program = value;
-        if (attribute == "version") found.version = value;
+        if (std::find(attributes.begin(), attributes.end(), attribute) != attributes.end()) return {};
+        attributes.push_back(attribute);
+        auto value = textUpTo('"');
+        if (!value || !takes("\"")) return {};
+        if (attribute == "program") found.program = std::move(value);
+        if (attribute == "version") found.version = std::move(value);
     }
-    std::array<int, 4> seen{};
+    std::array<int, kValueNames.size()> seen{};
     while (true) {
         skipBlanks();
         if (takes("</patch>")) break;
         if (!takes("<")) return {};
         const std::string_view element = name();
         if (element.empty() || !takes(">")) return {};
-        const auto raw = upTo('<');
-        const auto value = raw ? unescapeXml(*raw) : std::nullopt;
-        if (!value || !takes(joined({"</", element, ">"}))) return {};
+        auto value = textUpTo('<');
+        if (!value || !takes("</") || !takes(element) || !takes(">")) return {};
         for (std::size_t i = 0; i < kValueNames.size(); ++i) {
-            if (element == kValueNames[i] && ++seen[i] == 1) found.values[i] = value;
-            if (element == kValueNames[i] && seen[i] > 1) found.values[i].reset();
+            if (element != kValueNames[i]) continue;
+            // An element given twice says nothing.
+            if (++seen[i] == 1) {
+                found.values[i] = std::move(value);
+            } else {
+                found.values[i].reset();
+            }
         }
     }
     skipBlanks();
@@ -411,15 +385,7 @@ bool BpsPatchSettings::repeatable() const {
     return program == kProgram && version == BRIMVALE_VERSION && seed && flags && music && colour;
 }
 
-BpsPatchSettings readBpsPatchMetadata(std::string_view metadata) {
-#ifdef BRIMVALE_HAVE_PUGIXML
-    return settingsFrom(readWithPugixml(metadata));
-#else
-    return settingsFrom(readPlainly(metadata));
-#endif
-}
-
-BpsPatchSettings readBpsPatchMetadataPlainly(std::string_view metadata) { return settingsFrom(readPlainly(metadata)); }
+BpsPatchSettings readBpsPatchMetadata(std::string_view metadata) { return settingsFrom(readMetadata(metadata)); }
 
 BpsApplied applyBpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> patch,
                          std::size_t largestTarget) {

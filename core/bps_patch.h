@@ -51,14 +51,12 @@ struct BpsPatchSettings {
     // needs to make the same game again.
     bool repeatable() const;
 };
-// Read with pugixml where the build has it; each value is the element's text
-// exactly as written (a flags text keeps its blanks), a seed only when it is
-// digits alone up to 9223372036854775807, music only as 0 or 1. An element
-// given twice says nothing.
+// Read in the one form bpsPatchMetadata writes, the same in every build
+// (the browser's too): any other form says nothing. Each value is the
+// element's text exactly as written (a flags text keeps its blanks), a seed
+// only when it is digits alone up to 9223372036854775807, music only as 0 or
+// 1. An element given twice says nothing.
 BpsPatchSettings readBpsPatchMetadata(std::string_view metadata);
-// The same without an XML library, as the browser build reads: exact on
-// everything bpsPatchMetadata writes; any other form says nothing.
-BpsPatchSettings readBpsPatchMetadataPlainly(std::string_view metadata);
 
 // Why a patch was not applied.
 enum class BpsProblem {

@@ -1,9 +1,12 @@
 #include "core/xml_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <utility>
+
+#include "core/visible_text.h"
 
 namespace brimvale {
 
@@ -12,24 +15,6 @@ namespace {
 bool isControl(char c) {
     const auto code = static_cast<unsigned char>(c);
     return code < 0x20 || code == 0x7F;
-}
-
-void appendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // The character a numeric reference's digits ("39", "x27") name; nothing
@@ -80,7 +65,7 @@ std::optional<std::string> unescapeXml(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
-        if (c == '<') {
+        if (c == '<' || c == '>' || c == '"' || c == '\'' || isControl(c)) {
             return std::nullopt;
         }
         if (c != '&') {
@@ -102,17 +87,12 @@ std::optional<std::string> unescapeXml(std::string_view text) {
             appendUtf8(out, *code);
             continue;
         }
-        bool known = false;
-        for (const auto& [entity, value] : kNamed) {
-            if (name == entity) {
-                out += value;
-                known = true;
-                break;
-            }
-        }
-        if (!known) {
+        const auto named =
+            std::find_if(kNamed.begin(), kNamed.end(), [name](const auto& row) { return row.first == name; });
+        if (named == kNamed.end()) {
             return std::nullopt;
         }
+        out += named->second;
     }
     return out;
 }

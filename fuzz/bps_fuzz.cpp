@@ -3,11 +3,15 @@
 // bytes: the patch's own CRC-32 is put on here, so that the fuzzer reaches
 // the actions behind that check. The same input, taken as a target, also
 // makes a patch that gives it back, and as a flags text comes back from a
-// patch's metadata as written.
+// patch's metadata as written. Taken as metadata itself, it is read the same
+// way every time, never with a form the writer does not write, and what is
+// read is written and read back the same: there is one reader, in every
+// build, so its verdict is checked against the writer.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/bps_patch.h"
@@ -33,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(applied.target.has_value() == (applied.problem == brimvale::BpsProblem::none));
     FUZZ_CHECK(applied.target.has_value() == applied.error.empty());
     (void)brimvale::readBpsPatchMetadata(applied.metadata);
-    (void)brimvale::readBpsPatchMetadataPlainly(applied.metadata);
 
     const std::vector<std::uint8_t> made = brimvale::makeBpsPatch(source, input, "m", size % 3);
     const brimvale::BpsApplied back = brimvale::applyBpsPatch(source, made);
@@ -43,13 +46,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(back.target && *back.target == std::vector<std::uint8_t>(input.begin(), input.end()));
     }
 
-    // The input as a flags text comes back from the metadata as written,
-    // through either reader (a NUL aside: no text box holds one).
+    // The input as a flags text comes back from the metadata as written (a
+    // NUL aside: no text box holds one).
     const std::string text(input.begin(), input.end());
     if (text.find('\0') == std::string::npos) {
         const std::string metadata = brimvale::bpsPatchMetadata(1, text, false, 0);
-        FUZZ_CHECK(brimvale::readBpsPatchMetadata(metadata).flags == text);
-        FUZZ_CHECK(brimvale::readBpsPatchMetadataPlainly(metadata).flags == text);
+        const brimvale::BpsPatchSettings read = brimvale::readBpsPatchMetadata(metadata);
+        FUZZ_CHECK(read.flags == text && read.seed == 1 && read.music == false && read.colour == 0);
+        FUZZ_CHECK(read.repeatable());
+    }
+
+    // The input as metadata: the same verdict on a second reading, and none
+    // for forms the writer never writes; settings that are read are written
+    // and read back as they were.
+    const brimvale::BpsPatchSettings read = brimvale::readBpsPatchMetadata(text);
+    const brimvale::BpsPatchSettings again = brimvale::readBpsPatchMetadata(text);
+    FUZZ_CHECK(read.program == again.program && read.version == again.version && read.seed == again.seed &&
+               read.flags == again.flags && read.music == again.music && read.colour == again.colour);
+    const bool saysSomething =
+        !read.program.empty() || !read.version.empty() || read.seed || read.flags || read.music || read.colour;
+    if (saysSomething) {
+        for (const std::string_view never : {std::string_view("\0", 1), std::string_view("\t"), std::string_view("\r"),
+                                             std::string_view("<!"), std::string_view("'")}) {
+            FUZZ_CHECK(text.find(never) == std::string::npos);
+        }
+        FUZZ_CHECK(text.rfind("\xEF\xBB\xBF", 0) != 0);  // no byte order mark in front
+    }
+    if (read.seed && read.flags && read.music && read.colour) {
+        const std::string written = brimvale::bpsPatchMetadata(*read.seed, *read.flags, *read.music, *read.colour);
+        const brimvale::BpsPatchSettings back = brimvale::readBpsPatchMetadata(written);
+        FUZZ_CHECK(back.seed == read.seed && back.flags == read.flags && back.music == read.music &&
+                   back.colour == read.colour);
     }
     return 0;
 }

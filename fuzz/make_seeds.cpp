@@ -12,6 +12,7 @@
 #include "core/image_check.h"
 #include "core/world_tables.h"
 #include "support/fuzz_inputs.h"
+#include "support/metadata_cases.h"
 #include "support/synthetic_image.h"
 #include "workflow/flags_code.h"
 #include "workflow/settings_file.h"
@@ -151,6 +152,11 @@ void bpsSeeds(Corpus& corpus) {
         std::vector<std::uint8_t> patch = brimvale::makeBpsPatch(source, target, "<patch/>", shift);
         patch.resize(patch.size() - 4);
         corpus.add(patch);
+    }
+    // Metadata as the writer writes it and in the forms it is read apart
+    // from, for the reader's checks.
+    for (const auto& c : brimvale::test_support::kMetadataCases) {
+        corpus.add(std::string(c.metadata));
     }
 }
 

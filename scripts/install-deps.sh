@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libcli11-dev libgtest-dev libgmock-dev
-          libbenchmark-dev zlib1g-dev libssl-dev libdeflate-dev nlohmann-json3-dev libpugixml-dev qt6-base-dev pkg-config libxcb1-dev xvfb xauth
+          libbenchmark-dev zlib1g-dev libssl-dev libdeflate-dev nlohmann-json3-dev qt6-base-dev pkg-config libxcb1-dev xvfb xauth
           # the browser page: its compiler, Node for the module's tests, and
           # headless Chromium driven by Selenium for the page's tests
           emscripten nodejs chromium chromium-driver python3-selenium

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/hex_text.h"
 #include "workflow/blank_text.h"
 
 namespace brimvale {
@@ -60,23 +59,6 @@ std::string cleanedCode(std::string_view text) {
     return out;
 }
 
-// The length of the UTF-8 sequence starting at text[i] and its code point;
-// zero when the bytes are no UTF-8.
-std::pair<std::size_t, std::uint32_t> utf8At(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t size = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-    if (size == 0 || i + size > text.size()) return {0, 0};
-    std::uint32_t point = lead & (0x7F >> size);
-    for (std::size_t k = 1; k < size; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) return {0, 0};
-        point = point << 6 | (next & 0x3F);
-    }
-    constexpr std::array<std::uint32_t, 5> kSmallest{0, 0, 0x80, 0x800, 0x10000};
-    if (point < kSmallest[size] || point > 0x10FFFF || (point >= 0xD800 && point < 0xE000)) return {0, 0};
-    return {size, point};
-}
-
 }  // namespace
 
 SwitchSet switchesReadFrom(std::string_view text) {
@@ -106,26 +88,6 @@ FlagsReading readFlagsText(std::string_view text) {
                         encodeFlags(codedValueOf(cleaned)) == cleaned;
     reading.intended = isCode ? cleaned : reading.code;
     return reading;
-}
-
-std::string visibleFlagsText(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto u = static_cast<unsigned char>(text[i]);
-        if (u >= 0x20 && u < 0x7F) {
-            out += text[i++];
-            continue;
-        }
-        const auto [size, point] = u < 0x80 ? std::pair<std::size_t, std::uint32_t>{1, u} : utf8At(text, i);
-        if (size == 0) {
-            out += "<0x" + hexText(u, HexStyle::plainUpper, 2) + ">";
-            ++i;
-        } else {
-            out += "<U+" + hexText(point, HexStyle::plainUpper, 4) + ">";
-            i += size;
-        }
-    }
-    return out;
 }
 
 FlagsCode::FlagsCode() {

@@ -98,11 +98,6 @@ struct TypedFlags {
 };
 TypedFlags typedFlags(std::string_view text, bool music = false, std::int32_t tunicColor = 0);
 
-// A flags text as a note can show it: each character that is not printable
-// ASCII written as its code point (<U+200B>), a byte that is no UTF-8 as
-// <0xE2>, so that nothing in it is invisible.
-std::string visibleFlagsText(std::string_view text);
-
 // The option switches with their ticked and enabled states, the music switch
 // and the flags text, kept in step with each other the way the window's
 // boxes are. The window binds its check boxes to it; the command line uses it

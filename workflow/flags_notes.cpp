@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/visible_text.h"
+
 namespace brimvale {
 
 std::string noOptionNote(const FlagsCode& code) { return noOptionNote(code.options(0)); }
@@ -42,7 +44,7 @@ std::string readAsNote(const std::string& typed, const std::string& shown) {
         return "An empty flags box is read as " + reading.code + ".";
     }
     std::string note = "\"";
-    note += visibleFlagsText(typed);
+    note += visibleText(typed, Named::everyBeyondAscii);
     note += "\" is read as " + reading.code + ": ";
     note += whyNotTheCode(typed);
     return note + ".";

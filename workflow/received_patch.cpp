@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "core/crc32.h"
-#include "core/hex_text.h"
 #include "core/image_identity.h"
 #include "core/output_names.h"
+#include "core/visible_text.h"
 #include "generator/brimvale_generator.h"
 #include "steps/patches/hash_code.h"
 #include "steps/patches/hash_symbol_names.h"
@@ -107,42 +107,9 @@ std::string notVerifiedName(const std::string& patchName, int attempt) {
 
 std::string shownText(std::string_view text) {
     std::string out = "\"";
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        // The length and value of the UTF-8 sequence at i; 0 when it is not one.
-        std::size_t length = byte < 0x80                   ? 1
-                             : byte >= 0xC2 && byte < 0xE0 ? 2
-                             : byte >= 0xE0 && byte < 0xF0 ? 3
-                             : byte >= 0xF0 && byte < 0xF5 ? 4
-                                                           : 0;
-        unsigned code = length == 1 ? byte : length == 2 ? byte & 0x1Fu : length == 3 ? byte & 0x0Fu : byte & 0x07u;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
-            if ((next & 0xC0u) != 0x80u) {
-                length = 0;
-                break;
-            }
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
-                              (length == 3 && code >= 0xD800 && code <= 0xDFFF);
-        if (length == 0 || overlong) {
-            out += "\\x" + hexText(byte, HexStyle::plainUpper, 2);
-            ++i;
-            continue;
-        }
-        const bool hidden = code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0xAD ||
-                            (code >= 0x200B && code <= 0x200F) || (code >= 0x202A && code <= 0x202E) ||
-                            (code >= 0x2060 && code <= 0x2069) || code == 0xFEFF;
-        if (hidden) {
-            out += "\\u{" + hexText(code, HexStyle::plainUpper, 4) + "}";
-        } else if (code == '"' || code == '\\') {
-            out += '\\';
-            out += static_cast<char>(code);
-        } else {
-            out.append(text.substr(i, length));
-        }
-        i += length;
+    for (const char c : visibleText(text)) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
     }
     out += '"';
     return out;

@@ -64,10 +64,11 @@ std::string notVerifiedName(const std::string& patchName, int attempt = 1);
 // a row holds no symbol as a generation writes it.
 std::optional<std::vector<std::string>> hashSymbolsShownBy(std::span<const std::uint8_t> image);
 
-// A text from a received patch as messages show it: in double quotes, with
-// control, invisible and direction-changing characters (and bytes that are
-// not UTF-8) written as \u{...} or \x.. escapes, so that it can neither
-// hide its characters nor change the terminal or the text around it.
+// A text from a received patch as messages show it: in double quotes (a
+// quote or backslash in it after a backslash), its invisible and
+// direction-changing characters and bytes that are not UTF-8 written as
+// visibleText writes them (<U+202E>, <0xFF>), so that it can neither hide
+// its characters nor change the terminal or the text around it.
 std::string shownText(std::string_view text);
 
 }  // namespace brimvale

@@ -1,6 +1,7 @@
 #include "workflow/share_link.h"
 
 #include "core/hex_text.h"
+#include "core/visible_text.h"
 #include "workflow/colour_list.h"
 #include "workflow/flags_code.h"
 #include "workflow/flags_notes.h"
@@ -53,8 +54,8 @@ std::string percentDecoded(std::string_view text) {
 }
 
 std::string leftOut(std::string_view key, const std::string& value, std::string_view why) {
-    return std::string(why) + ", so the link's " + std::string(key) + " \"" + visibleFlagsText(value) +
-           "\" was left out.";
+    return std::string(why) + ", so the link's " + std::string(key) + " \"" +
+           visibleText(value, Named::everyBeyondAscii) + "\" was left out.";
 }
 
 constexpr std::string_view kSeedRule = "A seed is a whole number from 0 to 9223372036854775807";
@@ -71,7 +72,8 @@ std::string shareLink(std::string_view address, const SharedSettings& settings) 
 
 std::string shareLinkProblem(const SharedSettings& settings) {
     if (!parseSeed(settings.seed).value) {
-        return std::string(kSeedRule) + ": there is no link for the seed \"" + visibleFlagsText(settings.seed) + "\".";
+        return std::string(kSeedRule) + ": there is no link for the seed \"" +
+               visibleText(settings.seed, Named::everyBeyondAscii) + "\".";
     }
     if (!isUsableFlagsText(settings.flags)) {
         return "The flags may not hold a slash, a backslash or a control character: there is no link for them.";

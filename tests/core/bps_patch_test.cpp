@@ -13,6 +13,7 @@
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
 #include "support/in_memory.h"
+#include "support/metadata_cases.h"
 #include "workflow/flags_code.h"
 
 #ifdef BRIMVALE_HAVE_ZLIB
@@ -236,15 +237,14 @@ TEST(BpsPatch, MetadataNamesTheSettingsAndReadsBack) {
     const std::string metadata = bpsPatchMetadata(42, "a<&\"b", true, 10);
     EXPECT_NE(metadata.find("<seed>42</seed>"), std::string::npos);
     EXPECT_NE(metadata.find("<flags>a&lt;&amp;&quot;b</flags>"), std::string::npos);
-    for (const auto& read : {readBpsPatchMetadata(metadata), readBpsPatchMetadataPlainly(metadata)}) {
-        EXPECT_EQ(read.program, "Brimvale Randomizer");
-        EXPECT_EQ(read.version, BRIMVALE_VERSION);
-        EXPECT_EQ(read.seed, 42);
-        EXPECT_EQ(read.flags, "a<&\"b");
-        EXPECT_EQ(read.music, true);
-        EXPECT_EQ(read.colour, 10);
-        EXPECT_TRUE(read.repeatable());
-    }
+    const BpsPatchSettings read = readBpsPatchMetadata(metadata);
+    EXPECT_EQ(read.program, "Brimvale Randomizer");
+    EXPECT_EQ(read.version, BRIMVALE_VERSION);
+    EXPECT_EQ(read.seed, 42);
+    EXPECT_EQ(read.flags, "a<&\"b");
+    EXPECT_EQ(read.music, true);
+    EXPECT_EQ(read.colour, 10);
+    EXPECT_TRUE(read.repeatable());
 
     // Another version's, another program's, an older one without music and
     // colour, seeds that are not digits alone in range, settings given twice
@@ -270,7 +270,6 @@ TEST(BpsPatch, MetadataNamesTheSettingsAndReadsBack) {
     };
     for (const std::string& text : others) {
         EXPECT_FALSE(readBpsPatchMetadata(text).repeatable()) << text;
-        EXPECT_FALSE(readBpsPatchMetadataPlainly(text).repeatable()) << text;
     }
     EXPECT_EQ(readBpsPatchMetadata(others[0]).seed, 1);
     EXPECT_FALSE(readBpsPatchMetadata(others[3]).seed);
@@ -279,7 +278,7 @@ TEST(BpsPatch, MetadataNamesTheSettingsAndReadsBack) {
 }
 
 // Every text a flags box can hold comes back from a patch's metadata as it
-// was written, through pugixml and through the browser build's own reader:
+// was written, in every build (there is one reader):
 // each character of the keyboard alone, first, inside and last, blanks
 // around codes, references the text itself holds, control and invisible
 // characters, and letters beyond ASCII.
@@ -321,8 +320,31 @@ TEST(BpsPatch, MetadataGivesBackEveryFlagsTextAsWritten) {
     for (const std::string& text : texts) {
         const std::string metadata = bpsPatchMetadata(7, text, false, 3);
         EXPECT_EQ(readBpsPatchMetadata(metadata).flags, text) << metadata;
-        EXPECT_EQ(readBpsPatchMetadataPlainly(metadata).flags, text) << metadata;
         EXPECT_TRUE(readBpsPatchMetadata(metadata).repeatable()) << metadata;
+    }
+}
+
+// The forms of metadata that XML readers disagree on, each read one way: as
+// written, in the same order or another, with references the writer may
+// write, or not at all (another quote, blanks inside a tag, a comment, a
+// CDATA section, a byte order mark, a NUL, a second root, a name starting
+// with a digit, references to no character or past U+10FFFF, which are
+// never cut down to a character). The page's tests apply the same texts
+// (tests/support/metadata_cases.h) and must give the same verdicts.
+TEST(BpsPatch, MetadataIsReadInTheWrittenFormOnly) {
+    const auto& game = test_support::kMetadataGame;
+    EXPECT_EQ(test_support::kMetadataCases[0].metadata, bpsPatchMetadata(game.seed, game.flags, false, 0));
+    for (const test_support::MetadataCase& c : test_support::kMetadataCases) {
+        const BpsPatchSettings read = readBpsPatchMetadata(c.metadata);
+        EXPECT_EQ(read.repeatable(), c.read) << c.what;
+        if (c.read) {
+            EXPECT_EQ(read.seed, game.seed) << c.what;
+            EXPECT_EQ(read.flags, game.flags) << c.what;
+        } else {
+            // Refused whole: nothing of it is taken as the patch's.
+            EXPECT_EQ(read.program, "") << c.what;
+            EXPECT_FALSE(read.seed || read.flags || read.music || read.colour) << c.what;
+        }
     }
 }
 

@@ -8,10 +8,15 @@
 // cases.json holds the golden cases (fixture file, seed as text, flags,
 // music, colour, SHA-256, hash symbol names) and, for each refused image, the message and the
 // reason the native generation gives for it. maps.nes carries map graphics.
+// Its "metadata" cases are patches of one game whose metadata readers could
+// take in more than one way (support/metadata_cases.h) or whose flags hide a
+// character, each with the verdict, the check text and the settings the
+// native build gives on applying it: the page must give the same.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,8 +26,14 @@
 #include "steps/patches/hash_symbols.h"
 #include "support/bad_images.h"
 #include "support/golden_cases.h"
+#include "support/metadata_cases.h"
 #include "support/synthetic_image.h"
 #include "support/in_memory.h"
+#include "core/bps_patch.h"
+#include "core/hex_text.h"
+#include "core/visible_text.h"
+#include "workflow/door.h"
+#include "workflow/flags_code.h"
 #include "workflow/messages.h"
 
 namespace {
@@ -61,6 +72,58 @@ bool writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 
 std::string fixtureFile(std::uint32_t fixtureSeed) { return "fixture-" + std::to_string(fixtureSeed) + ".nes"; }
 
+std::string jsonOrNull(const std::optional<std::string>& text) { return text ? jsonText(*text) : "null"; }
+
+// Writes a patch of the metadata game for each metadata case and each hidden
+// code point; gives each one's JSON line, or nothing when one cannot be made.
+std::vector<std::string> metadataCases(const fs::path& folder) {
+    const auto& game = test_support::kMetadataGame;
+    const std::vector<std::uint8_t> image = test_support::buildSyntheticImage(game.fixtureSeed);
+    BrimvaleGenerator generator;
+    const auto output =
+        test_support::randomize(generator, image, game.seed, game.flags, typedFlags(game.flags, false, 0).options);
+    if (!output) {
+        std::cerr << "the metadata game was not made: " << generator.lastError() << "\n";
+        return {};
+    }
+    struct Written {
+        std::string what;
+        std::string metadata;
+        std::optional<bool> read;  // the case's own verdict, where it has one
+        std::string hidden;        // the code point the flags hide, as U+ digits
+    };
+    std::vector<Written> all;
+    for (const auto& c : test_support::kMetadataCases) all.push_back({c.what, std::string(c.metadata), c.read, {}});
+    for (const std::uint32_t point : test_support::kHiddenCodePoints) {
+        std::string flags = game.flags;
+        appendUtf8(flags, point);
+        const std::string digits = hexText(point, HexStyle::plainUpper, 4);
+        all.push_back({"flags hiding U+" + digits, bpsPatchMetadata(game.seed, flags, false, 0), false, digits});
+    }
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const std::string file = "metadata-" + std::to_string(i) + ".bps";
+        const std::vector<std::uint8_t> patch = makeBpsPatch(image, *output, all[i].metadata);
+        if (!writeFile(folder / file, patch)) return {};
+        const workflow::ApplyPatchOutcome applied = workflow::applyPatch(
+            {workflow::ImageBytes{"game.nes", image, {}}, workflow::PatchBytes{"sent.bps", patch}});
+        const ReceivedPatch& r = applied.received;
+        const bool verified = r.verdict == ReceivedPatch::Verdict::verified;
+        if (all[i].read && *all[i].read != verified) {
+            std::cerr << all[i].what << ": verified is " << verified << " natively, not as the case says\n";
+            return {};
+        }
+        const auto seed = r.settings.seed ? std::optional<std::string>(std::to_string(*r.settings.seed)) : std::nullopt;
+        lines.push_back("{\"what\": " + jsonText(all[i].what) + ", \"file\": " + jsonText(file) +
+                        ", \"image\": " + jsonText(fixtureFile(game.fixtureSeed)) +
+                        ", \"verified\": " + (verified ? "true" : "false") + ", \"message\": " +
+                        jsonText(r.message) + ", \"check\": " + jsonText(r.check) + ", \"seed\": " +
+                        jsonOrNull(seed) + ", \"flags\": " + jsonOrNull(r.settings.flags) +
+                        ", \"hidden\": " + (all[i].hidden.empty() ? "null" : jsonText(all[i].hidden)) + "}");
+    }
+    return lines;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +143,7 @@ int main(int argc, char** argv) {
     for (const auto& c : test_support::kGoldenCases) {
         fixtures.insert(c.fixtureSeed);
     }
+    fixtures.insert(test_support::kMetadataGame.fixtureSeed);
     for (const std::uint32_t f : fixtures) {
         if (!writeFile(folder / fixtureFile(f), test_support::buildSyntheticImage(f))) {
             return 1;
@@ -118,6 +182,14 @@ int main(int argc, char** argv) {
              << ", \"message\": " << jsonText(std::string(messages::kUnexpectedError))
              << ", \"reason\": " << jsonText(generator.lastError()) << ", \"saying\": " << jsonText(bad[i].saying)
              << "}" << (i + 1 < bad.size() ? "," : "") << "\n";
+    }
+    json << "  ],\n  \"metadata\": [\n";
+    const std::vector<std::string> metadata = metadataCases(folder);
+    if (metadata.empty()) {
+        return 1;
+    }
+    for (std::size_t i = 0; i < metadata.size(); ++i) {
+        json << "    " << metadata[i] << (i + 1 < metadata.size() ? "," : "") << "\n";
     }
     json << "  ]\n}\n";
     const std::string text = json.str();

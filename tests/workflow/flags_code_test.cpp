@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/visible_text.h"
 #include "workflow/flags_code.h"
 
 namespace brimvale {
@@ -275,7 +276,7 @@ TEST(FlagsCode, ShowsEveryCharacterOfATextVisibly) {
         {"\xC0\xAF", "<0xC0><0xAF>"},            // an overlong slash
         {"\xED\xA0\x80", "<0xED><0xA0><0x80>"},  // a surrogate
     };
-    for (const auto& [text, shown] : cases) EXPECT_EQ(visibleFlagsText(text), shown) << shown;
+    for (const auto& [text, shown] : cases) EXPECT_EQ(visibleText(text, Named::everyBeyondAscii), shown) << shown;
 }
 
 }  // namespace

@@ -5,13 +5,18 @@
 
 #include "core/bps_patch.h"
 #include "core/crc32.h"
+#include "core/hex_text.h"
 #include "core/image_identity.h"
+#include "core/visible_text.h"
 #include "generator/brimvale_generator.h"
 #include "steps/patches/hash_symbols.h"
 #include "support/synthetic_image.h"
 #include "support/in_memory.h"
+#include "support/metadata_cases.h"
 #include "workflow/flags_code.h"
+#include "workflow/flags_notes.h"
 #include "workflow/received_patch.h"
+#include "workflow/share_link.h"
 
 namespace brimvale {
 namespace {
@@ -99,12 +104,12 @@ TEST(ReceivedPatch, ATrustedNameAndHashOnlyForTheGameItsBytesMake) {
         {"a code kept as typed", verbatim.patch, V::unchecked,
          "\"0 '\" are not a flags code as this version writes it"},
         {"a right-to-left override", relabelled(genuine, bpsPatchMetadata(42, "AB\xE2\x80\xAEgnp.exe", false, 0)),
-         V::unchecked, "\"AB\\u{202E}gnp.exe\""},
+         V::unchecked, "\"AB<U+202E>gnp.exe\""},
         {"a zero-width blank", relabelled(genuine, bpsPatchMetadata(42, "CX0UN\xE2\x80\x8B", false, 0)), V::unchecked,
-         "\"CX0UN\\u{200B}\""},
-        {"a C1 control", relabelled(genuine, settings("42", "CX0UN\xC2\x85")), V::unchecked, "\\u{0085}"},
+         "\"CX0UN<U+200B>\""},
+        {"a C1 control", relabelled(genuine, settings("42", "CX0UN\xC2\x85")), V::unchecked, "<U+0085>"},
         {"a C0 control", relabelled(genuine, bpsPatchMetadata(42, "CX0UN\x1B[2J", false, 0)), V::unchecked,
-         "\"CX0UN\\u{001B}[2J\""},
+         "\"CX0UN<U+001B>[2J\""},
         {"a negative seed", relabelled(genuine, settings("-42", "CX0UN")), V::unchecked, "names no seed"},
         {"a seed past the largest", relabelled(genuine, settings("9223372036854775808", "CX0UN")), V::unchecked,
          "names no seed"},
@@ -146,10 +151,10 @@ TEST(ReceivedPatch, CanonicalFlagsAndShownTexts) {
         {"JYHGV", "\"JYHGV\""},
         {"caf\xC3\xA9", "\"caf\xC3\xA9\""},
         {"a\"b\\c", "\"a\\\"b\\\\c\""},
-        {"\x1B[2J\n", "\"\\u{001B}[2J\\u{000A}\""},
-        {"AB\xE2\x80\xAEgnp.exe", "\"AB\\u{202E}gnp.exe\""},
-        {"\xE2\x81\xA6x\xEF\xBB\xBF", "\"\\u{2066}x\\u{FEFF}\""},
-        {"\xFF\xC3", "\"\\xFF\\xC3\""},
+        {"\x1B[2J\n", "\"<U+001B>[2J<U+000A>\""},
+        {"AB\xE2\x80\xAEgnp.exe", "\"AB<U+202E>gnp.exe\""},
+        {"\xE2\x81\xA6x\xEF\xBB\xBF", "\"<U+2066>x<U+FEFF>\""},
+        {"\xFF\xC3", "\"<0xFF><0xC3>\""},
     };
     for (const auto& [text, expected] : shown) {
         EXPECT_EQ(shownText(text), expected);
@@ -157,6 +162,37 @@ TEST(ReceivedPatch, CanonicalFlagsAndShownTexts) {
     EXPECT_EQ(notVerifiedName("race 3.bps"), "race 3 (not verified).nes");
     EXPECT_EQ(notVerifiedName("race 3.bps", 2), "race 3 (not verified 2).nes");
     EXPECT_EQ(notVerifiedName(".bps"), ".bps (not verified).nes");
+}
+
+// Every message that shows a text from outside names each character that
+// hides or turns text the same way, <U+061C>: a patch's flags and version
+// in the check the window, the page and the command line show, a typed
+// flags text's note, a link's flags and seed.
+TEST(ReceivedPatch, EveryMessageNamesHiddenCharactersAlike) {
+    const Bytes image = test_support::buildSyntheticImage(2);
+    const Made genuine = generated(image, 42, "CX0UN", false, 0);
+    for (const std::uint32_t point : test_support::kHiddenCodePoints) {
+        std::string hidden;
+        appendUtf8(hidden, point);
+        const std::string name = "<U+" + hexText(point, HexStyle::plainUpper, 4) + ">";
+        std::string percent;
+        for (const char c : hidden) percent += "%" + hexText(static_cast<unsigned char>(c), HexStyle::plainUpper, 2);
+
+        const auto check = [&](const std::string& metadata) {
+            return applyReceivedPatch(image, "game.nes", makeBpsPatch(image, genuine.output, metadata), "sent.bps").check;
+        };
+        const std::vector<std::pair<std::string, std::string>> shown{
+            {check(bpsPatchMetadata(42, "CX0UN" + hidden, false, 0)), "\"CX0UN" + name + "\""},
+            {check("<patch program=\"Brimvale Randomizer\" version=\"0" + hidden + "\"></patch>"), "\"0" + name + "\""},
+            {readAsNote("JYHGV" + hidden, "JYHGV" + hidden), "\"JYHGV" + name + "\" is read as "},
+            {readShareQuery("?flags=JYHGV" + percent).flagsNote, "\"JYHGV" + name + "\" is read as "},
+            {readShareQuery("?seed=4" + percent + "2").seedNote, "seed \"4" + name + "2\" was left out"},
+        };
+        for (const auto& [message, says] : shown) {
+            EXPECT_NE(message.find(says), std::string::npos) << name << ": " << message;
+            EXPECT_EQ(message.find(hidden), std::string::npos) << name << ": " << message;
+        }
+    }
 }
 
 TEST(ReceivedPatch, RefusesAnotherImage) {

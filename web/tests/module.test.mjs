@@ -86,6 +86,31 @@ test('a patch applies to its own image only, and is verified against a generatio
   assert.equal(module.applyPatch(image(c.file), 'mine.nes', new Uint8Array(3), 'sent.bps').ok, false);
 });
 
+// The same reader as the native build's: each patch whose metadata readers
+// could take in more than one way (a tab or line end in an attribute, single
+// quotes, a comment or CDATA, a byte order mark, a NUL, a second root, a name
+// starting with a digit, a reference to no character or past U+10FFFF) is
+// applied with the verdict, message, check and settings the native build
+// gave; a character a text hides is named in the check as natively.
+test('received patch metadata gives the native verdict, check and settings', () => {
+  assert.ok(cases.metadata.length >= 20);
+  for (const c of cases.metadata) {
+    const r = module.applyPatch(image(c.image), 'game.nes', image(c.file), 'sent.bps');
+    assert.deepEqual([r.verdict === 'verified', r.message, r.check, r.seed, r.flags],
+                     [c.verified, c.message, c.check, c.seed, c.flags], c.what);
+    if (c.hidden !== null) {
+      const hidden = String.fromCodePoint(parseInt(c.hidden, 16));
+      assert.ok(r.check.includes(`"CX0UN<U+${c.hidden}>"`), `${c.what}: ${r.check}`);
+      assert.ok(!r.check.includes(hidden), c.what);
+      const note = module.readAsNote(`JYHGV${hidden}`, `JYHGV${hidden}`);
+      assert.ok(note.startsWith(`"JYHGV<U+${c.hidden}>" is read as `), `${c.what}: ${note}`);
+      const link = module.readShareQuery(`?flags=JYHGV${encodeURIComponent(hidden)}`);
+      assert.ok(link.flagsNote.includes(`"JYHGV<U+${c.hidden}>"`), `${c.what}: ${link.flagsNote}`);
+    }
+  }
+  assert.ok(cases.metadata.some((c) => c.verified) && cases.metadata.some((c) => !c.verified));
+});
+
 test('a link carries the settings and reads back; bad values are noted and left out', () => {
   const made = module.shareLink('http://127.0.0.1:8080/', ' 0042 ', 'JYHGV', true, 9);
   assert.deepEqual(made, { link: 'http://127.0.0.1:8080/?seed=42&flags=JYHGV&music=1&colour=9', problem: '' });
