@@ -59,6 +59,11 @@ std::string unknownImageLine(std::uint32_t fileCrc) {
            "); players using another image get a different game under the same hash symbols";
 }
 
+std::string imageLine(std::string_view knownName, std::uint32_t fileCrc) {
+    const std::string crc = "CRC-32 " + crcText(fileCrc);
+    return knownName.empty() ? crc : std::string(knownName) + " (" + crc + ")";
+}
+
 std::string headerAddedLine() {
     return "The image had no 16-byte iNES header; the standard header was put in front of it.";
 }

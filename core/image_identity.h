@@ -84,9 +84,15 @@ PreparedImage prepareImage(std::vector<std::uint8_t> file, std::span<const Known
 // Eight upper-case hexadecimal digits: "2E6301ED".
 std::string crcText(std::uint32_t crc);
 
-// The line that the success message, the command line and the spoiler show
-// for an image the table does not know.
-std::string unknownImageLine(std::uint32_t crc);
+// The line that the success message, the command line, the spoiler and the
+// survey show for an image the table does not know, with the CRC-32 of the
+// whole file (ImageIdentity::fileCrc).
+std::string unknownImageLine(std::uint32_t fileCrc);
+
+// The image as the spoiler's settings name it: "US revision 1 cartridge
+// (CRC-32 ...)", or "CRC-32 ..." for one the table does not know, with the
+// CRC-32 of the whole file.
+std::string imageLine(std::string_view knownName, std::uint32_t fileCrc);
 
 // The line shown when the header was put in front of a headerless dump.
 std::string headerAddedLine();

@@ -13,12 +13,16 @@ struct MapSpot {
     bool operator==(const MapSpot&) const = default;
 };
 
-// The one way every spoiler file says where a spot is, as the map shows it
-// to the player: screens counted from 1 as drawn under the map, row and
-// column as the map grid ("screen 1, row 8, column 3").
+// The one way every file and view says where a spot is, as the map shows
+// it to the player: screens counted from 1 as drawn under the map, row and
+// column as the map grid (rows 2 to 10, columns 0 to 15). A number a file
+// gives is the one its words give.
+inline int shownScreen(int screen) { return screen + 1; }
+
+// "screen 1, row 8, column 3"
 inline std::string mapSpotText(const MapSpot& spot) {
-    return "screen " + std::to_string(spot.screen + 1) + ", row " + std::to_string(spot.row) + ", column " +
-           std::to_string(spot.column);
+    return "screen " + std::to_string(shownScreen(spot.screen)) + ", row " + std::to_string(spot.row) +
+           ", column " + std::to_string(spot.column);
 }
 
 }  // namespace brimvale

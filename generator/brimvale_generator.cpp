@@ -294,6 +294,7 @@ void BrimvaleGenerator::startRecord(std::int64_t seed, const std::string& flags,
     r.version = BRIMVALE_VERSION;
     r.hashSymbols = patches::hashSymbols(seed, flags);
     r.imageCrc = inputIdentity_.crc;
+    r.imageFileCrc = inputIdentity_.fileCrc;
     r.imageName = std::string(inputIdentity_.knownName);
     r.headerAdded = inputIdentity_.headerAdded;
     r.steps.reserve(kStepCount);

@@ -40,7 +40,11 @@ struct GenerationRecord {
     GameOptions options;
     std::string version;  // the program's own version
     std::array<int, 6> hashSymbols{};
+    // The input image: the CRC-32 of its data without the header (what names
+    // a known dump) and of the whole file as the player has it (the one every
+    // text shows).
     std::uint32_t imageCrc = 0;
+    std::uint32_t imageFileCrc = 0;
     std::string imageName;  // empty for an image the program does not know
     bool headerAdded = false;
 

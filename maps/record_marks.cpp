@@ -192,8 +192,7 @@ SpoilerHeader spoilerHeaderFor(const GenerationRecord& r) {
              "Colour: " + (colour < looks::kColourNames.size() ? std::string(looks::kColourNames[colour])
                                                                 : std::to_string(r.options.tunicColor)),
              "Version: " + r.version,
-             "Image: " + (r.imageName.empty() ? "CRC-32 " + crcText(r.imageCrc)
-                                              : r.imageName + " (CRC-32 " + crcText(r.imageCrc) + ")")}};
+             "Image: " + imageLine(r.imageName, r.imageFileCrc)}};
 }
 
 std::string spoilerHtmlFor(const GenerationRecord& record, const RomImage& outputImage, const ImageIdentity& input) {
@@ -202,7 +201,7 @@ std::string spoilerHtmlFor(const GenerationRecord& record, const RomImage& outpu
 }
 
 std::string spoilerHtmlFor(const GenerationRecord& record, const RomImage& outputImage) {
-    return spoilerHtmlFor(record, outputImage, ImageIdentity{record.imageCrc, record.imageName, record.headerAdded});
+    return spoilerHtmlFor(record, outputImage, ImageIdentity{record.imageCrc, record.imageName, record.headerAdded, record.imageFileCrc});
 }
 
 

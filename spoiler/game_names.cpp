@@ -63,6 +63,9 @@ static_assert(enemyCodesAreRows(), "one row per object code, from 0x00 up");
 
 std::string hex4(std::uint16_t value) { return hexText(value, HexStyle::offset, 4); }
 
+// An empty chest or slot: no item.
+constexpr int kNoItem = 0;
+
 }  // namespace
 
 std::string levelName(int world, int entry, const LevelPointers& level) {
@@ -102,12 +105,20 @@ std::optional<LevelPointers> lostLevelPointers(int number) {
 }
 
 std::string itemName(int code) {
+    if (code == kNoItem) {
+        return "nothing";
+    }
     for (const ItemName& item : kItemNames) {
         if (item.code == code) {
             return std::string(item.fullName);
         }
     }
-    return "Item " + std::to_string(code);
+    return "unknown item " + std::to_string(code);
+}
+
+std::string enemyText(int code) {
+    const auto name = enemyName(code);
+    return name ? std::string(*name) : "unknown object " + hexText(static_cast<std::uint64_t>(code), HexStyle::offset, 2);
 }
 
 std::optional<std::string_view> enemyName(int code) {
@@ -147,12 +158,12 @@ const Row* rowWith(const auto& table, Key Row::*key, auto value) {
 
 std::string cardFaceName(int face) {
     const CardFaceName* row = rowWith(kCardFaceNames, &CardFaceName::face, face);
-    return row != nullptr ? std::string(row->name) : "face " + std::to_string(face);
+    return row != nullptr ? std::string(row->name) : "unknown card face " + std::to_string(face);
 }
 
 std::string tilesetName(int tileset) {
     const TilesetName* row = rowWith(kTilesetNames, &TilesetName::tileset, tileset);
-    return row != nullptr ? std::string(row->name) : "tileset " + std::to_string(tileset);
+    return row != nullptr ? std::string(row->name) : "unknown tileset " + std::to_string(tileset);
 }
 
 std::optional<std::string_view> itemPlaceName(std::int64_t offset) {
@@ -162,12 +173,12 @@ std::optional<std::string_view> itemPlaceName(std::int64_t offset) {
 
 std::string musicText(int code) {
     const auto name = musicName(code);
-    return name ? std::string(*name) : "music " + std::to_string(code);
+    return name ? std::string(*name) : "unknown music " + std::to_string(code);
 }
 
 std::string mapObjectKindText(int kind) {
     const auto name = mapObjectKindName(kind);
-    return name ? std::string(*name) : "map object kind " + hexText(static_cast<std::uint64_t>(kind), HexStyle::offset, 2);
+    return name ? std::string(*name) : "unknown map object kind " + hexText(static_cast<std::uint64_t>(kind), HexStyle::offset, 2);
 }
 
 std::optional<int> brosInBattle(std::uint16_t enemyPointer) {

@@ -105,25 +105,28 @@ std::string lostLevelName(int number, const LevelPointers& level);
 // The pointers a lost level has in the game (nothing for another number).
 std::optional<LevelPointers> lostLevelPointers(int number);
 
-// The full name of an item code, or "Item n" for a code the game does not know.
+// The full name of an item code: "nothing" for 0 (an empty chest), "unknown
+// item n" for a code the game does not define.
 std::string itemName(int code);
 
 // The name of an object code; nothing for a code the listing does not name.
 std::optional<std::string_view> enemyName(int code);
+// The same, or "unknown object 0xNN" for a code the listing does not name.
+std::string enemyText(int code);
 // The name of a stage music code; nothing for a code outside 0 to 15.
 std::optional<std::string_view> musicName(int code);
 // The name of a map object kind; nothing for a kind the facts do not name.
 std::optional<std::string_view> mapObjectKindName(int kind);
-// The name of a card face, or "face n" for one the game does not use.
+// The name of a card face, or "unknown card face n" for one the game does not use.
 std::string cardFaceName(int face);
-// The name of a tileset's terrain, or "tileset n" for one the game does not have.
+// The name of a tileset's terrain, or "unknown tileset n" for one the game does not have.
 std::string tilesetName(int tileset);
 // The name of the item place whose byte lies at offset; nothing for another offset.
 std::optional<std::string_view> itemPlaceName(std::int64_t offset);
-// The name of a stage music code, or "music n" outside 0 to 15.
+// The name of a stage music code, or "unknown music n" outside 0 to 15.
 std::string musicText(int code);
-// The name of a map object kind, or "map object kind 0xNN" for one the game
-// does not have.
+// The name of a map object kind, or "unknown map object kind 0xNN" for one
+// the game does not have.
 std::string mapObjectKindText(int kind);
 
 // The number of Bros a map battle's enemy data holds; nothing when the

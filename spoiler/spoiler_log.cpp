@@ -162,10 +162,7 @@ public:
     std::string enemyList(std::uint16_t pointer, std::int64_t listStart) const override {
         return levels_.enemyList(pointer, listStart);
     }
-    std::string enemy(int code) const override {
-        const auto name = enemyName(code);
-        return name ? std::string(*name) : "object " + hexText(static_cast<std::uint64_t>(code), HexStyle::offset, 2);
-    }
+    std::string enemy(int code) const override { return enemyText(code); }
     std::string mapObjectKind(int kind) const override { return mapObjectKindText(kind); }
     std::string music(int code) const override { return musicText(code); }
     std::string tileset(int tileset) const override { return tilesetName(tileset); }
@@ -285,7 +282,7 @@ std::string hashText(const GenerationRecord& r) {
 }
 
 std::string imageText(const GenerationRecord& r) {
-    return r.imageName.empty() ? "CRC-32 " + crcText(r.imageCrc) : r.imageName + " (CRC-32 " + crcText(r.imageCrc) + ")";
+    return imageLine(r.imageName, r.imageFileCrc);
 }
 
 void worldRows(const PlayedGame& game, const SpoilerNaming& names, int world, Rows& rows) {
@@ -445,7 +442,7 @@ std::string spoilerText(const GenerationRecord& r) {
     rows.push_back({"Version", r.version});
     rows.push_back({"Image", imageText(r)});
     if (r.imageName.empty()) {
-        rows.push_back({"", unknownImageLine(r.imageCrc)});
+        rows.push_back({"", unknownImageLine(r.imageFileCrc)});
     }
     if (r.headerAdded) {
         rows.push_back({"", headerAddedLine()});
@@ -470,7 +467,7 @@ json itemJson(const ItemAt& at, const SpoilerNaming& names) {
 }
 
 json spotJson(const MapSpot& spot) {
-    return {{"screen", spot.screen}, {"row", spot.row}, {"column", spot.column}, {"text", mapSpotText(spot)}};
+    return {{"screen", shownScreen(spot.screen)}, {"row", spot.row}, {"column", spot.column}, {"text", mapSpotText(spot)}};
 }
 
 // Every item place of the game, with where it is.
@@ -630,7 +627,8 @@ std::string spoilerJson(const GenerationRecord& r) {
         hash.push_back({{"symbol", symbol}, {"name", patches::kHashSymbolNames[static_cast<std::size_t>(symbol)]}});
     }
     doc["hash"] = std::move(hash);
-    doc["image"] = {{"crc32", crcText(r.imageCrc)},
+    doc["image"] = {{"fileCrc32", crcText(r.imageFileCrc)},
+                    {"crc32WithoutHeader", crcText(r.imageCrc)},
                     {"name", r.imageName.empty() ? json(nullptr) : json(r.imageName)},
                     {"headerAdded", r.headerAdded}};
     json switches = json::object();

@@ -10,7 +10,7 @@ namespace brimvale {
 
 // The version of the spoiler's JSON document; raised whenever a key changes
 // its meaning or goes away (new keys may be added without raising it).
-inline constexpr int kSpoilerJsonVersion = 3;
+inline constexpr int kSpoilerJsonVersion = 4;
 
 // The spoiler log for people: the hash and the settings at the top, then a
 // section per world and one for the whole game, in short aligned lines.

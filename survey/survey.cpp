@@ -93,6 +93,7 @@ void SurveyCounts::add(const PlayedGame& game) {
 void SurveyCounts::merge(const SurveyCounts& other) {
     if (games == 0 && other.games > 0) {
         imageCrc = other.imageCrc;
+        imageFileCrc = other.imageFileCrc;
         imageName = other.imageName;
         inputLevels = other.inputLevels;
         objectStarts = other.objectStarts;
@@ -147,6 +148,7 @@ namespace {
 // game's record: the names of the input's levels and the map objects' starts.
 void describeInput(SurveyCounts& counts, const GenerationRecord& record) {
     counts.imageCrc = record.imageCrc;
+    counts.imageFileCrc = record.imageFileCrc;
     counts.imageName = record.imageName;
     counts.inputLevels = record.inputLevels;
     for (std::size_t i = 0; i < record.input.mapObjectScreens.size(); ++i) {

@@ -49,7 +49,8 @@ struct SurveyCounts {
     // What was surveyed (the same in every part that is merged).
     std::string flags;
     std::int64_t firstSeed = 0;
-    std::uint32_t imageCrc = 0;
+    std::uint32_t imageCrc = 0;      // without the header, as the known dumps are named
+    std::uint32_t imageFileCrc = 0;  // of the whole file: the one people read
     std::string imageName;
     // What every game's input holds, from the first game: the level behind
     // every entry of the world level tables (to name them) and each map

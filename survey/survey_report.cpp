@@ -26,7 +26,7 @@ using Json = nlohmann::ordered_json;
 
 // The version of the survey's JSON document; raised whenever a key changes
 // its meaning or goes away.
-constexpr int kSurveyJsonVersion = 1;
+constexpr int kSurveyJsonVersion = 2;
 
 // The items racers ask about first, in that order, then the rest of the inventory.
 constexpr std::array<std::uint8_t, 13> kItemChoices{12, 8, 11, 10, 7, 6, 5, 4, 9, 13, 3, 2, 1};
@@ -57,7 +57,9 @@ std::vector<Place> itemPlaces(const SurveyCounts& counts) {
     std::vector<Place> places;
     for (std::size_t w = 0; w < counts.objectItems.size(); ++w) {
         for (std::size_t s = 0; s < counts.objectItems[w].size(); ++s) {
-            places.push_back({"World " + std::to_string(w + 1) + " map object " + std::to_string(s + 1) + " (" +
+            // Numbered as the spoiler numbers it ("World 3, Sledge Bro (slot 2)"):
+            // the kind differs from game to game, the slot and start do not.
+            places.push_back({"World " + std::to_string(w + 1) + ", map object (slot " + std::to_string(s) + ", " +
                                   mapSpotText(counts.objectStarts[w][s]) + ")",
                               "mapObject", static_cast<int>(w + 1), &counts.objectItems[w][s]});
         }
@@ -81,8 +83,6 @@ std::vector<Place> itemPlaces(const SurveyCounts& counts) {
     }
     return places;
 }
-
-std::string itemText(int code) { return code == 0 ? std::string("nothing") : itemName(code); }
 
 // The names of the input's levels: by spot, and by the stage header each owns.
 class InputNames {
@@ -151,7 +151,7 @@ Json histogramJson(const std::map<Key, std::int64_t>& histogram, const char* key
 }
 
 std::string imageLine(const SurveyCounts& counts) {
-    return counts.imageName.empty() ? "CRC-32 " + crcText(counts.imageCrc) : counts.imageName;
+    return counts.imageName.empty() ? "CRC-32 " + crcText(counts.imageFileCrc) : counts.imageName;
 }
 
 }  // namespace
@@ -168,7 +168,8 @@ std::string surveyJson(const SurveyCounts& counts) {
     Json doc;
     doc["version"] = kSurveyJsonVersion;
     doc["program"] = BRIMVALE_VERSION;
-    doc["image"] = {{"crc32", crcText(counts.imageCrc)},
+    doc["image"] = {{"fileCrc32", crcText(counts.imageFileCrc)},
+                    {"crc32WithoutHeader", crcText(counts.imageCrc)},
                     {"name", counts.imageName.empty() ? Json(nullptr) : Json(counts.imageName)}};
     doc["flags"] = counts.flags;
     doc["firstSeed"] = counts.firstSeed;
@@ -203,10 +204,11 @@ std::string surveyJson(const SurveyCounts& counts) {
         placesJson.push_back({{"place", place.name},
                               {"kind", place.kind},
                               {"world", place.world == 0 ? Json(nullptr) : Json(place.world)},
-                              {"items", tallyJson(*place.tally, itemText, "code")}});
+                              {"items", tallyJson(*place.tally, itemName, "code")}});
     }
     doc["itemPlaces"] = std::move(placesJson);
-    doc["anchor"] = tallyJson(counts.anchorItems, itemText, "code");
+    doc["anchor"] = tallyJson(
+        counts.anchorItems, [](int code) { return code == 0 ? std::string("the anchor's own") : itemName(code); }, "code");
 
     Json levels = Json::array();
     for (std::size_t w = 0; w < counts.levels.size(); ++w) {
@@ -274,7 +276,7 @@ std::string surveySummary(const SurveyCounts& counts) {
     out << "Survey of " << counts.games << (counts.games == 1 ? " game" : " games") << ": seeds " << counts.firstSeed
         << " to " << counts.firstSeed + (std::max<std::int64_t>(counts.games, 1) - 1) << ", flags " << counts.flags
         << ", image " << imageLine(counts) << "\n";
-    if (counts.imageName.empty() && counts.games > 0) out << unknownImageLine(counts.imageCrc) << "\n";
+    if (counts.imageName.empty() && counts.games > 0) out << unknownImageLine(counts.imageFileCrc) << "\n";
     out << "Where the items are (copies per 100 games: the likeliest worlds' maps, in stages, card game):\n";
     for (std::size_t i = 0; i < kSummaryItems; ++i) {
         const std::uint8_t code = kItemChoices[i];

@@ -28,7 +28,16 @@ StepStory describe(const MusicDecisions& d, const GameNaming& names) {
                           {"music", s.music},
                           {"name", names.music(s.music)}});
     }
-    return {"new music for " + countOf(static_cast<std::int64_t>(d.stages.size()), "stage header", "stage headers"),
+    // A header listed twice is told once: the music it got last is the one
+    // the game plays.
+    std::vector<std::int64_t> headers;
+    headers.reserve(d.stages.size());
+    for (const StageMusicChoice& s : d.stages) {
+        headers.push_back(s.header);
+    }
+    std::sort(headers.begin(), headers.end());
+    const auto distinct = std::unique(headers.begin(), headers.end()) - headers.begin();
+    return {"new music for " + countOf(static_cast<std::int64_t>(distinct), "stage header", "stage headers"),
             {{"stages", std::move(stages)}, {"draws", d.draws}}};
 }
 

@@ -1,5 +1,6 @@
 #include "steps/overworld/overworld_decisions.h"
 
+#include "core/map_spot.h"
 #include "steps/decision_story.h"
 #include "steps/played_game.h"
 
@@ -39,7 +40,11 @@ StepStory describe(const PipeDecisions& d, const GameNaming&) {
         for (const auto& pair : w.pairs) {
             json ends = json::array();
             for (const PipeEndSpot& end : pair) {
-                ends.push_back({{"screen", end.screen}, {"row", end.row}, {"column", end.column}});
+                const MapSpot spot{end.screen, end.row, end.column};
+                ends.push_back({{"screen", shownScreen(spot.screen)},
+                                {"row", spot.row},
+                                {"column", spot.column},
+                                {"text", mapSpotText(spot)}});
             }
             list.push_back(std::move(ends));
         }

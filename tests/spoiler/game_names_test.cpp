@@ -2,6 +2,9 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/generation_error.h"
 #include "core/world_tables.h"
@@ -83,13 +86,11 @@ TEST(GameNames, EveryCodeOfTheStepsHasAName) {
     EXPECT_EQ(mapObjectKindName(0x02), "Airship");
     EXPECT_EQ(mapObjectKindName(0x05), "Sledge Bro");
     EXPECT_EQ(mapObjectKindName(0x0B), "Coin Ship");
-    EXPECT_EQ(mapObjectKindText(0x11), "map object kind 0x11");
 
     for (int face = 0; face <= 5; ++face) {
-        EXPECT_NE(cardFaceName(face), "face " + std::to_string(face)) << face;
+        EXPECT_EQ(cardFaceName(face).find("unknown"), std::string::npos) << face;
     }
     EXPECT_EQ(tilesetName(4), "High-Up");
-    EXPECT_EQ(tilesetName(19), "tileset 19");
     // The six places the chest and warpless steps write outside the map
     // objects all have names.
     for (const std::int64_t place : items::kStageChests) {
@@ -163,8 +164,29 @@ TEST(GameNames, NamesItemsAsPlayersDo) {
     EXPECT_EQ(itemName(6), "Hammer Suit");
     EXPECT_EQ(itemName(11), "Hammer");
     EXPECT_EQ(itemName(12), "Warp Whistle");
-    EXPECT_EQ(itemName(0), "Item 0");
-    EXPECT_EQ(itemName(15), "Item 15");
+    EXPECT_EQ(itemName(0), "nothing");  // an empty chest
+}
+
+// A code the game never defines is named as unknown, with its value, in the
+// way the game's own codes of that kind are written.
+TEST(GameNames, NamesCodesTheGameNeverDefinesAsUnknown) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {itemName(15), "unknown item 15"},
+        {itemName(255), "unknown item 255"},
+        {mapObjectKindText(0x11), "unknown map object kind 0x11"},
+        {mapObjectKindText(0x49), "unknown map object kind 0x49"},
+        {enemyText(0xD7), "unknown object 0xD7"},
+        {cardFaceName(6), "unknown card face 6"},
+        {tilesetName(19), "unknown tileset 19"},
+        {musicText(16), "unknown music 16"},
+        // and a code it defines keeps its name
+        {mapObjectKindText(0x10), "Canoe"},
+        {enemyText(0x72), "Goomba"},
+        {cardFaceName(8), "Wild card"},
+    };
+    for (const auto& [said, expected] : cases) {
+        EXPECT_EQ(said, expected);
+    }
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "core/crc32.h"
+#include "core/image_identity.h"
 #include "core/stage_headers.h"
 #include "core/world_tables.h"
 #include "generator/brimvale_generator.h"
+#include "maps/record_marks.h"
 #include "spoiler/game_names.h"
 #include "spoiler/spoiler_log.h"
 #include "steps/enemies/koopa_kids.h"
@@ -256,7 +259,7 @@ TEST(GenerationRecord, ASecondGenerationStartsAFreshRecord) {
 TEST(SpoilerLog, TextAndJsonCarryTheRecord) {
     const Recorded r = generateRecorded(allOptionsOn(3), 42);
     const auto doc = nlohmann::json::parse(spoilerJson(r.record));
-    EXPECT_EQ(doc["version"], 3);
+    EXPECT_EQ(doc["version"], 4);
     EXPECT_EQ(doc["seed"], "42");
     EXPECT_EQ(doc["flags"], "JYHHB");
     EXPECT_EQ(doc["colourName"], "Pink");
@@ -323,6 +326,104 @@ TEST(SpoilerLog, SaysCountsAndColoursInPlainWords) {
 TEST(SpoilerLog, AnEmptyRecordStillMakesWellFormedJson) {
     EXPECT_TRUE(nlohmann::json::accept(spoilerJson(GenerationRecord{})));
     EXPECT_FALSE(spoilerText(GenerationRecord{}).empty());
+}
+
+// Every spot object of a JSON document ({screen, row, column, text}), wherever it is.
+void collectSpots(const nlohmann::json& node, std::vector<nlohmann::json>& spots) {
+    if (node.is_object() && node.contains("screen") && node.contains("text")) {
+        spots.push_back(node);
+    }
+    if (node.is_structured()) {
+        for (const auto& child : node) {
+            collectSpots(child, spots);
+        }
+    }
+}
+
+// A place, a slot and an image are said one way in the text, the JSON's
+// numbers, the JSON's words and the map page: screens from 1 as drawn under
+// the map, the game's slots 0 to 8, the CRC-32 of the whole input file.
+TEST(SpoilerLog, SaysEachNumberOneWayInEveryFile) {
+    const Recorded r = generateRecorded(allOptionsOn(3), 42, 2);
+    ASSERT_FALSE(r.output.empty());
+    const auto doc = nlohmann::json::parse(spoilerJson(r.record));
+    const std::string text = spoilerText(r.record);
+
+    // Each spot's numbers are its words, in the played game and in the pipe
+    // step's decisions alike.
+    std::vector<nlohmann::json> spots;
+    collectSpots(doc, spots);
+    std::size_t inSteps = 0;
+    for (const auto& step : doc["steps"]) {
+        std::vector<nlohmann::json> own;
+        collectSpots(step, own);
+        inSteps += own.size();
+    }
+    EXPECT_GT(inSteps, 0u);
+    ASSERT_GT(spots.size(), inSteps);
+    for (const auto& spot : spots) {
+        const MapSpot numbers{spot["screen"].get<int>() - 1, spot["row"], spot["column"]};
+        EXPECT_EQ(spot["text"], mapSpotText(numbers)) << spot.dump();
+        EXPECT_GE(spot["screen"].get<int>(), 1) << spot.dump();
+    }
+
+    // A map object's slot is the game's, in its number and in its words, and
+    // its start is the one the world's list in the text gives.
+    std::size_t objects = 0;
+    for (const auto& place : doc["game"]["items"]) {
+        if (place["place"] != "map object") continue;
+        ++objects;
+        const std::string slot = "(slot " + std::to_string(place["slot"].get<int>()) + ")";
+        EXPECT_TRUE(place["where"].get<std::string>().ends_with(slot)) << place.dump();
+        const auto& world = doc["game"]["worlds"][place["world"].get<std::size_t>() - 1];
+        const auto object = std::find_if(world["mapObjects"].begin(), world["mapObjects"].end(),
+                                         [&](const auto& o) { return o["slot"] == place["slot"]; });
+        if (object != world["mapObjects"].end()) {
+            EXPECT_EQ((*object)["offset"], 0x16148 + 9 * (place["world"].get<int>() - 1) + place["slot"].get<int>());
+            EXPECT_NE(text.find((*object)["kind"]["name"].get<std::string>() + " (" +
+                                (*object)["start"]["text"].get<std::string>() + ")"),
+                      std::string::npos)
+                << object->dump();
+        }
+    }
+    EXPECT_GT(objects, 0u);
+
+    // One CRC-32 wherever a person reads one: the whole input file's (this
+    // synthetic image is no known dump); the header-less one only under a
+    // key that says so.
+    const std::string crc = crcText(crc32(r.input));
+    const std::string headerless = crcText(imageDataCrc(r.input));
+    ASSERT_NE(crc, headerless);
+    EXPECT_EQ(doc["image"]["fileCrc32"], crc);
+    EXPECT_EQ(doc["image"]["crc32WithoutHeader"], headerless);
+    const std::string note = unknownImageLine(crc32(r.input));
+    const std::string html = maps::spoilerHtmlFor(r.record, RomImage(r.output));
+    for (const auto& [file, said] :
+         std::vector<std::pair<std::string_view, std::string>>{{"text", text}, {"html", html}}) {
+        EXPECT_NE(said.find(note), std::string::npos) << file;
+        EXPECT_EQ(said.find(headerless), std::string::npos) << file;
+    }
+    EXPECT_TRUE(hasRow(text, "Image", "CRC-32 " + crc)) << text;
+    EXPECT_NE(html.find("Image: CRC-32 " + crc), std::string::npos);
+}
+
+// An empty chest is "nothing"; a count counts what the game holds: a header
+// given music twice is one header with new music.
+TEST(SpoilerLog, NamesEmptyChestsAndCountsEachHeaderOnce) {
+    GenerationRecord record;
+    looks::MusicDecisions music;
+    music.stages = {{0x1F000, 3}, {0x1F100, 4}, {0x1F000, 5}};
+    record.steps.emplace_back(music);
+    const auto doc = nlohmann::json::parse(spoilerJson(record));
+    const std::string text = spoilerText(record);
+    EXPECT_NE(text.find("new music for 2 stage headers"), std::string::npos) << text;
+    EXPECT_EQ(doc["steps"][0]["brief"], "new music for 2 stage headers");
+    EXPECT_EQ(doc["game"]["music"].size(), 2u);
+    for (const auto& gift : {doc["game"]["worlds"][0]["princessGift"], doc["game"]["cardGame"]["prizes"][0]}) {
+        EXPECT_EQ(gift["item"], 0);
+        EXPECT_EQ(gift["name"], "nothing");
+    }
+    EXPECT_EQ(doc.dump().find("Item 0"), std::string::npos);
 }
 
 }  // namespace

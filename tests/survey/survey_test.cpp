@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -7,6 +8,8 @@
 #include <sstream>
 
 #include "cli/command_line.h"
+#include "core/crc32.h"
+#include "core/map_spot.h"
 #include "generator/brimvale_generator.h"
 #include "generator/generation_record.h"
 #include "support/synthetic_image.h"
@@ -131,6 +134,50 @@ TEST(Survey, ReportHoldsEveryChoiceAndItsPicture) {
     const std::string picture = survey::surveyItemPicture(*counts, input.asRead(), 8);
     EXPECT_NE(picture.find("P-Wing: copies per 100 games"), std::string::npos);
     EXPECT_EQ(picture.find("data-item=\"12\""), std::string::npos);
+}
+
+// The survey numbers a map object and names the image as the spoiler does:
+// the game's slot 0 to 8 with its start as the map shows it, and the CRC-32
+// of the whole input file (the header-less one only under a key that says so).
+TEST(Survey, SaysSlotsSpotsAndTheImageAsTheSpoilerDoes) {
+    const PreparedImage input = synthetic(2);
+    const auto counts = survey::runSurvey(input, "JYHGV", kEverything, 1, 5, 1, {});
+    ASSERT_TRUE(counts);
+    const auto doc = nlohmann::json::parse(survey::surveyJson(*counts));
+    const std::string summary = survey::surveySummary(*counts);
+
+    std::size_t objects = 0;
+    for (const auto& object : doc["mapObjects"]) {
+        const int world = object["world"];
+        const int slot = object["slot"];
+        const auto& start = counts->objectStarts[static_cast<std::size_t>(world - 1)][static_cast<std::size_t>(slot)];
+        EXPECT_EQ(object["start"], mapSpotText(start));
+        const std::string name = "World " + std::to_string(world) + ", map object (slot " + std::to_string(slot) +
+                                 ", " + mapSpotText(start) + ")";
+        const auto place = std::find_if(doc["itemPlaces"].begin(), doc["itemPlaces"].end(),
+                                        [&](const auto& p) { return p["place"] == name; });
+        EXPECT_NE(place, doc["itemPlaces"].end()) << name;
+        ++objects;
+    }
+    EXPECT_EQ(objects, 8u * 9u);
+    EXPECT_EQ(doc["version"], 2);
+
+    const std::string fileCrc = crcText(crc32(input.asRead()));
+    const std::string dataCrc = crcText(imageDataCrc(input.asRead()));
+    ASSERT_NE(fileCrc, dataCrc);
+    EXPECT_EQ(doc["image"]["fileCrc32"], fileCrc);
+    EXPECT_EQ(doc["image"]["crc32WithoutHeader"], dataCrc);
+    EXPECT_NE(summary.find(", image CRC-32 " + fileCrc + "\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find(unknownImageLine(crc32(input.asRead()))), std::string::npos) << summary;
+    EXPECT_EQ(summary.find(dataCrc), std::string::npos) << summary;
+
+    // Nothing is named "nothing", never by a bare code.
+    for (const auto& place : doc["itemPlaces"]) {
+        for (const auto& item : place["items"]) {
+            EXPECT_EQ(item["code"] == 0, item["name"] == "nothing") << item.dump();
+        }
+    }
+    EXPECT_EQ(doc.dump().find("Item 0"), std::string::npos);
 }
 
 class SurveyWorkflow : public ::testing::Test {

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "core/crc32.h"
+#include "core/image_identity.h"
 #include "window/test_services.h"
 #include "support/run_process.h"
 #include "support/synthetic_image.h"
@@ -97,6 +99,8 @@ void SurveyDialogTest::writesTheCommandLinesSurveyAndOpensTheReport() {
     const Message& told = window.services.messages->entries[0].message;
     QVERIFY(!told.error);
     QVERIFY(told.text.contains(QString::fromStdString(html.string())));
+    // The summary names the image by the CRC-32 a generation's note gives: the whole file's.
+    QVERIFY(told.text.contains(QString::fromStdString(unknownImageLine(crc32(readFile(window.image))))));
 
     // The command line's survey of the same image, flags and seeds: the same bytes.
     TempFolder cliFolder;

@@ -903,6 +903,10 @@ void WindowTest::realGenerationThroughTheWindow() {
     QVERIFY(readFile(output) == *expected);
     QVERIFY(readText(spoilerText).rfind("Brimvale Randomizer spoiler log\n", 0) == 0);
     QVERIFY(nlohmann::json::accept(readText(spoilerJson)));
+    // The files say the image as the message does: one CRC-32, the whole file's.
+    QVERIFY(readText(spoilerText).find(unknownImageLine(crc32(image))) != std::string::npos);
+    QCOMPARE(nlohmann::json::parse(readText(spoilerJson))["image"]["fileCrc32"].get<std::string>(),
+             crcText(crc32(image)));
     QVERIFY(readText(folder.path() / "settings" / "randomizerSettings.txt").ends_with("\n1\n1\n"));
 
     // The maps beside them, offered after the success message: declined,
@@ -912,6 +916,7 @@ void WindowTest::realGenerationThroughTheWindow() {
     const QString htmlPath = QString::fromStdString(spoilerHtml.string());
     QVERIFY(readText(spoilerHtml).rfind("<!DOCTYPE html>", 0) == 0);
     QVERIFY(readText(spoilerHtml).find("Brimvale Randomizer spoiler log") != std::string::npos);
+    QVERIFY(readText(spoilerHtml).find("Image: CRC-32 " + crcText(crc32(image))) != std::string::npos);
     QCOMPARE(services.messages->asked.size(), std::size_t{1});
     QCOMPARE(services.messages->asked[0].text, qs(messages::kOpenSpoilerMaps) + "\n\n" + htmlPath);
     QVERIFY(services.browser->opened.empty());

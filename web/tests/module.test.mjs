@@ -56,6 +56,10 @@ test('a generation comes with its record: hash symbols, notes on the image, the 
   assert.match(r.spoiler, new RegExp(`Seed +${c.seed}\\b`));
   assert.ok(r.spoiler.includes(c.hash), 'the spoiler names the hash symbols');
   assert.ok(JSON.parse(r.spoilerJson), 'the spoiler as JSON too');
+  // One CRC-32 for the image in the note, the spoiler and its JSON: the whole file's.
+  const crc = r.notes[0].match(/CRC-32 ([0-9A-F]{8})/)[1];
+  assert.ok(r.spoiler.includes(r.notes[0].replace(/^This/, 'this').replace(/\.$/, '')), 'the spoiler says the note');
+  assert.equal(JSON.parse(r.spoilerJson).image.fileCrc32, crc);
   assert.deepEqual([r.seed, r.flags], [String(c.seed), c.flags]);
 });
 
@@ -355,6 +359,10 @@ test('a survey session gives the same counts in any chunks, and refuses what the
   assert.equal(whole.name, `game_survey_${c.flags}_40-69.json`);
   assert.equal(JSON.parse(whole.json).games, 30);
   assert.ok(whole.summary.length > 0 && whole.picture.length > 0);
+  // The survey names the image as a generation's note does.
+  const note = module.generate(image(c.file), 'game.nes', c.seed, c.flags, c.music, c.colour).notes[0];
+  assert.ok(whole.summary.includes(note.replace(/^This/, 'this').replace(/\.$/, '')), whole.summary);
+  assert.equal(JSON.parse(whole.json).image.fileCrc32, note.match(/CRC-32 ([0-9A-F]{8})/)[1]);
   assert.deepEqual(survey(7), whole);
 
   const choices = module.itemChoices();
