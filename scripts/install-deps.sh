@@ -16,10 +16,6 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libcli11-dev libgtest-d
 # cc65's ca65, ld65 and od65 assemble the 6502 routines the steps write
 # (scripts/assemble-routines.py), for the native and the browser build.
 packages+=(cc65)
-# LLVM's linker lays out the command-line program's hot functions together
-# (cli/hot-functions.txt); valgrind and gdb make that list
-# (scripts/hot-functions.sh).
-packages+=(lld valgrind gdb)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -32,6 +32,8 @@ desktop-file-validate "$work/root/usr/share/applications/brimvale-randomizer.des
 # --no-net: the screenshot's and the home page's addresses are not fetched.
 appstreamcli validate --pedantic --no-net --explain "$work"/root/usr/share/metainfo/*.metainfo.xml
 lintian --fail-on error,warning --display-info "$deb"
+# The completion it ships is read only by bash-completion's loader.
+[ "$(dpkg-deb -f "$deb" Recommends)" = bash-completion ] || fail "the package does not recommend bash-completion"
 for icon in "$work"/root/usr/share/icons/hicolor/*x*/apps/brimvale-randomizer.png; do
   size=$(basename "$(dirname "$(dirname "$icon")")")
   file "$icon" | grep -q "${size/x/ x }," || fail "$icon is not $size"

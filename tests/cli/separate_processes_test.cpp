@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "core/image_file.h"
 #include "platform/file_system.h"
 
@@ -48,6 +50,35 @@ TEST(SeparateProcesses, TwoRunsWriteIdenticalFiles) {
     const auto inProcess = test_support::randomize(generator, image, 987654321, "JYHGV", code.options(10));
     ASSERT_TRUE(inProcess) << generator.lastError();
     EXPECT_EQ(*inProcess, outputs[0]);
+}
+
+// The program's survey runs its games on every core of the machine, with the
+// program's own allocation and linking: its files are those a survey inside
+// this process writes. A ThreadSanitizer build (scripts/tsan-test.sh) ends the
+// program with an error on any data race, which fails this test too.
+TEST(SeparateProcesses, TheProgramsSurveyWritesTheFilesOfOneInThisProcess) {
+    const auto image = test_support::buildSyntheticImage(3);
+    const test_support::TempFolder program;
+    const test_support::TempFolder here;
+    const auto rom = program.write("game.nes", image);
+    const auto run = test_support::runProcess({test_support::cliProgram().string(), "--rom", rom.string(), "--flags",
+                                               "JYHGV", "--music", "--survey", "120", "--seed", "77"});
+    ASSERT_TRUE(run);
+    ASSERT_EQ(run->exitCode, 0) << run->output;
+
+    const std::string inHere = here.write("game.nes", image).string();
+    const char* argv[] = {"brimvale-randomizer-cli", "--rom", inHere.c_str(), "--flags", "JYHGV", "--music",
+                          "--survey", "120", "--seed", "77"};
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(runCommandLine(10, argv, out, err, nullptr, false), 0) << err.str();
+
+    const std::vector<std::string> names = here.fileNames();
+    ASSERT_EQ(names.size(), 3U);  // the image, the JSON and the report
+    EXPECT_EQ(program.fileNames(), names);
+    for (const std::string& name : names) {
+        EXPECT_EQ(test_support::readFile(program.path() / name), test_support::readFile(here.path() / name)) << name;
+    }
 }
 
 // Another process that holds a temporary of this program as a writer holds
