@@ -61,45 +61,6 @@ private:
 
 }  // namespace
 
-std::string BrimvaleGenerator::generateGame(std::string fileName, std::int64_t seed, std::string flags,
-                                            bool shuffleStages, bool shuffleForts, bool shuffleCastles,
-                                            bool shuffleHammerItems, bool shuffleToadItems, bool shuffleNGame,
-                                            bool shuffleWarpZones, bool shuffleCastleItems, bool randomHammerBros,
-                                            bool randomKoopaKidHP, bool koopaQuake, bool lostLevels, bool removeAutos,
-                                            bool changeEnemies, bool nGamePrizes, bool musicChange, bool pipeSwap,
-                                            bool koopaShipNoScroll, std::int32_t tunicColor, bool worldOrder,
-                                            bool warpless, bool anchorSwap, bool hammerLocks, bool shuffleShips,
-                                            bool randomizeItemBlocks, bool hammerLevel) {
-    GameOptions o;
-    o.shuffleStages = shuffleStages;
-    o.shuffleForts = shuffleForts;
-    o.shuffleCastles = shuffleCastles;
-    o.shuffleHammerItems = shuffleHammerItems;
-    o.shuffleToadItems = shuffleToadItems;
-    o.shuffleNGame = shuffleNGame;
-    o.shuffleWarpZones = shuffleWarpZones;
-    o.shuffleCastleItems = shuffleCastleItems;
-    o.randomHammerBros = randomHammerBros;
-    o.randomKoopaKidHP = randomKoopaKidHP;
-    o.koopaQuake = koopaQuake;
-    o.lostLevels = lostLevels;
-    o.removeAutos = removeAutos;
-    o.changeEnemies = changeEnemies;
-    o.nGamePrizes = nGamePrizes;
-    o.musicChange = musicChange;
-    o.pipeSwap = pipeSwap;
-    o.koopaShipNoScroll = koopaShipNoScroll;
-    o.tunicColor = tunicColor;
-    o.worldOrder = worldOrder;
-    o.warpless = warpless;
-    o.anchorSwap = anchorSwap;
-    o.hammerLocks = hammerLocks;
-    o.shuffleShips = shuffleShips;
-    o.randomizeItemBlocks = randomizeItemBlocks;
-    o.hammerLevel = hammerLevel;
-    return generateGame(fileName, seed, flags, o);
-}
-
 std::string BrimvaleGenerator::generateGame(const std::string& fileName, std::int64_t seed, const std::string& flags,
                                             const GameOptions& options) {
     lastError_.clear();

@@ -34,19 +34,10 @@ public:
     BrimvaleGenerator(const BrimvaleGenerator&) = delete;
     BrimvaleGenerator& operator=(const BrimvaleGenerator&) = delete;
 
-    // Reads fileName, runs every step, writes the output beside the input and
-    // returns its path; returns the empty text on failure, with the reason in
-    // lastError() and its kind in lastErrorKind(). No exception leaves it.
-    std::string generateGame(std::string fileName, std::int64_t seed, std::string flags, bool shuffleStages,
-                             bool shuffleForts, bool shuffleCastles, bool shuffleHammerItems, bool shuffleToadItems,
-                             bool shuffleNGame, bool shuffleWarpZones, bool shuffleCastleItems, bool randomHammerBros,
-                             bool randomKoopaKidHP, bool koopaQuake, bool lostLevels, bool removeAutos,
-                             bool changeEnemies, bool nGamePrizes, bool musicChange, bool pipeSwap,
-                             bool koopaShipNoScroll, std::int32_t tunicColor, bool worldOrder, bool warpless,
-                             bool anchorSwap, bool hammerLocks, bool shuffleShips, bool randomizeItemBlocks,
-                             bool hammerLevel);
-
-    // The same generation with the switches gathered in one record.
+    // Reads fileName, runs every step with the switches of options, writes
+    // the output beside the input and returns its path; returns the empty
+    // text on failure, with the reason in lastError() and its kind in
+    // lastErrorKind(). No exception leaves it.
     std::string generateGame(const std::string& fileName, std::int64_t seed, const std::string& flags,
                              const GameOptions& options);
 
