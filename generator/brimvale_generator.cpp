@@ -25,6 +25,7 @@
 #include "steps/overworld/map_hammer_bros.h"
 #include "steps/overworld/pipe_network.h"
 #include "steps/overworld/warp_zones.h"
+#include "steps/overworld/world_routes.h"
 #include "steps/patches/fixed_texts.h"
 #include "steps/patches/hash_code.h"
 #include "steps/patches/standing_fixes.h"
@@ -202,6 +203,7 @@ bool BrimvaleGenerator::randomizeImageInto(const PreparedImage& input, std::vect
 bool BrimvaleGenerator::generatePrepared(std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
                                          const GameOptions& options, const PreparedImage* input) {
     hashPictures_.reset();
+    worldsChecked_ = {};
     setImage(std::move(image));
     bool done = false;
     try {
@@ -212,10 +214,19 @@ bool BrimvaleGenerator::generatePrepared(std::vector<std::uint8_t>& image, std::
         if (inputIdentity_.known()) {
             hashPictures_ = patches::knownImageHashPictures(romImage, seed, flags);
         }
+        // Every world the input lets Mario finish must stay finishable: a
+        // game that closes one is never written. A world the input itself
+        // does not let him finish (a modified map, or one the route finder
+        // cannot read) is not held against the output.
+        const std::array<bool, 8> finishable = overworld::finishableWorlds(romImage);
         runSteps(seed, options);
         patches::writeFixedTexts(romImage);
         patches::fixBugs(romImage);
         patches::addHashCode(romImage, seed, flags);
+        if (auto unfinishable = overworld::findUnfinishableWorld(romImage, finishable)) {
+            throw GenerationError(*unfinishable, ErrorKind::internal);
+        }
+        worldsChecked_ = finishable;
         done = true;
     } catch (...) {
         failWithCurrentException();

@@ -109,6 +109,12 @@ public:
     // its input image; nothing for an image the known table does not name.
     const std::optional<std::array<patches::SymbolPicture, 6>>& hashPictures() const { return hashPictures_; }
 
+    // Which of Worlds 1 to 8 the last generation proved finishable: every
+    // world its input lets Mario finish (steps/overworld/world_routes.h).
+    // A generation that would close one of them is refused and writes
+    // nothing.
+    const std::array<bool, 8>& worldsChecked() const { return worldsChecked_; }
+
     // What the last generation decided (the spoiler log's source). Every
     // generation gathers it as its steps run; gathering never changes a draw
     // or a byte of the output. A failed generation leaves what it gathered
@@ -168,6 +174,7 @@ private:
     std::vector<KnownImage> knownImages_{kKnownImages.begin(), kKnownImages.end()};
     ImageIdentity inputIdentity_;
     std::optional<std::array<patches::SymbolPicture, 6>> hashPictures_;
+    std::array<bool, 8> worldsChecked_{};
     bool writePatch_ = false;
     std::vector<std::string> writtenFiles_;
 
