@@ -176,6 +176,9 @@ PreparedImage BrimvaleGenerator::prepareInput(std::vector<std::uint8_t> file) co
     RomImage lent(std::move(prepared.bytes));
     try {
         prepared.refusal = findImageProblem(lent);
+        if (!prepared.refusal) {
+            prepared.finishableWorlds = overworld::finishableWorlds(lent);
+        }
         prepared.checked = true;
     } catch (...) {
         prepared.refusal.reset();  // each generation checks and reports it as it would
@@ -204,6 +207,7 @@ bool BrimvaleGenerator::generatePrepared(std::vector<std::uint8_t>& image, std::
                                          const GameOptions& options, const PreparedImage* input) {
     hashPictures_.reset();
     worldsChecked_ = {};
+    worldRoutes_ = {};
     setImage(std::move(image));
     bool done = false;
     try {
@@ -218,15 +222,19 @@ bool BrimvaleGenerator::generatePrepared(std::vector<std::uint8_t>& image, std::
         // game that closes one is never written. A world the input itself
         // does not let him finish (a modified map, or one the route finder
         // cannot read) is not held against the output.
-        const std::array<bool, 8> finishable = overworld::finishableWorlds(romImage);
+        const std::array<bool, 8> finishable = input != nullptr && input->checked && input->finishableWorlds
+                                                   ? *input->finishableWorlds
+                                                   : overworld::finishableWorlds(romImage);
         runSteps(seed, options);
         patches::writeFixedTexts(romImage);
         patches::fixBugs(romImage);
         patches::addHashCode(romImage, seed, flags);
-        if (auto unfinishable = overworld::findUnfinishableWorld(romImage, finishable)) {
-            throw GenerationError(*unfinishable, ErrorKind::internal);
+        overworld::RouteCheck routes = overworld::checkWorldRoutes(romImage, finishable);
+        if (routes.refusal) {
+            throw GenerationError(*routes.refusal, ErrorKind::internal);
         }
         worldsChecked_ = finishable;
+        worldRoutes_ = std::move(routes.routes);
         done = true;
     } catch (...) {
         failWithCurrentException();

@@ -652,24 +652,22 @@ std::array<bool, 8> finishableWorlds(const RomImage& image) {
     return finishable;
 }
 
-std::optional<std::string> findUnfinishableWorld(const RomImage& output, const std::array<bool, 8>& check) {
+RouteCheck checkWorldRoutes(const RomImage& output, const std::array<bool, 8>& check) {
+    RouteCheck result;
     for (int world = 1; world <= 8; ++world) {
-        if (!check[static_cast<std::size_t>(world - 1)]) {
-            continue;
-        }
-        std::string why;
+        WorldRoute& route = result.routes[static_cast<std::size_t>(world - 1)];
         try {
-            const WorldRoute route = findRoute(readWorldMap(output, world), kEveryPlayersAids);
-            if (route.finishable) {
-                continue;
-            }
-            why = route.why;
+            route = findRoute(readWorldMap(output, world), kEveryPlayersAids);
         } catch (const GenerationError& e) {
-            why = e.what();
+            route = WorldRoute{};
+            route.why = e.what();
         }
-        return "The game was not written, because " + worldName(world) + " cannot be finished: " + why + ".";
+        if (!route.finishable && check[static_cast<std::size_t>(world - 1)] && !result.refusal) {
+            result.refusal =
+                "The game was not written, because " + worldName(world) + " cannot be finished: " + route.why + ".";
+        }
     }
-    return std::nullopt;
+    return result;
 }
 
 }  // namespace brimvale::overworld

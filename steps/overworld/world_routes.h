@@ -171,9 +171,14 @@ inline constexpr RouteAids kEveryPlayersAids{0, true};
 // whose map cannot be read counts as not finishable.
 std::array<bool, 8> finishableWorlds(const RomImage& image);
 
-// The reason a game is not finishable: the first world of those to check
-// (by world, 1 to 8) whose way the output closes, and why. Nothing when
-// every world checked can be finished.
-std::optional<std::string> findUnfinishableWorld(const RomImage& output, const std::array<bool, 8>& check);
+// Every world's route in an image with those aids (a world whose map cannot
+// be read: not finishable, the reader's reason as why), and the reason the
+// game is refused: the first world of those to check (1 to 8) whose way it
+// closes, and why; nothing when every world checked can be finished.
+struct RouteCheck {
+    std::array<WorldRoute, 8> routes;
+    std::optional<std::string> refusal;
+};
+RouteCheck checkWorldRoutes(const RomImage& output, const std::array<bool, 8>& check);
 
 }  // namespace brimvale::overworld

@@ -15,7 +15,7 @@
 namespace brimvale {
 namespace {
 
-using overworld::findUnfinishableWorld;
+using overworld::checkWorldRoutes;
 using overworld::finishableWorlds;
 
 // The synthetic maps are rows of plain path tiles (0x45, crossed left and
@@ -63,6 +63,7 @@ TEST(Finishable, NoGameIsRefusedWhereTheCheckApplies) {
         const std::vector<std::uint8_t> input = startsOnTheCastlesRows(fixture);
         const std::array<bool, 8> finishable = finishableWorlds(RomImage(input));
         const PreparedImage prepared = generator.prepareInput(input);
+        EXPECT_EQ(prepared.finishableWorlds, finishable);
         for (std::size_t s = 0; s < sets.size(); ++s) {
             for (std::int64_t k = 0; k < 4; ++k) {
                 const std::int64_t seed = static_cast<std::int64_t>(fixture * 7919 + s * 101) + k;
@@ -70,7 +71,12 @@ TEST(Finishable, NoGameIsRefusedWhereTheCheckApplies) {
                 ASSERT_TRUE(output) << "fixture " << fixture << ", " << sets[s].first << ", seed " << seed << ": "
                                     << generator.lastError();
                 EXPECT_EQ(generator.worldsChecked(), finishable);
-                for (const bool checked : generator.worldsChecked()) worldChecks += checked ? 1 : 0;
+                for (std::size_t w = 0; w < 8; ++w) {
+                    if (finishable[w]) {
+                        ++worldChecks;
+                        EXPECT_TRUE(generator.worldRoutes()[w].finishable);
+                    }
+                }
             }
         }
     }
@@ -90,20 +96,20 @@ TEST(Finishable, AClosedWayIsRefusedNamingTheWorldAndWhy) {
         }
     }
     ASSERT_NE(world, 0) << "no world of the fixture can be finished";
-    EXPECT_EQ(findUnfinishableWorld(RomImage(input), finishable), std::nullopt);
+    EXPECT_EQ(checkWorldRoutes(RomImage(input), finishable).refusal, std::nullopt);
 
     // A fixed rock on the tile right of the Start closes the row.
     RomImage closed(input);
     const overworld::WorldMap map = overworld::readWorldMap(closed, world);
     closed.setByte(spotTileOffset(world, map.start.row, 0, map.start.column + 1), 0x53);
-    const auto refusal = findUnfinishableWorld(closed, finishable);
+    const auto refusal = checkWorldRoutes(closed, finishable).refusal;
     ASSERT_TRUE(refusal);
     EXPECT_EQ(*refusal, "The game was not written, because World " + std::to_string(world) +
                             " cannot be finished: no way leads from the Start to the castle.");
     // A world the input could not be finished in is not held against it.
     std::array<bool, 8> unchecked = finishable;
     unchecked[static_cast<std::size_t>(world - 1)] = false;
-    EXPECT_EQ(findUnfinishableWorld(closed, unchecked), std::nullopt);
+    EXPECT_EQ(checkWorldRoutes(closed, unchecked).refusal, std::nullopt);
 }
 
 }  // namespace
