@@ -495,6 +495,9 @@ WorldRoute Search::run() {
     std::vector<Node> nodes;
     std::unordered_map<State, int, StateHash> best;
     std::unordered_set<State, StateHash> expanded;
+    nodes.reserve(256);
+    best.reserve(256);
+    expanded.reserve(128);
     std::deque<int> open;
     State first;
     first.cell = static_cast<std::int16_t>(start_);
@@ -515,6 +518,9 @@ WorldRoute Search::run() {
         done[static_cast<std::size_t>(i)] = true;
         const State s = nodes[static_cast<std::size_t>(i)].state;
         const int cost = nodes[static_cast<std::size_t>(i)].cost;
+        if (best.at(s) != i) {
+            continue;  // reached again more cheaply since
+        }
         const Flood f = flood(s);
         if (f.goal) {
             return tell(nodes, i);
