@@ -26,6 +26,16 @@
 // two ends of a pipe table entry lead to each other; the canoe rides over
 // water between the docks of its lake; the World 5 tower takes Mario up to
 // the sky pipe as a level of its own.
+//
+// Where it rests on an inference rather than on what the listing states:
+// the tower's exit side (inferred from its rooms, not run); the start-row
+// table's offset (a hand count); the goal is the castle, the airship's
+// later landing spots not being checked for reach; a won level clears its
+// own spot only (rows 9 and 10 share one completion bit, which on a modified
+// map could clear a second tile after a reload); Game Over is left out. Two
+// simplifications of its own: a lost level returns Mario to his last won
+// spot, and the canoe, once reached, carries him between any two docks of
+// its lake.
 
 namespace brimvale::overworld {
 
