@@ -72,6 +72,9 @@ struct PreparedImage {
     // or nothing.
     bool checked = false;
     std::optional<std::string> refusal;
+    // Which of Worlds 1 to 8 the image lets Mario finish, found with the
+    // check (the worlds every game made from it must keep finishable).
+    std::optional<std::array<bool, 8>> finishableWorlds;
 
     // The file as the player has it: without a header put in front.
     std::span<const std::uint8_t> asRead() const {

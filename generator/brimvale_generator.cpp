@@ -26,6 +26,7 @@
 #include "steps/overworld/map_hammer_bros.h"
 #include "steps/overworld/pipe_network.h"
 #include "steps/overworld/warp_zones.h"
+#include "steps/overworld/world_routes.h"
 #include "steps/patches/fixed_texts.h"
 #include "steps/patches/hash_code.h"
 #include "steps/patches/standing_fixes.h"
@@ -137,6 +138,9 @@ PreparedImage BrimvaleGenerator::prepareInput(std::vector<std::uint8_t> file) co
     RomImage lent(std::move(prepared.bytes));
     try {
         prepared.refusal = findImageProblem(lent);
+        if (!prepared.refusal) {
+            prepared.finishableWorlds = overworld::finishableWorlds(lent);
+        }
         prepared.checked = true;
     } catch (...) {
         prepared.refusal.reset();  // each generation checks and reports it as it would
@@ -164,6 +168,8 @@ bool BrimvaleGenerator::randomizeImageInto(const PreparedImage& input, std::vect
 bool BrimvaleGenerator::generatePrepared(std::vector<std::uint8_t>& image, std::int64_t seed, const std::string& flags,
                                          const GameOptions& options, const PreparedImage* input) {
     hashPictures_.reset();
+    worldsChecked_ = {};
+    worldRoutes_ = {};
     setImage(std::move(image));
     bool done = false;
     try {
@@ -174,10 +180,23 @@ bool BrimvaleGenerator::generatePrepared(std::vector<std::uint8_t>& image, std::
         if (inputIdentity_.known()) {
             hashPictures_ = patches::knownImageHashPictures(romImage, seed, flags);
         }
+        // Every world the input lets Mario finish must stay finishable: a
+        // game that closes one is never written. A world the input itself
+        // does not let him finish (a modified map, or one the route finder
+        // cannot read) is not held against the output.
+        const std::array<bool, 8> finishable = input != nullptr && input->checked && input->finishableWorlds
+                                                   ? *input->finishableWorlds
+                                                   : overworld::finishableWorlds(romImage);
         runSteps(seed, options);
         patches::writeFixedTexts(romImage);
         patches::fixBugs(romImage);
         patches::addHashCode(romImage, seed, flags);
+        overworld::RouteCheck routes = overworld::checkWorldRoutes(romImage, finishable);
+        if (routes.refusal) {
+            throw GenerationError(*routes.refusal, ErrorKind::internal);
+        }
+        worldsChecked_ = finishable;
+        worldRoutes_ = std::move(routes.routes);
         done = true;
     } catch (...) {
         failWithCurrentException();

@@ -21,6 +21,7 @@
 #include "steps/levels/bonus_worlds.h"
 #include "steps/levels/level_shuffle.h"
 #include "steps/overworld/pipe_network.h"
+#include "steps/overworld/world_routes.h"
 #include "steps/patches/hash_symbols.h"
 
 namespace brimvale {
@@ -100,6 +101,17 @@ public:
     // its input image; nothing for an image the known table does not name.
     const std::optional<std::array<patches::SymbolPicture, 6>>& hashPictures() const { return hashPictures_; }
 
+    // Which of Worlds 1 to 8 the last generation proved finishable: every
+    // world its input lets Mario finish (steps/overworld/world_routes.h).
+    // A generation that would close one of them is refused and writes
+    // nothing.
+    const std::array<bool, 8>& worldsChecked() const { return worldsChecked_; }
+    // The way through each world of the last game written, read from its
+    // output image: the fewest panels from the Start to the castle with no
+    // item (a level lost where it turns World 3's bridges), the panels in
+    // order and the spots walked. Empty routes after a failed generation.
+    const std::array<overworld::WorldRoute, 8>& worldRoutes() const { return worldRoutes_; }
+
     // What the last generation decided (the spoiler log's source). Every
     // generation gathers it as its steps run; gathering never changes a draw
     // or a byte of the output. A failed generation leaves what it gathered
@@ -159,6 +171,8 @@ private:
     std::vector<KnownImage> knownImages_{kKnownImages.begin(), kKnownImages.end()};
     ImageIdentity inputIdentity_;
     std::optional<std::array<patches::SymbolPicture, 6>> hashPictures_;
+    std::array<bool, 8> worldsChecked_{};
+    std::array<overworld::WorldRoute, 8> worldRoutes_{};
     bool writePatch_ = false;
     std::vector<std::string> writtenFiles_;
 
