@@ -10,6 +10,7 @@
 
 #include "core/crc32.h"
 #include "core/image_identity.h"
+#include "core/version.h"
 #include "core/xml_text.h"
 
 #ifdef BRIMVALE_HAVE_PUGIXML
@@ -229,15 +230,17 @@ std::string joined(std::initializer_list<std::string_view> parts) {
     return out;
 }
 
-// What a patch's metadata says, as texts: the patch element's program and
-// version and the text of each of its settings' elements; nothing for one
-// that is missing, given twice or holds more than text.
+// What a patch's metadata says, as texts: the patch element's program,
+// version and generator version and the text of each of its settings'
+// elements; nothing for one that is missing, given twice or holds more than
+// text.
 struct MetadataTexts {
     std::optional<std::string> program;
     std::optional<std::string> version;
-    std::array<std::optional<std::string>, 4> values;  // seed, flags, music, colour
+    std::optional<std::string> generator;
+    std::array<std::optional<std::string>, 5> values;  // seed, flags, music, colour, hash
 };
-constexpr std::array<std::string_view, 4> kValueNames{"seed", "flags", "music", "colour"};
+constexpr std::array<std::string_view, 5> kValueNames{"seed", "flags", "music", "colour", "hash"};
 
 #ifdef BRIMVALE_HAVE_PUGIXML
 MetadataTexts readWithPugixml(std::string_view metadata) {
@@ -254,6 +257,7 @@ MetadataTexts readWithPugixml(std::string_view metadata) {
     }
     if (const pugi::xml_attribute a = patch.attribute("program")) texts.program = a.value();
     if (const pugi::xml_attribute a = patch.attribute("version")) texts.version = a.value();
+    if (const pugi::xml_attribute a = patch.attribute("generator")) texts.generator = a.value();
     for (std::size_t i = 0; i < kValueNames.size(); ++i) {
         const std::string name(kValueNames[i]);
         const pugi::xml_node element = patch.child(name.c_str());
@@ -319,8 +323,9 @@ MetadataTexts readPlainly(std::string_view xml) {
         ++at;
         if (attribute == "program") found.program = value;
         if (attribute == "version") found.version = value;
+        if (attribute == "generator") found.generator = value;
     }
-    std::array<int, 4> seen{};
+    std::array<int, kValueNames.size()> seen{};
     while (true) {
         skipBlanks();
         if (takes("</patch>")) break;
@@ -354,17 +359,29 @@ std::optional<Number> wholeNumber(const std::optional<std::string>& text) {
     return value;
 }
 
-BpsPatchSettings settingsFrom(const MetadataTexts& texts) {
-    BpsPatchSettings settings;
-    settings.program = texts.program.value_or("");
-    settings.version = texts.version.value_or("");
-    settings.seed = wholeNumber<std::int64_t>(texts.values[0]);
-    settings.flags = texts.values[1];
-    if (texts.values[2] == "0" || texts.values[2] == "1") {
-        settings.music = texts.values[2] == "1";
+PatchMetadata settingsFrom(const MetadataTexts& texts) {
+    PatchMetadata read;
+    read.program = texts.program.value_or("");
+    read.version = texts.version.value_or("");
+    read.generator = wholeNumber<int>(texts.generator);
+    read.hash = texts.values[4];
+    if (const auto seed = wholeNumber<std::int64_t>(texts.values[0])) {
+        read.settings.seed = std::to_string(*seed);
+        read.named.seed = true;
     }
-    settings.colour = wholeNumber<int>(texts.values[3]);
-    return settings;
+    if (texts.values[1]) {
+        read.settings.flags = *texts.values[1];
+        read.named.flags = true;
+    }
+    if (texts.values[2] == "0" || texts.values[2] == "1") {
+        read.settings.music = texts.values[2] == "1";
+        read.named.music = true;
+    }
+    if (const auto colour = wholeNumber<std::int32_t>(texts.values[3])) {
+        read.settings.colour = *colour;
+        read.named.colour = true;
+    }
+    return read;
 }
 
 constexpr std::string_view kProgram = "Brimvale Randomizer";
@@ -399,19 +416,22 @@ std::vector<std::uint8_t> makeBpsPatch(std::span<const std::uint8_t> source, std
     return out;
 }
 
-std::string bpsPatchMetadata(std::int64_t seed, std::string_view flags, bool music, int colour) {
+std::string bpsPatchMetadata(const GameSettings& settings, std::string_view hashLine) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<patch program=\"" +
-           std::string(kProgram) + "\" version=\"" BRIMVALE_VERSION "\">\n  <seed>" + std::to_string(seed) +
-           "</seed>\n  <flags>" + escapeXml(flags, true) + "</flags>\n  <music>" + (music ? "1" : "0") +
-           "</music>\n  <colour>" + std::to_string(colour) + "</colour>\n</patch>\n";
+           std::string(kProgram) + "\" version=\"" BRIMVALE_VERSION "\" generator=\"" +
+           std::to_string(kGeneratorVersion) + "\">\n  <seed>" + escapeXml(settings.seed, true) +
+           "</seed>\n  <flags>" + escapeXml(settings.flags, true) + "</flags>\n  <music>" +
+           (settings.music ? "1" : "0") + "</music>\n  <colour>" + std::to_string(settings.colour) +
+           "</colour>\n  <hash>" + escapeXml(hashLine, true) + "</hash>\n</patch>\n";
 }
 
-bool BpsPatchSettings::repeatable() const {
-    return program == kProgram && version == BRIMVALE_VERSION && seed && flags && music && colour;
+bool PatchMetadata::repeatable() const {
+    const bool sameGenerator = generator ? *generator == kGeneratorVersion : version == BRIMVALE_VERSION;
+    return program == kProgram && sameGenerator && named.all();
 }
 
-BpsPatchSettings readBpsPatchMetadata(std::string_view metadata) {
+PatchMetadata readBpsPatchMetadata(std::string_view metadata) {
 #ifdef BRIMVALE_HAVE_PUGIXML
     return settingsFrom(readWithPugixml(metadata));
 #else
@@ -419,7 +439,7 @@ BpsPatchSettings readBpsPatchMetadata(std::string_view metadata) {
 #endif
 }
 
-BpsPatchSettings readBpsPatchMetadataPlainly(std::string_view metadata) { return settingsFrom(readPlainly(metadata)); }
+PatchMetadata readBpsPatchMetadataPlainly(std::string_view metadata) { return settingsFrom(readPlainly(metadata)); }
 
 BpsApplied applyBpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> patch,
                          std::size_t largestTarget) {

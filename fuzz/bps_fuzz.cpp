@@ -47,9 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // through either reader (a NUL aside: no text box holds one).
     const std::string text(input.begin(), input.end());
     if (text.find('\0') == std::string::npos) {
-        const std::string metadata = brimvale::bpsPatchMetadata(1, text, false, 0);
-        FUZZ_CHECK(brimvale::readBpsPatchMetadata(metadata).flags == text);
-        FUZZ_CHECK(brimvale::readBpsPatchMetadataPlainly(metadata).flags == text);
+        const std::string metadata = brimvale::bpsPatchMetadata({"1", text, false, 0}, text);
+        for (const auto& read :
+             {brimvale::readBpsPatchMetadata(metadata), brimvale::readBpsPatchMetadataPlainly(metadata)}) {
+            FUZZ_CHECK(read.named.flags && read.settings.flags == text && read.hash == text);
+        }
     }
     return 0;
 }

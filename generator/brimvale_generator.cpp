@@ -27,6 +27,7 @@
 #include "steps/overworld/warp_zones.h"
 #include "steps/patches/fixed_texts.h"
 #include "steps/patches/hash_code.h"
+#include "steps/patches/hash_symbols.h"
 #include "steps/patches/standing_fixes.h"
 #include "steps/text/letters.h"
 
@@ -385,7 +386,8 @@ std::vector<std::uint8_t> makeGenerationPatch(std::span<const std::uint8_t> inpu
         sourceCrc = crc32Combine(crc32(input.first(kStandardHeader.size())), identity.crc,
                                  input.size() - kStandardHeader.size());
     }
-    return makeBpsPatch(input, output, bpsPatchMetadata(seed, flags, options.musicChange, options.tunicColor), shift,
+    return makeBpsPatch(input, output, bpsPatchMetadata({std::to_string(seed), flags, options.musicChange, options.tunicColor},
+                                                       patches::hashSymbolLine(seed, flags)), shift,
                         sourceCrc);
 }
 

@@ -7,7 +7,10 @@
 //
 // cases.json holds the golden cases (fixture file, seed as text, flags,
 // music, colour, SHA-256, hash symbol names) and, for each refused image, the message and the
-// reason the native generation gives for it. maps.nes carries map graphics.
+// reason the native generation gives for it; links, each with the settings
+// and the notes the native reader gives its query; the patch later.bps (a
+// game of fixture 1 said to be made by the next generator) with the reason
+// the native check gives for not verifying it. maps.nes carries map graphics.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "core/bps_patch.h"
+#include "core/version.h"
 #include "generator/brimvale_generator.h"
 #include "steps/patches/hash_symbols.h"
 #include "support/bad_images.h"
@@ -24,6 +29,8 @@
 #include "support/synthetic_image.h"
 #include "support/in_memory.h"
 #include "workflow/messages.h"
+#include "workflow/received_patch.h"
+#include "workflow/share_link.h"
 
 namespace {
 
@@ -119,7 +126,40 @@ int main(int argc, char** argv) {
              << ", \"reason\": " << jsonText(generator.lastError()) << ", \"saying\": " << jsonText(bad[i].saying)
              << "}" << (i + 1 < bad.size() ? "," : "") << "\n";
     }
-    json << "  ]\n}\n";
+    // Links the page opens: this generator's, another's, one made before
+    // links carried a version, a changed hash, keys in another case and
+    // given twice.
+    const std::string version = "&version=" + std::to_string(kGeneratorVersion);
+    const std::vector<std::string> queries{
+        "?seed=42&flags=JYHGV&music=1&colour=3" + version + "&hash=" + patches::hashSymbolLine(42, "JYHGV"),
+        "?seed=42&flags=JYHGV&music=1&colour=3",
+        "?seed=42&flags=JYHGV&version=" + std::to_string(kGeneratorVersion + 1),
+        "?seed=42&flags=JYHGV" + version + "&hash=Coin",
+        "?SEED=42&Flags=JYHGV" + version,
+        "?seed=42&seed=43&flags=JYHGV" + version,
+    };
+    json << "  ],\n  \"generator\": " << kGeneratorVersion << ",\n  \"links\": [\n";
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        const LinkReading read = readShareQuery(queries[i]);
+        json << "    {\"query\": " << jsonText(queries[i])
+             << ", \"seed\": " << (read.named.seed ? jsonText(read.settings.seed) : "null")
+             << ", \"flags\": " << (read.named.flags ? jsonText(read.settings.flags) : "null") << ", \"notes\": [";
+        for (std::size_t n = 0; n < read.notes.size(); ++n) json << (n > 0 ? ", " : "") << jsonText(read.notes[n]);
+        json << "]}" << (i + 1 < queries.size() ? "," : "") << "\n";
+    }
+    const std::vector<std::uint8_t> image = test_support::buildSyntheticImage(1);
+    BrimvaleGenerator generator;
+    const auto game = test_support::randomize(generator, image, 42, "JYHGV", GameOptions{});
+    const std::string later = std::to_string(kGeneratorVersion + 1);
+    if (!game || !writeFile(folder / "later.bps",
+                            makeBpsPatch(image, *game,
+                                         "<patch program=\"Brimvale Randomizer\" version=\"9.0\" generator=\"" + later +
+                                             "\"><seed>42</seed><flags>JYHGV</flags><music>0</music><colour>0"
+                                             "</colour></patch>"))) {
+        return 1;
+    }
+    json << "  ],\n  \"laterPatch\": {\"file\": \"later.bps\", \"image\": " << jsonText(fixtureFile(1))
+         << ", \"reason\": " << jsonText(otherGeneratorReason(kGeneratorVersion + 1, "9.0")) << "}\n}\n";
     const std::string text = json.str();
     if (!writeFile(folder / "cases.json", std::vector<std::uint8_t>(text.begin(), text.end()))) {
         return 1;
