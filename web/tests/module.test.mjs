@@ -283,6 +283,15 @@ test('a generation uses the flags box as it stands, text and switches', () => {
   assert.equal(r.ok, true, r.reason);
   assert.equal(r.outputName, 'game_42_0SH.nes');
   box.delete();
+
+  // The music box and the colour make the golden game the flags text alone makes.
+  const c = cases.golden.find((g) => g.music);
+  const musical = new module.FlagsBox();
+  musical.setTicked('changeMusic', true);
+  musical.setFlagsText(c.flags);
+  const made = musical.generate(image(c.file), 'game.nes', c.seed, c.colour);
+  assert.equal(sha256(made.bytes), c.digest);
+  musical.delete();
 });
 
 test('the window texts come with the module', () => {
