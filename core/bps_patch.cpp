@@ -420,10 +420,10 @@ std::string bpsPatchMetadata(const GameSettings& settings, std::string_view hash
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<patch program=\"" +
            std::string(kProgram) + "\" version=\"" BRIMVALE_VERSION "\" generator=\"" +
-           std::to_string(kGeneratorVersion) + "\">\n  <seed>" + escapeXml(settings.seed, true) +
-           "</seed>\n  <flags>" + escapeXml(settings.flags, true) + "</flags>\n  <music>" +
-           (settings.music ? "1" : "0") + "</music>\n  <colour>" + std::to_string(settings.colour) +
-           "</colour>\n  <hash>" + escapeXml(hashLine, true) + "</hash>\n</patch>\n";
+           std::to_string(kGeneratorVersion) + "\">\n  <seed>" + escapeXml(settings.seed, true) + "</seed>\n  <flags>" +
+           escapeXml(settings.flags, true) + "</flags>\n  <music>" + (settings.music ? "1" : "0") +
+           "</music>\n  <colour>" + std::to_string(settings.colour) + "</colour>\n  <hash>" +
+           escapeXml(hashLine, true) + "</hash>\n</patch>\n";
 }
 
 bool PatchMetadata::repeatable() const {

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A file cut anywhere reads as what it still holds, never more.
     const std::string text = brimvale::formatSettings(saved);
-    const brimvale::SettingsFile cut = brimvale::parseSettings(std::string_view(text).substr(0, size % (text.size() + 1)));
+    const brimvale::SettingsFile cut =
+        brimvale::parseSettings(std::string_view(text).substr(0, size % (text.size() + 1)));
     FUZZ_CHECK(saved.path.compare(0, cut.path.size(), cut.path) == 0);
     FUZZ_CHECK(saved.game.flags.compare(0, cut.game.flags.size(), cut.game.flags) == 0);
     FUZZ_CHECK(!cut.game.music || saved.game.music);

@@ -386,9 +386,10 @@ std::vector<std::uint8_t> makeGenerationPatch(std::span<const std::uint8_t> inpu
         sourceCrc = crc32Combine(crc32(input.first(kStandardHeader.size())), identity.crc,
                                  input.size() - kStandardHeader.size());
     }
-    return makeBpsPatch(input, output, bpsPatchMetadata({std::to_string(seed), flags, options.musicChange, options.tunicColor},
-                                                       patches::hashSymbolLine(seed, flags)), shift,
-                        sourceCrc);
+    return makeBpsPatch(input, output,
+                        bpsPatchMetadata({std::to_string(seed), flags, options.musicChange, options.tunicColor},
+                                         patches::hashSymbolLine(seed, flags)),
+                        shift, sourceCrc);
 }
 
 }  // namespace brimvale

@@ -417,9 +417,8 @@ void MyForm::button3_Click() {
     // The entry shown in the colour list; a typed text that names no entry
     // chooses none (-1).
     const std::int32_t tunicColor = startTunic->findText(startTunic->currentText(), Qt::MatchFixedString);
-    workflow::GenerateRequest request{
-        workflow::ImagePath{path},
-        {toText(seed->text()), toText(flagNumber->text()), flags_.music(), tunicColor}};
+    workflow::GenerateRequest request{workflow::ImagePath{path},
+                                      {toText(seed->text()), toText(flagNumber->text()), flags_.music(), tunicColor}};
     request.switches = flags_.switches();
     request.spoiler = writeSpoiler->isChecked();
     request.pageAddress = services_.pageAddress.toStdString();

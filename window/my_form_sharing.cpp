@@ -58,8 +58,8 @@ void MyForm::applyPatch_Click() {
             hash += (hash.empty() ? "" : ", ") + symbol;
         }
         const GameSettings& game = received.metadata.settings;
-        message.text = qs(received.message + "\n\nSeed: " + game.seed + "\nFlags: " + game.flags + "\n\nHash: " +
-                          hash + "\n\n" + received.check);
+        message.text = qs(received.message + "\n\nSeed: " + game.seed + "\nFlags: " + game.flags + "\n\nHash: " + hash +
+                          "\n\n" + received.check);
         fillForm(game);
     } else {
         message.text = qs(received.message + "\n\n" + received.check);

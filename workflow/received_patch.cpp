@@ -47,8 +47,8 @@ std::optional<std::string> whyNotRepeatable(const PatchMetadata& m) {
         return std::string("the patch names no flags");
     }
     if (!isCanonicalFlagsText(s.flags)) {
-        return "the patch's flags " + shownText(s.flags) +
-               " are not a flags code as this version writes it (read as " + typedFlags(s.flags).shown + ")";
+        return "the patch's flags " + shownText(s.flags) + " are not a flags code as this version writes it (read as " +
+               typedFlags(s.flags).shown + ")";
     }
     if (!m.named.music || !m.named.colour || s.colour < 0 || s.colour >= static_cast<int>(kColourNames.size())) {
         return std::string("the patch does not name the music switch and a colour of this version");
@@ -78,14 +78,16 @@ std::string otherGeneratorReason(int generator, std::string_view version) {
 }
 
 std::string otherVersionReason(std::string_view version) {
-    return "the patch was made by version " + shownText(version) + ", not by this version (" BRIMVALE_VERSION
+    return "the patch was made by version " + shownText(version) +
+           ", not by this version (" BRIMVALE_VERSION
            "), before patches named the generator's version: the patch itself makes the game it was made to "
-           "give; to check it, use version " + shownText(version);
+           "give; to check it, use version " +
+           shownText(version);
 }
 
 std::string otherHashReason(std::string_view patchHash, std::string_view hash) {
-    return "the patch names the hash " + shownText(patchHash) + ", which this version does not give its seed and flags (" +
-           std::string(hash) + ")";
+    return "the patch names the hash " + shownText(patchHash) +
+           ", which this version does not give its seed and flags (" + std::string(hash) + ")";
 }
 
 PathProblem checkPatchImagePath(const std::string& path) {
@@ -201,10 +203,9 @@ ReceivedPatch applyReceivedPatch(std::span<const std::uint8_t> image, const std:
     }
     BrimvaleGenerator generator;
     std::vector<std::uint8_t> again;
-    const bool made =
-        generator.randomizeImageInto(generator.prepareInput({image.begin(), image.end()}), again,
-                                     *parseSeed(settings.seed).value, settings.flags,
-                                     typedFlags(settings.flags, settings.music, settings.colour).options);
+    const bool made = generator.randomizeImageInto(generator.prepareInput({image.begin(), image.end()}), again,
+                                                   *parseSeed(settings.seed).value, settings.flags,
+                                                   typedFlags(settings.flags, settings.music, settings.colour).options);
     const auto shown = hashSymbolsShownBy(received.bytes);
     if (!made || again != received.bytes || !shown) {
         received.verdict = ReceivedPatch::Verdict::differs;

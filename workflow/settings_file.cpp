@@ -104,8 +104,8 @@ std::string pageStorageText(const GameSettings& game, bool spoiler) {
 
 std::optional<SettingsFile> readPageStorage(std::string_view text) {
     const nlohmann::json stored = nlohmann::json::parse(text, nullptr, false);
-    if (!stored.is_object() || !stored.contains("flags") || !stored["flags"].is_string() ||
-        !stored.contains("music") || !stored["music"].is_boolean()) {
+    if (!stored.is_object() || !stored.contains("flags") || !stored["flags"].is_string() || !stored.contains("music") ||
+        !stored["music"].is_boolean()) {
         return std::nullopt;
     }
     SettingsFile read;

@@ -93,8 +93,9 @@ std::string linkOfOtherVersionNote(int generator) {
 }
 
 std::string linkHashNote(std::string_view linkHash, std::string_view hash) {
-    return "The link's hash \"" + visibleFlagsText(linkHash) + "\" is not the one this version gives its seed and flags (" +
-           std::string(hash) + "): the link was changed, or made by another program. Ask whoever sent it for the patch.";
+    return "The link's hash \"" + visibleFlagsText(linkHash) +
+           "\" is not the one this version gives its seed and flags (" + std::string(hash) +
+           "): the link was changed, or made by another program. Ask whoever sent it for the patch.";
 }
 
 std::string shareLink(std::string_view address, const GameSettings& settings) {

@@ -654,8 +654,9 @@ TEST_F(CommandLine, VerboseOffersTheLinkOfTheGamesSettings) {
     const CliRun verbose =
         run({"--rom", rom, "--seed", "42", "--flags", "JYHGV", "--music", "--color", "Plum", "--verbose"});
     ASSERT_EQ(verbose.code, 0) << verbose.err;
-    const std::string link = "\nLink to these settings: ?seed=42&flags=JYHGV&music=1&colour=9&version=" +
-                             std::to_string(kGeneratorVersion) + "&hash=";
+    const std::string link =
+        "\nLink to these settings: ?seed=42&flags=JYHGV&music=1&colour=9&version=" + std::to_string(kGeneratorVersion) +
+        "&hash=";
     ASSERT_NE(verbose.err.find(link), std::string::npos) << verbose.err;
     // The link reads back as the game: its settings, this generator, no note.
     const std::size_t at = verbose.err.find(link) + link.find('?');
@@ -757,7 +758,11 @@ TEST_F(CommandLine, ApplyPatchNeverReplacesAnExistingFile) {
     ASSERT_EQ(run({"--rom", rom, "--seed", "43", "--flags", "JYHGV"}).code, 0);
     const auto seed43 = test_support::readFile(folder.path() / "game_43_JYHGV.nes");
     const std::string lying =
-        player.write("sent.bps", makeBpsPatch(image, seed43, bpsPatchMetadata({"42", "JYHGV", false, 0}, patches::hashSymbolLine(42, "JYHGV")))).string();
+        player
+            .write("sent.bps",
+                   makeBpsPatch(image, seed43,
+                                bpsPatchMetadata({"42", "JYHGV", false, 0}, patches::hashSymbolLine(42, "JYHGV"))))
+            .string();
     const auto ownGame = player.write("GAME_42_JYHGV.nes", {1, 2, 3});
 
     for (const char* name : {"sent (not verified).nes", "sent (not verified 2).nes"}) {
@@ -801,11 +806,10 @@ TEST_F(CommandLine, ApplyPatchSaysWhenAnotherGeneratorOrHashMadeIt) {
         std::string metadata;
         std::string reason;
     } cases[] = {
-        {"<patch program=\"Brimvale Randomizer\" version=\"0.9\" generator=\"" +
-             std::to_string(kGeneratorVersion + 1) + "\">" + settings + "</patch>",
+        {"<patch program=\"Brimvale Randomizer\" version=\"0.9\" generator=\"" + std::to_string(kGeneratorVersion + 1) +
+             "\">" + settings + "</patch>",
          otherGeneratorReason(kGeneratorVersion + 1, "0.9")},
-        {"<patch program=\"Brimvale Randomizer\" version=\"0.9\">" + settings + "</patch>",
-         otherVersionReason("0.9")},
+        {"<patch program=\"Brimvale Randomizer\" version=\"0.9\">" + settings + "</patch>", otherVersionReason("0.9")},
         {bpsPatchMetadata({"42", "JYHGV", false, 0}, "Coin, Coin, Coin, Coin, Coin, Coin"),
          otherHashReason("Coin, Coin, Coin, Coin, Coin, Coin", hash)},
     };

@@ -79,7 +79,8 @@ TEST(BpsPatch, GenerationPatchNamesTheFilesOwnChecksum) {
         ASSERT_TRUE(output) << generator.lastError();
         const Bytes patch =
             makeGenerationPatch(input, *output, generator.inputIdentity(), 42, "JYHGV", allOptionsOn(3));
-        EXPECT_EQ(patch, makeBpsPatch(input, *output, bpsPatchMetadata({"42", "JYHGV", true, 3}, patches::hashSymbolLine(42, "JYHGV")),
+        EXPECT_EQ(patch, makeBpsPatch(input, *output,
+                                      bpsPatchMetadata({"42", "JYHGV", true, 3}, patches::hashSymbolLine(42, "JYHGV")),
                                       input.size() == headerless.size() ? 16 : 0));
         const BpsApplied applied = applyBpsPatch(input, patch);
         ASSERT_TRUE(applied.target) << applied.error;

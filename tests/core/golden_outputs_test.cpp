@@ -102,8 +102,9 @@ TEST(GoldenOutputs, GatheringTheRecordChangesNoByte) {
 TEST(GoldenOutputs, TableMatchesTheGeneratorVersion) {
     std::string digests;
     for (const GoldenCase& c : kGoldenCases) digests += std::string(c.digest) + "\n";
-    const std::string fingerprint = test_support::sha256Hex(
-        std::span(reinterpret_cast<const std::uint8_t*>(digests.data()), digests.size())).substr(0, 16);
+    const std::string fingerprint =
+        test_support::sha256Hex(std::span(reinterpret_cast<const std::uint8_t*>(digests.data()), digests.size()))
+            .substr(0, 16);
     EXPECT_EQ(fingerprint, kGoldenFingerprint)
         << "The golden digests changed: raise kGeneratorVersion (now " << kGeneratorVersion
         << ") in core/version.h and record kGoldenFingerprint = \"" << fingerprint << "\" beside it.";

@@ -1199,8 +1199,8 @@ void WindowTest::successOffersTheLinkWhenThePageIsKnown() {
                                 "https://page.example.test/brimvale/?seed=42&flags=JYHGV&music=1&colour=2&version=%1"
                                 "&hash=%2")
                      .arg(kGeneratorVersion)
-                     .arg(QString::fromUtf8(QUrl::toPercentEncoding(
-                         QString::fromStdString(patches::hashSymbolLine(42, "JYHGV")))))),
+                     .arg(QString::fromUtf8(
+                         QUrl::toPercentEncoding(QString::fromStdString(patches::hashSymbolLine(42, "JYHGV")))))),
              qPrintable(services.messages->entries[0].message.text));
     // Flags the box keeps as typed, not exactly a code: the reason, no link.
     flagsBox(form)->setText(QStringLiteral("0"));
@@ -1275,10 +1275,11 @@ void WindowTest::applyPatchWritesTheGameBesideTheRom() {
     // Another generator's patch: applied, not verified, with why and what to
     // do, in the command line's words; the form keeps its settings.
     const auto otherGenerator = folder.write(
-        "later.bps", makeBpsPatch(image, *output,
-                                  "<patch program=\"Brimvale Randomizer\" version=\"9.0\" generator=\"" +
-                                      std::to_string(kGeneratorVersion + 1) +
-                                      "\"><seed>7</seed><flags>JYHGV</flags><music>0</music><colour>0</colour></patch>"));
+        "later.bps",
+        makeBpsPatch(image, *output,
+                     "<patch program=\"Brimvale Randomizer\" version=\"9.0\" generator=\"" +
+                         std::to_string(kGeneratorVersion + 1) +
+                         "\"><seed>7</seed><flags>JYHGV</flags><music>0</music><colour>0</colour></patch>"));
     child<QLineEdit>(form, "fileName")->setText(QString::fromStdString(rom.string()));
     services.patches->answer = QString::fromStdString(otherGenerator.string());
     apply->click();

@@ -92,8 +92,10 @@ TEST(Door, MusicAndColourComeFromTheSettingsAlone) {
         << fromBoxes.link;
     boxes.settings = {"42", "JYHHB", false, 3};
     boxes.switches = SwitchSet::all();  // music ticked in the boxes says nothing either
-    EXPECT_EQ(workflow::generate(boxes).output, workflow::generate(GenerateRequest{
-        workflow::ImageBytes{"game.nes", image, {}}, {"42", "JYHHB", false, 3}}).output);
+    EXPECT_EQ(
+        workflow::generate(boxes).output,
+        workflow::generate(GenerateRequest{workflow::ImageBytes{"game.nes", image, {}}, {"42", "JYHHB", false, 3}})
+            .output);
 }
 
 TEST(Door, RefusesEachKindBeforeWritingAnything) {
@@ -111,7 +113,8 @@ TEST(Door, RefusesEachKindBeforeWritingAnything) {
         {{workflow::ImagePath{rom}, {"1x", "JYHGV"}}, messages::kBadSeed, true},
         {{workflow::ImagePath{bad}, {"1", "JYHGV"}}, messages::kUnexpectedError, true},
         {{workflow::ImageBytes{"game.nes", {}, "The file could not be read."}, {"1", "JYHGV"}},
-         messages::kUnexpectedError, true},
+         messages::kUnexpectedError,
+         true},
     };
     cases[1].request.switches = SwitchSet();  // a flags box's text, taken as it is
     for (Case& c : cases) {

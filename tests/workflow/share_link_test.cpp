@@ -33,11 +33,12 @@ TEST(ShareLink, MakesALinkThatReadsBackToTheSameSettings) {
     // The seed as its number; every character that means something in a
     // query comes back as it was; the version and the hash follow.
     const std::string link = shareLink("p", {" 01 ", "a b!&=#%+", false, 2});
-    EXPECT_EQ(link, "p?seed=1&flags=a%20b%21%26%3D%23%25%2B&music=0&colour=2&version=" +
-                        std::to_string(kGeneratorVersion) + "&hash=" +
-                        std::regex_replace(std::regex_replace(patches::hashSymbolLine(1, "a b!&=#%+"),
-                                                              std::regex(","), "%2C"),
-                                           std::regex(" "), "%20"));
+    EXPECT_EQ(
+        link,
+        "p?seed=1&flags=a%20b%21%26%3D%23%25%2B&music=0&colour=2&version=" + std::to_string(kGeneratorVersion) +
+            "&hash=" +
+            std::regex_replace(std::regex_replace(patches::hashSymbolLine(1, "a b!&=#%+"), std::regex(","), "%2C"),
+                               std::regex(" "), "%20"));
     const LinkReading read = readShareQuery(link.substr(1));
     EXPECT_NE(read.flagsNote.find("\"a b!&=#%+\""), std::string::npos);
 }
@@ -117,16 +118,22 @@ TEST(ShareLink, SaysWhatItsVersionHashAndKeysMean) {
         {"seed=42&flags=JYHGV&" + ours + hash42, "42", {}},
         {"seed=42&flags=JYHGV", "42", {std::string(kLinkWithoutVersion)}},
         {"seed=42&flags=JYHGV&version=" + other + hash42, "42", {linkOfOtherVersionNote(kGeneratorVersion + 1)}},
-        {"seed=42&flags=JYHGV&" + ours + "&hash=Coin", "42",
+        {"seed=42&flags=JYHGV&" + ours + "&hash=Coin",
+         "42",
          {linkHashNote("Coin", patches::hashSymbolLine(42, "JYHGV"))}},
-        {"SEED=42&Flags=JYHGV&" + ours, "42",
+        {"SEED=42&Flags=JYHGV&" + ours,
+         "42",
          {"The link's key \"SEED\" was read as \"seed\".", "The link's key \"Flags\" was read as \"flags\"."}},
-        {"seed=42&seed=43&" + ours, "42",
+        {"seed=42&seed=43&" + ours,
+         "42",
          {"The link names the seed more than once: the first counts, so \"43\" was left out."}},
-        {"colour=1&Color=2&" + ours, "",
+        {"colour=1&Color=2&" + ours,
+         "",
          {"The link's key \"Color\" was read as \"colour\".",
           "The link names the colour more than once: the first counts, so \"2\" was left out."}},
-        {"seed=42&version=x", "42", {"A generator version is a whole number, so the link's version \"x\" was left out."}},
+        {"seed=42&version=x",
+         "42",
+         {"A generator version is a whole number, so the link's version \"x\" was left out."}},
         {"other=1", "", {}},
     };
     for (const Case& c : cases) {
