@@ -288,9 +288,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     }
     if (surveyOption->count() > 0) {
         // The path, flags and first seed checked as a game's would be.
-        workflow::GenerateRequest check{workflow::ImagePath{cl.rom}, cl.seed, cl.flags};
-        check.music = cl.music;
-        check.colour = *colour;
+        const workflow::GenerateRequest check{workflow::ImagePath{cl.rom}, {cl.seed, cl.flags, cl.music, *colour}};
         workflow::GenerateOutcome checked;
         GameOptions options;
         const bool passed = workflow::checkRequest(check, checked, options);
@@ -310,9 +308,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         diagnostics = &verbose;
     }
     BatchProgress progress(err, *count, errIsTerminal);
-    workflow::GenerateRequest request{workflow::ImagePath{cl.rom}, cl.seed, cl.flags};
-    request.music = cl.music;
-    request.colour = *colour;
+    workflow::GenerateRequest request{workflow::ImagePath{cl.rom}, {cl.seed, cl.flags, cl.music, *colour}};
     request.patch = cl.patch;
     request.spoiler = cl.spoiler;
     request.debugLog = cl.log;

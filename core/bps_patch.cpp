@@ -9,6 +9,7 @@
 
 #include "core/crc32.h"
 #include "core/image_identity.h"
+#include "core/version.h"
 #include "core/xml_text.h"
 
 namespace brimvale {
@@ -224,15 +225,17 @@ std::string joined(std::initializer_list<std::string_view> parts) {
     return out;
 }
 
-// What a patch's metadata says, as texts: the patch element's program and
-// version and the text of each of its settings' elements; nothing for one
-// that is missing or given twice.
+// What a patch's metadata says, as texts: the patch element's program,
+// version and generator version and the text of each of its settings'
+// elements; nothing for one that is missing, given twice or holds more than
+// text.
 struct MetadataTexts {
     std::optional<std::string> program;
     std::optional<std::string> version;
-    std::array<std::optional<std::string>, 4> values;  // seed, flags, music, colour
+    std::optional<std::string> generator;
+    std::array<std::optional<std::string>, 5> values;  // seed, flags, music, colour, hash
 };
-constexpr std::array<std::string_view, 4> kValueNames{"seed", "flags", "music", "colour"};
+constexpr std::array<std::string_view, 5> kValueNames{"seed", "flags", "music", "colour", "hash"};
 
 // The metadata in the form bpsPatchMetadata writes, and nothing else: the
 // XML declaration it writes (or none), then <patch NAME="VALUE"...> with one
@@ -289,6 +292,7 @@ MetadataTexts readMetadata(std::string_view xml) {
         if (!value || !takes("\"")) return {};
         if (attribute == "program") found.program = std::move(value);
         if (attribute == "version") found.version = std::move(value);
+        if (attribute == "generator") found.generator = std::move(value);
     }
     std::array<int, kValueNames.size()> seen{};
     while (true) {
@@ -328,17 +332,29 @@ std::optional<Number> wholeNumber(const std::optional<std::string>& text) {
     return value;
 }
 
-BpsPatchSettings settingsFrom(const MetadataTexts& texts) {
-    BpsPatchSettings settings;
-    settings.program = texts.program.value_or("");
-    settings.version = texts.version.value_or("");
-    settings.seed = wholeNumber<std::int64_t>(texts.values[0]);
-    settings.flags = texts.values[1];
-    if (texts.values[2] == "0" || texts.values[2] == "1") {
-        settings.music = texts.values[2] == "1";
+PatchMetadata settingsFrom(const MetadataTexts& texts) {
+    PatchMetadata read;
+    read.program = texts.program.value_or("");
+    read.version = texts.version.value_or("");
+    read.generator = wholeNumber<int>(texts.generator);
+    read.hash = texts.values[4];
+    if (const auto seed = wholeNumber<std::int64_t>(texts.values[0])) {
+        read.settings.seed = std::to_string(*seed);
+        read.named.seed = true;
     }
-    settings.colour = wholeNumber<int>(texts.values[3]);
-    return settings;
+    if (texts.values[1]) {
+        read.settings.flags = *texts.values[1];
+        read.named.flags = true;
+    }
+    if (texts.values[2] == "0" || texts.values[2] == "1") {
+        read.settings.music = texts.values[2] == "1";
+        read.named.music = true;
+    }
+    if (const auto colour = wholeNumber<std::int32_t>(texts.values[3])) {
+        read.settings.colour = *colour;
+        read.named.colour = true;
+    }
+    return read;
 }
 
 constexpr std::string_view kProgram = "Brimvale Randomizer";
@@ -373,19 +389,22 @@ std::vector<std::uint8_t> makeBpsPatch(std::span<const std::uint8_t> source, std
     return out;
 }
 
-std::string bpsPatchMetadata(std::int64_t seed, std::string_view flags, bool music, int colour) {
+std::string bpsPatchMetadata(const GameSettings& settings, std::string_view hashLine) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<patch program=\"" +
-           std::string(kProgram) + "\" version=\"" BRIMVALE_VERSION "\">\n  <seed>" + std::to_string(seed) +
-           "</seed>\n  <flags>" + escapeXml(flags, true) + "</flags>\n  <music>" + (music ? "1" : "0") +
-           "</music>\n  <colour>" + std::to_string(colour) + "</colour>\n</patch>\n";
+           std::string(kProgram) + "\" version=\"" BRIMVALE_VERSION "\" generator=\"" +
+           std::to_string(kGeneratorVersion) + "\">\n  <seed>" + escapeXml(settings.seed, true) + "</seed>\n  <flags>" +
+           escapeXml(settings.flags, true) + "</flags>\n  <music>" + (settings.music ? "1" : "0") +
+           "</music>\n  <colour>" + std::to_string(settings.colour) + "</colour>\n  <hash>" +
+           escapeXml(hashLine, true) + "</hash>\n</patch>\n";
 }
 
-bool BpsPatchSettings::repeatable() const {
-    return program == kProgram && version == BRIMVALE_VERSION && seed && flags && music && colour;
+bool PatchMetadata::repeatable() const {
+    const bool sameGenerator = generator ? *generator == kGeneratorVersion : version == BRIMVALE_VERSION;
+    return program == kProgram && sameGenerator && named.all();
 }
 
-BpsPatchSettings readBpsPatchMetadata(std::string_view metadata) { return settingsFrom(readMetadata(metadata)); }
+PatchMetadata readBpsPatchMetadata(std::string_view metadata) { return settingsFrom(readMetadata(metadata)); }
 
 BpsApplied applyBpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> patch,
                          std::size_t largestTarget) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game_options.h"
 #include "core/image_file.h"
 
 namespace brimvale {
@@ -32,31 +33,37 @@ std::vector<std::uint8_t> makeBpsPatch(std::span<const std::uint8_t> source, std
                                        std::optional<std::uint32_t> sourceCrc = std::nullopt);
 
 // The metadata a generation's patch carries: a small XML document naming
-// the program and its version, the seed, the flags text, the music switch
-// and the colour index, all a second generation needs to make the same game.
-std::string bpsPatchMetadata(std::int64_t seed, std::string_view flags, bool music, int colour);
+// the program, its version and the generator's version, the game's settings
+// (seed, flags text, music switch and colour index: all a second generation
+// needs to make the same game) and the hash line the game shows.
+std::string bpsPatchMetadata(const GameSettings& settings, std::string_view hashLine);
 
 // What a patch's metadata says about the game it makes; each part is empty
-// when the metadata does not say it (another program's patch, or an older
-// version's without music and colour).
-struct BpsPatchSettings {
+// (or not named) when the metadata does not say it: another program's
+// patch, or an older version's without music and colour, the generator's
+// version or the hash.
+struct PatchMetadata {
     std::string program;
     std::string version;
-    std::optional<std::int64_t> seed;
-    std::optional<std::string> flags;
-    std::optional<bool> music;
-    std::optional<int> colour;
+    std::optional<int> generator;
+    std::optional<std::string> hash;
+    // Only the parts named are read: a seed of digits alone up to
+    // 9223372036854775807, music only as 0 or 1, a colour of digits alone.
+    GameSettings settings;
+    NamedParts named;
 
-    // Whether this version of this program made the patch and named all it
-    // needs to make the same game again.
+    // Whether this program made the patch with this generator (by its
+    // version, or, for a patch that names none, by this very program
+    // version) and named all it needs to make the same game again.
     bool repeatable() const;
 };
 // Read in the one form bpsPatchMetadata writes, the same in every build
 // (the browser's too): any other form says nothing. Each value is the
 // element's text exactly as written (a flags text keeps its blanks), a seed
 // only when it is digits alone up to 9223372036854775807, music only as 0 or
-// 1. An element given twice says nothing.
-BpsPatchSettings readBpsPatchMetadata(std::string_view metadata);
+// 1, the generator version only as digits. An element given twice says
+// nothing.
+PatchMetadata readBpsPatchMetadata(std::string_view metadata);
 
 // Why a patch was not applied.
 enum class BpsProblem {

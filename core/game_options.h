@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/step_id.h"
@@ -74,6 +75,32 @@ struct GameOptions {
     bool hammerLevel = false;
 
     bool operator==(const GameOptions&) const = default;
+};
+
+// The settings of one game, as every medium carries them (a link's query,
+// the settings file, a patch's metadata, the page's storage) and the door
+// takes them: the seed and the flags as text (as a front end's boxes hold
+// them: the door checks and reads both), the music switch outside the flags
+// code, and the colour's place in the colour list.
+struct GameSettings {
+    std::string seed;
+    std::string flags;
+    bool music = false;
+    std::int32_t colour = 0;
+
+    bool operator==(const GameSettings&) const = default;
+};
+
+// Which parts of a game's settings a medium named; a part it did not name
+// keeps its default in GameSettings.
+struct NamedParts {
+    bool seed = false;
+    bool flags = false;
+    bool music = false;
+    bool colour = false;
+
+    constexpr bool all() const { return seed && flags && music && colour; }
+    bool operator==(const NamedParts&) const = default;
 };
 
 // A short constant list (at most N entries) for the rows of a table.

@@ -20,4 +20,17 @@ inline constexpr std::string_view kUpdateCheckVersion = "1.10.1";
 // different symbols for the same game.
 inline constexpr std::string_view kHashVersionText = "V1.1";
 
+// The generator's version: raised by one exactly when the output bytes of
+// some seed change, and so whenever a digest of the golden table
+// (tests/support/golden_cases.h) moves. Links and patches carry it, so that
+// settings made for another generator are said to be so, not silently made
+// into another game.
+inline constexpr int kGeneratorVersion = 1;
+
+// The golden table's fingerprint at kGeneratorVersion: the first 16 hex
+// digits of the SHA-256 of its digests, each followed by a line end. The
+// golden test fails when the table no longer gives it: a moved digest
+// raises kGeneratorVersion and records the new fingerprint here with it.
+inline constexpr std::string_view kGoldenFingerprint = "98303908f5e7dc09";
+
 }  // namespace brimvale

@@ -50,21 +50,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // NUL aside: no text box holds one).
     const std::string text(input.begin(), input.end());
     if (text.find('\0') == std::string::npos) {
-        const std::string metadata = brimvale::bpsPatchMetadata(1, text, false, 0);
-        const brimvale::BpsPatchSettings read = brimvale::readBpsPatchMetadata(metadata);
-        FUZZ_CHECK(read.flags == text && read.seed == 1 && read.music == false && read.colour == 0);
+        const std::string metadata = brimvale::bpsPatchMetadata({"1", text, false, 0}, text);
+        const brimvale::PatchMetadata read = brimvale::readBpsPatchMetadata(metadata);
+        FUZZ_CHECK(read.named.all() && read.settings == (brimvale::GameSettings{"1", text, false, 0}));
+        FUZZ_CHECK(read.hash == text);
         FUZZ_CHECK(read.repeatable());
     }
 
     // The input as metadata: the same verdict on a second reading, and none
     // for forms the writer never writes; settings that are read are written
     // and read back as they were.
-    const brimvale::BpsPatchSettings read = brimvale::readBpsPatchMetadata(text);
-    const brimvale::BpsPatchSettings again = brimvale::readBpsPatchMetadata(text);
-    FUZZ_CHECK(read.program == again.program && read.version == again.version && read.seed == again.seed &&
-               read.flags == again.flags && read.music == again.music && read.colour == again.colour);
-    const bool saysSomething =
-        !read.program.empty() || !read.version.empty() || read.seed || read.flags || read.music || read.colour;
+    const brimvale::PatchMetadata read = brimvale::readBpsPatchMetadata(text);
+    const brimvale::PatchMetadata again = brimvale::readBpsPatchMetadata(text);
+    FUZZ_CHECK(read.program == again.program && read.version == again.version &&
+               read.generator == again.generator && read.hash == again.hash && read.settings == again.settings &&
+               read.named == again.named);
+    const bool saysSomething = !read.program.empty() || !read.version.empty() || read.generator || read.hash ||
+                               read.named.seed || read.named.flags || read.named.music || read.named.colour;
     if (saysSomething) {
         for (const std::string_view never : {std::string_view("\0", 1), std::string_view("\t"), std::string_view("\r"),
                                              std::string_view("<!"), std::string_view("'")}) {
@@ -72,11 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         FUZZ_CHECK(text.rfind("\xEF\xBB\xBF", 0) != 0);  // no byte order mark in front
     }
-    if (read.seed && read.flags && read.music && read.colour) {
-        const std::string written = brimvale::bpsPatchMetadata(*read.seed, *read.flags, *read.music, *read.colour);
-        const brimvale::BpsPatchSettings back = brimvale::readBpsPatchMetadata(written);
-        FUZZ_CHECK(back.seed == read.seed && back.flags == read.flags && back.music == read.music &&
-                   back.colour == read.colour);
+    if (read.named.all()) {
+        const std::string written = brimvale::bpsPatchMetadata(read.settings, read.hash.value_or(""));
+        const brimvale::PatchMetadata back = brimvale::readBpsPatchMetadata(written);
+        FUZZ_CHECK(back.settings == read.settings && back.named.all());
     }
     return 0;
 }

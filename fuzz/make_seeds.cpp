@@ -113,8 +113,8 @@ void gameTextSeeds(Corpus& corpus) {
 }
 
 void settingsSeeds(Corpus& corpus) {
-    corpus.add(brimvale::formatSettings({"/home/player/roms/game.nes", "JYHGV", true}));
-    corpus.add(brimvale::formatSettings({"", "0", false}));
+    corpus.add(brimvale::formatSettings({"/home/player/roms/game.nes", {"", "JYHGV", true, 0}, false}));
+    corpus.add(brimvale::formatSettings({"", {"", "0", false, 0}, false}));
     corpus.add(std::string("C:\\roms\\game.nes\r\nJYHGV  \r\n1\r\n"));
     corpus.add(std::string("/roms/game.nes\n"));
     corpus.add(std::string("/roms/game.nes\nJYHGV"));

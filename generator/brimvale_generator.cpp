@@ -29,6 +29,7 @@
 #include "steps/overworld/world_routes.h"
 #include "steps/patches/fixed_texts.h"
 #include "steps/patches/hash_code.h"
+#include "steps/patches/hash_symbols.h"
 #include "steps/patches/standing_fixes.h"
 #include "steps/text/letters.h"
 
@@ -323,8 +324,10 @@ std::vector<std::uint8_t> makeGenerationPatch(std::span<const std::uint8_t> inpu
         sourceCrc = crc32Combine(crc32(input.first(kStandardHeader.size())), identity.crc,
                                  input.size() - kStandardHeader.size());
     }
-    return makeBpsPatch(input, output, bpsPatchMetadata(seed, flags, options.musicChange, options.tunicColor), shift,
-                        sourceCrc);
+    return makeBpsPatch(input, output,
+                        bpsPatchMetadata({std::to_string(seed), flags, options.musicChange, options.tunicColor},
+                                         patches::hashSymbolLine(seed, flags)),
+                        shift, sourceCrc);
 }
 
 }  // namespace brimvale

@@ -36,4 +36,11 @@ if [ "${1:-}" = "--write" ]; then
     !skip { print }' "$file" > "$tmp"
   mv "$tmp" "$file"
   echo "written to $file"
+  # A moved digest is another game for the same settings: the generator's
+  # version goes up with it, and the table's new fingerprint beside it.
+  fingerprint=$(awk -F'"' '/golden table begin/ { on = 1 } /golden table end/ { on = 0 }
+                          on && /^ *\{/ { print $(NF - 1) }' "$file" | sha256sum | cut -c1-16)
+  if ! grep -q "kGoldenFingerprint = \"$fingerprint\"" core/version.h; then
+    echo "the digests moved: raise kGeneratorVersion in core/version.h and set kGoldenFingerprint = \"$fingerprint\""
+  fi
 fi

@@ -20,12 +20,10 @@
   let patchFile = null;
   const downloadUrls = [];
 
+  // The storage is read and written by the module, as the window's settings file is.
   function loadSettings() {
     try {
-      const saved = JSON.parse(window.localStorage.getItem(SETTINGS_KEY) || 'null');
-      if (saved && typeof saved.flags === 'string' && typeof saved.music === 'boolean') {
-        return saved;
-      }
+      return module.storedSettings(window.localStorage.getItem(SETTINGS_KEY) || '');
     } catch (e) {
       // No storage (a private window, or storage switched off): start afresh.
     }
@@ -34,8 +32,8 @@
 
   function saveSettings(state) {
     try {
-      window.localStorage.setItem(SETTINGS_KEY, JSON.stringify({ flags: state.flags, music: state.music,
-                                                                spoiler: state.spoiler, colour: colour() }));
+      window.localStorage.setItem(SETTINGS_KEY, module.settingsToStore(state.flags, state.music, state.spoiler,
+                                                                       colour()));
     } catch (e) {
       // Not being able to remember the options never stops a generation.
     }
@@ -744,9 +742,7 @@
       box.setFlagsText(saved.flags);
       const note = module.readAsNote(saved.flags, box.state().flags);
       if (note) flagsAdvice = { note, intended: module.readFlagsText(saved.flags).intended };
-      if (Number.isInteger(saved.colour) && saved.colour >= 0 && saved.colour < texts.colours.length) {
-        $('startTunic').selectedIndex = saved.colour;
-      }
+      if (saved.colour >= 0) $('startTunic').selectedIndex = saved.colour;
     }
     readLink();  // a link's settings over the remembered ones
     render();

@@ -22,10 +22,17 @@
 //                                with these settings, or why there is none
 //   readShareQuery(query)        what a link asks for: {seed, flags, music,
 //                                colour} (each null when not given or not
-//                                usable; flags the code they read as),
+//                                usable; flags the code they read as), the
+//                                generator version it names (or null),
 //                                seedNote, flagsNote with intendedFlags, and
-//                                notes on the other values left out
+//                                notes on the other values left out, on keys
+//                                given twice or in another case, and on the
+//                                link's version and hash
 //   readAsNote(typed, shown)     the note on a typed code read as another
+//   storedSettings(text)         what the page's storage kept: {flags, music,
+//                                spoiler, colour (-1: none)}, or null
+//   settingsToStore(flags, music, spoiler, colour)
+//                                the text the page's storage keeps
 //   readFlagsText(text)          {code, canonical, intended}: the code a text
 //                                reads as, whether it is exactly that code,
 //                                and the code most likely meant
@@ -69,6 +76,7 @@
 #include "workflow/messages.h"
 #include "workflow/received_patch.h"
 #include "workflow/seed_proposal.h"
+#include "workflow/settings_file.h"
 #include "workflow/share_link.h"
 #include "workflow/window_texts.h"
 #include "workflow/door.h"
@@ -227,8 +235,8 @@ workflow::GenerateRequest requestOf(const val& image, const std::string& fileNam
     workflow::GenerateRequest request;
     request.image = workflow::ImageBytes{fileName, image.isNull() ? std::vector<std::uint8_t>() : bytesFrom(image),
                                          std::move(unreadable)};
-    request.seedText = seedText;
-    request.flagsText = flagsText;
+    request.settings.seed = seedText;
+    request.settings.flags = flagsText;
     request.patch = true;
     return request;
 }
@@ -276,7 +284,9 @@ public:
 
     val generate(const val& image, const std::string& fileName, const std::string& seedText, int colour) const {
         workflow::GenerateRequest request = requestOf(image, fileName, seedText, code_.flagsText());
-        request.options = code_.options(colour);
+        request.switches = code_.switches();
+        request.settings.music = code_.music();
+        request.settings.colour = colour;
         request.spoiler = spoiler_;
         return resultOf(workflow::generate(request));
     }
@@ -292,8 +302,8 @@ private:
 val generate(const val& image, const std::string& fileName, const std::string& seedText, const std::string& flagsText,
              bool music, int colour) {
     workflow::GenerateRequest request = requestOf(image, fileName, seedText, flagsText);
-    request.music = music;
-    request.colour = colour;
+    request.settings.music = music;
+    request.settings.colour = colour;
     request.spoiler = true;
     return resultOf(workflow::generate(request));
 }
@@ -309,11 +319,28 @@ std::string proposeSeedText(double secondsSince1970, const std::string& shownSee
 // number; or no link (empty) and why.
 val shareLinkOf(const std::string& address, const std::string& seed, const std::string& flags, bool music, int colour) {
     val r = val::object();
-    const std::string problem = shareLinkProblem({seed, flags, music, colour});
+    const GameSettings settings{seed, flags, music, colour};
+    const std::string problem = shareLinkProblem(settings);
     r.set("problem", problem);
-    r.set("link", problem.empty() ? shareLink(address, {std::to_string(*parseSeed(seed).value), flags, music, colour})
-                                  : std::string());
+    r.set("link", problem.empty() ? shareLink(address, settings) : std::string());
     return r;
+}
+
+// What the page's storage kept, {flags, music, spoiler, colour} (colour -1
+// when none was kept), or null; and the text that keeps it.
+val storedSettingsOf(const std::string& text) {
+    const std::optional<SettingsFile> read = readPageStorage(text);
+    if (!read) return val::null();
+    val r = val::object();
+    r.set("flags", read->game.flags);
+    r.set("music", read->game.music);
+    r.set("spoiler", read->spoiler);
+    r.set("colour", read->game.colour);
+    return r;
+}
+
+std::string settingsToStore(const std::string& flags, bool music, bool spoiler, int colour) {
+    return pageStorageText({{}, flags, music, colour}, spoiler);
 }
 
 val readFlagsTextOf(const std::string& text) {
@@ -325,13 +352,21 @@ val readFlagsTextOf(const std::string& text) {
     return r;
 }
 
-val readShareQueryOf(const std::string& query) {
-    const ReadLink read = readShareQuery(query);
+// A game's settings as the page fills its form from them: {seed, flags,
+// music, colour}, each null where the link or patch did not name it.
+val settingsOf(const GameSettings& settings, const NamedParts& named) {
     val r = val::object();
-    r.set("seed", read.seed ? val(*read.seed) : val::null());
-    r.set("flags", read.flags ? val(*read.flags) : val::null());
-    r.set("music", read.music ? val(*read.music) : val::null());
-    r.set("colour", read.colour ? val(*read.colour) : val::null());
+    r.set("seed", named.seed ? val(settings.seed) : val::null());
+    r.set("flags", named.flags ? val(settings.flags) : val::null());
+    r.set("music", named.music ? val(settings.music) : val::null());
+    r.set("colour", named.colour ? val(settings.colour) : val::null());
+    return r;
+}
+
+val readShareQueryOf(const std::string& query) {
+    const LinkReading read = readShareQuery(query);
+    val r = settingsOf(read.settings, read.named);
+    r.set("generator", read.generator ? val(*read.generator) : val::null());
     r.set("seedNote", read.seedNote);
     r.set("flagsNote", read.flagsNote);
     r.set("intendedFlags", read.intendedFlags);
@@ -359,10 +394,8 @@ val applyPatch(const val& image, const std::string& imageName, const val& patch,
     r.set("check", received.check);
     r.set("outputName", received.outputName);
     r.set("bytes", received.verdict == ReceivedPatch::Verdict::refused ? val::null() : bytesOf(received.bytes));
-    r.set("seed", received.settings.seed ? val(std::to_string(*received.settings.seed)) : val::null());
-    r.set("flags", received.settings.flags ? val(*received.settings.flags) : val::null());
-    r.set("music", received.settings.music ? val(*received.settings.music) : val::null());
-    r.set("colour", received.settings.colour ? val(*received.settings.colour) : val::null());
+    const val settings = settingsOf(received.metadata.settings, received.metadata.named);
+    for (const char* part : {"seed", "flags", "music", "colour"}) r.set(part, settings[part]);
     val symbols = val::array();
     for (const std::string& name : received.hashSymbols) {
         symbols.call<void>("push", name);
@@ -466,6 +499,8 @@ EMSCRIPTEN_BINDINGS(brimvale) {
     emscripten::function("shareLink", &shareLinkOf);
     emscripten::function("readShareQuery", &readShareQueryOf);
     emscripten::function("readAsNote", &readAsNote);
+    emscripten::function("storedSettings", &storedSettingsOf);
+    emscripten::function("settingsToStore", &settingsToStore);
     emscripten::function("readFlagsText", &readFlagsTextOf);
     emscripten::function("applyPatch", &applyPatch);
     emscripten::function("mapDrawingMs", &mapDrawingMs);

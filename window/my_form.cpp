@@ -374,13 +374,13 @@ void MyForm::loadSettings() {
     if (!settings) {
         return;
     }
-    if (settings->music) {
+    if (settings->game.music) {
         flags_.setMusic(true);
     }
     writeSpoiler->setChecked(settings->spoiler);
     fileName->setText(QString::fromStdString(settings->path));
     // The box has no focus yet, so the text is decoded at once.
-    flagNumber->setText(QString::fromStdString(settings->flags));
+    flagNumber->setText(QString::fromStdString(settings->game.flags));
 }
 
 void MyForm::registerForUpdates() {
@@ -417,10 +417,9 @@ void MyForm::button3_Click() {
     // The entry shown in the colour list; a typed text that names no entry
     // chooses none (-1).
     const std::int32_t tunicColor = startTunic->findText(startTunic->currentText(), Qt::MatchFixedString);
-    workflow::GenerateRequest request{workflow::ImagePath{path}, toText(seed->text()), toText(flagNumber->text())};
-    request.options = flags_.options(tunicColor);
-    request.music = changeMusic->isChecked();
-    request.colour = tunicColor;
+    workflow::GenerateRequest request{workflow::ImagePath{path},
+                                      {toText(seed->text()), toText(flagNumber->text()), flags_.music(), tunicColor}};
+    request.switches = flags_.switches();
     request.spoiler = writeSpoiler->isChecked();
     request.pageAddress = services_.pageAddress.toStdString();
     // Once the path and flags are accepted, the settings are kept.
@@ -428,7 +427,7 @@ void MyForm::button3_Click() {
         if (!services_.configFolder) {
             return true;
         }
-        const Settings settings{toText(fileName->text()), request.flagsText, request.music, request.spoiler};
+        const SettingsFile settings{toText(fileName->text()), request.settings, request.spoiler};
         if (const auto problem = saveSettingsFile(*services_.configFolder / kSettingsFileName, settings)) {
             tell(qs(messages::kSettingsCaption), messages::kSettingsWriteError, *problem);
             return false;

@@ -71,7 +71,7 @@ private:
     void showFlagsNote();
     // Sets a code as a freshly started window reads it: its switches only.
     void setCode(const std::string& code);
-    void fillForm(const BpsPatchSettings& settings);
+    void fillForm(const GameSettings& settings);
     void proposeNewSeed();
     void loadSettings();
     void registerForUpdates();

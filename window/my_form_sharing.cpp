@@ -57,9 +57,10 @@ void MyForm::applyPatch_Click() {
         for (const std::string& symbol : received.hashSymbols) {
             hash += (hash.empty() ? "" : ", ") + symbol;
         }
-        message.text = qs(received.message + "\n\nSeed: " + std::to_string(*received.settings.seed) +
-                          "\nFlags: " + *received.settings.flags + "\n\nHash: " + hash + "\n\n" + received.check);
-        fillForm(received.settings);
+        const GameSettings& game = received.metadata.settings;
+        message.text = qs(received.message + "\n\nSeed: " + game.seed + "\nFlags: " + game.flags + "\n\nHash: " + hash +
+                          "\n\n" + received.check);
+        fillForm(game);
     } else {
         message.text = qs(received.message + "\n\n" + received.check);
     }
@@ -70,21 +71,15 @@ void MyForm::applyPatch_Click() {
 
 // A verified patch's game in the form (seed, flags, music, colour), so that
 // the form, its link and the next Generate are that game.
-void MyForm::fillForm(const BpsPatchSettings& settings) {
-    if (settings.seed) {
-        seed->setText(QString::number(*settings.seed));
+void MyForm::fillForm(const GameSettings& settings) {
+    seed->setText(qs(settings.seed));
+    flags_.setMusic(settings.music);
+    if (settings.colour >= 0 && settings.colour < startTunic->count()) {
+        startTunic->setCurrentIndex(settings.colour);
     }
-    if (settings.music) {
-        flags_.setMusic(*settings.music);
-    }
-    if (settings.colour && *settings.colour >= 0 && *settings.colour < startTunic->count()) {
-        startTunic->setCurrentIndex(*settings.colour);
-    }
-    if (settings.flags) {
-        typedFlags_.reset();
-        setCode(*settings.flags);
-        showFlagsNote();
-    }
+    typedFlags_.reset();
+    setCode(settings.flags);
+    showFlagsNote();
 }
 
 }  // namespace brimvale

@@ -114,11 +114,11 @@ std::optional<std::string> findLogProblem(const GenerateRequest& request, const 
 // when the build names no page and none is asked for.
 std::string linkLine(const GenerateRequest& request, std::int64_t seed, const std::string& flags) {
     const std::string address(request.pageAddress.value_or(std::string(pageAddress())));
-    if ((!request.linkAlways && address.empty()) || request.colour < 0) {
+    if ((!request.linkAlways && address.empty()) || request.settings.colour < 0) {
         return {};
     }
     // No link of flags the page would read as another game: the reason instead.
-    const SharedSettings shared{std::to_string(seed), flags, request.music, static_cast<int>(request.colour)};
+    const GameSettings shared{std::to_string(seed), flags, request.settings.music, request.settings.colour};
     const std::string problem = shareLinkProblem(shared);
     return problem.empty() ? std::string(kShareLinkLabel) + shareLink(address, shared) : problem;
 }
@@ -344,17 +344,19 @@ bool checkRequest(const GenerateRequest& request, GenerateOutcome& outcome, Game
             return false;
         }
     }
-    if (request.options) {
-        outcome.flags = request.flagsText;
-        options = *request.options;
+    const GameSettings& settings = request.settings;
+    if (request.switches) {
+        outcome.flags = settings.flags;
+        const SwitchSet coded = request.switches->without(kSwitchOutsideCode);
+        options = optionsWith(settings.music ? coded | SwitchSet(kSwitchOutsideCode) : coded, settings.colour);
     } else {
-        TypedFlags typed = typedFlags(request.flagsText, request.music, request.colour);
+        TypedFlags typed = typedFlags(settings.flags, settings.music, settings.colour);
         outcome.flags = std::move(typed.shown);
         options = typed.options;
         // The flags box's rule: a code is read from its digits and shown as
         // the switches it stands for; the name and hash use what it shows.
-        outcome.flagsNote = readAsNote(request.flagsText, outcome.flags);
-        if (!outcome.flagsNote.empty()) outcome.intendedFlags = readFlagsText(request.flagsText).intended;
+        outcome.flagsNote = readAsNote(settings.flags, outcome.flags);
+        if (!outcome.flagsNote.empty()) outcome.intendedFlags = readFlagsText(settings.flags).intended;
     }
     outcome.noOptionNote = noOptionNote(options);
     if (!request.hashOnly) {
@@ -367,7 +369,7 @@ bool checkRequest(const GenerateRequest& request, GenerateOutcome& outcome, Game
         outcome.declined = true;
         return false;
     }
-    auto seed = readSeed(request.seedText);
+    auto seed = readSeed(settings.seed);
     if (auto* refused = std::get_if<Refusal>(&seed)) {
         refuse(outcome, std::move(*refused));
         return false;
@@ -476,10 +478,10 @@ std::string joinedSymbols(const std::vector<std::string>& symbols) {
 }
 
 // What an unverified patch's metadata says, shown as untrusted text.
-std::string claimedSettings(const BpsPatchSettings& settings) {
+std::string claimedSettings(const PatchMetadata& metadata) {
     std::string said;
-    if (settings.seed) said += "seed " + std::to_string(*settings.seed);
-    if (settings.flags) said += (said.empty() ? "flags " : ", flags ") + shownText(*settings.flags);
+    if (metadata.named.seed) said += "seed " + metadata.settings.seed;
+    if (metadata.named.flags) said += (said.empty() ? "flags " : ", flags ") + shownText(metadata.settings.flags);
     return said.empty() ? said : "The patch names " + said + ", which this version does not confirm.";
 }
 
@@ -515,14 +517,14 @@ ApplyPatchOutcome applyPatch(const ApplyPatchRequest& request) {
     }
     outcome.ok = true;
     if (received.verified()) {
-        outcome.lines = {received.message, "Seed: " + std::to_string(*received.settings.seed),
-                         "Flags: " + *received.settings.flags,
+        outcome.lines = {received.message, "Seed: " + received.metadata.settings.seed,
+                         "Flags: " + received.metadata.settings.flags,
                          // As the written file shows them.
                          "Hash: " + joinedSymbols(received.hashSymbols), received.check};
     } else {
         // The reason first; what the metadata claims is not the game's.
         outcome.lines = {received.check, received.message};
-        if (std::string claims = claimedSettings(received.settings); !claims.empty()) {
+        if (std::string claims = claimedSettings(received.metadata); !claims.empty()) {
             outcome.lines.push_back(std::move(claims));
         }
     }

@@ -60,14 +60,15 @@ struct Progress {
 
 struct GenerateRequest {
     std::variant<ImagePath, ImageBytes> image;
-    std::string seedText;
-    std::string flagsText;
-    // The front end's switches (a flags box kept in step with its check
-    // boxes, whose text is flagsText); none: read from flagsText as a
-    // freshly started flags box reads it, with music and colour below.
-    std::optional<GameOptions> options = std::nullopt;
-    bool music = false;
-    std::int32_t colour = 0;
+    // The game's settings: the seed and flags as the player gave them, the
+    // music switch and the colour (-1: a typed colour that names no entry,
+    // which makes no link).
+    GameSettings settings;
+    // The switches of the code the front end's check boxes tick (a flags box
+    // kept in step with them, whose text is settings.flags; music is
+    // settings.music whatever this says); none: read from settings.flags as
+    // a freshly started flags box reads it.
+    std::optional<SwitchSet> switches = std::nullopt;
     bool patch = false;    // a BPS patch from the image to the output
     bool spoiler = false;  // the spoiler files (and, in memory, the maps)
     std::string debugLog = {};  // where the last game's debug log goes; empty: none

@@ -132,6 +132,8 @@ public:
 
     // The switches as generateGame parameters, with music and colour.
     GameOptions options(std::int32_t tunicColor) const;
+    // The switches ticked, music included.
+    SwitchSet switches() const { return switchesOf(options(0)); }
 
     // Called after every change of a ticked or enabled state or of the text.
     std::function<void()> onChange;

@@ -9,7 +9,9 @@
 #include "core/output_names.h"
 #include "core/visible_text.h"
 #include "generator/brimvale_generator.h"
+#include "core/version.h"
 #include "steps/patches/hash_code.h"
+#include "steps/patches/hash_symbols.h"
 #include "steps/patches/hash_symbol_names.h"
 #include "workflow/colour_list.h"
 #include "workflow/flags_code.h"
@@ -21,31 +23,40 @@ namespace {
 constexpr std::string_view kProgram = "Brimvale Randomizer";
 constexpr std::string_view kImageEnding = ".nes";
 
-std::string seedAndFlags(const BpsPatchSettings& settings) {
-    return "seed " + std::to_string(*settings.seed) + " with flags " + *settings.flags;
+std::string seedAndFlags(const GameSettings& settings) {
+    return "seed " + settings.seed + " with flags " + settings.flags;
 }
 
 // Why the metadata does not name a game this version can make again from
 // its settings, or nothing when it does.
-std::optional<std::string> whyNotRepeatable(const BpsPatchSettings& s) {
-    if (s.program != kProgram) {
+std::optional<std::string> whyNotRepeatable(const PatchMetadata& m) {
+    const GameSettings& s = m.settings;
+    if (m.program != kProgram) {
         return std::string("the patch does not name the settings of a game of this program");
     }
-    if (s.version != BRIMVALE_VERSION) {
-        return "the patch was made by version " + shownText(s.version) + ", not by this version (" BRIMVALE_VERSION ")";
+    if (m.generator && *m.generator != kGeneratorVersion) {
+        return otherGeneratorReason(*m.generator, m.version);
     }
-    if (!s.seed) {
+    if (!m.generator && m.version != BRIMVALE_VERSION) {
+        return otherVersionReason(m.version);
+    }
+    if (!m.named.seed) {
         return std::string("the patch names no seed of digits alone, at most 9223372036854775807");
     }
-    if (!s.flags) {
+    if (!m.named.flags) {
         return std::string("the patch names no flags");
     }
-    if (!isCanonicalFlagsText(*s.flags)) {
-        return "the patch's flags " + shownText(*s.flags) +
-               " are not a flags code as this version writes it (read as " + typedFlags(*s.flags).shown + ")";
+    if (!isCanonicalFlagsText(s.flags)) {
+        return "the patch's flags " + shownText(s.flags) + " are not a flags code as this version writes it (read as " +
+               typedFlags(s.flags).shown + ")";
     }
-    if (!s.music || !s.colour || *s.colour < 0 || *s.colour >= static_cast<int>(kColourNames.size())) {
+    if (!m.named.music || !m.named.colour || s.colour < 0 || s.colour >= static_cast<int>(kColourNames.size())) {
         return std::string("the patch does not name the music switch and a colour of this version");
+    }
+    if (m.hash) {
+        if (const std::string hash = patches::hashSymbolLine(*parseSeed(s.seed).value, s.flags); *m.hash != hash) {
+            return otherHashReason(*m.hash, hash);
+        }
     }
     return std::nullopt;
 }
@@ -59,6 +70,25 @@ void notVerified(ReceivedPatch& received, const std::string& patchName, const st
 }
 
 }  // namespace
+
+std::string otherGeneratorReason(int generator, std::string_view version) {
+    return "the patch was made by version " + shownText(version) + " of the program, whose generator (version " +
+           std::to_string(generator) + ") is not this one's (version " + std::to_string(kGeneratorVersion) +
+           "): the patch itself makes the game it was made to give; to check it, use version " + shownText(version);
+}
+
+std::string otherVersionReason(std::string_view version) {
+    return "the patch was made by version " + shownText(version) +
+           ", not by this version (" BRIMVALE_VERSION
+           "), before patches named the generator's version: the patch itself makes the game it was made to "
+           "give; to check it, use version " +
+           shownText(version);
+}
+
+std::string otherHashReason(std::string_view patchHash, std::string_view hash) {
+    return "the patch names the hash " + shownText(patchHash) +
+           ", which this version does not give its seed and flags (" + std::string(hash) + ")";
+}
 
 PathProblem checkPatchImagePath(const std::string& path) {
     const PathProblem problem = checkInputPath(path);
@@ -130,19 +160,19 @@ ReceivedPatch applyReceivedPatch(std::span<const std::uint8_t> image, const std:
     received.sourceCrc = applied.sourceCrc;
     received.targetCrc = crc32(*applied.target);
     received.bytes = std::move(*applied.target);
-    received.settings = readBpsPatchMetadata(applied.metadata);
-    const BpsPatchSettings& settings = received.settings;
+    received.metadata = readBpsPatchMetadata(applied.metadata);
+    const GameSettings& settings = received.metadata.settings;
 
-    if (const auto why = whyNotRepeatable(settings)) {
+    if (const auto why = whyNotRepeatable(received.metadata)) {
         received.verdict = ReceivedPatch::Verdict::unchecked;
         notVerified(received, patchName, *why);
         return received;
     }
     BrimvaleGenerator generator;
     std::vector<std::uint8_t> again;
-    const bool made =
-        generator.randomizeImageInto(generator.prepareInput({image.begin(), image.end()}), again, *settings.seed,
-                                     *settings.flags, typedFlags(*settings.flags, *settings.music, *settings.colour).options);
+    const bool made = generator.randomizeImageInto(generator.prepareInput({image.begin(), image.end()}), again,
+                                                   *parseSeed(settings.seed).value, settings.flags,
+                                                   typedFlags(settings.flags, settings.music, settings.colour).options);
     const auto shown = hashSymbolsShownBy(received.bytes);
     if (!made || again != received.bytes || !shown) {
         received.verdict = ReceivedPatch::Verdict::differs;
@@ -152,7 +182,7 @@ ReceivedPatch applyReceivedPatch(std::span<const std::uint8_t> image, const std:
         return received;
     }
     received.verdict = ReceivedPatch::Verdict::verified;
-    received.outputName = outputPathFor(imageName, *settings.seed, *settings.flags);
+    received.outputName = outputPathFor(imageName, *parseSeed(settings.seed).value, settings.flags);
     received.message = "The patch was applied: " + received.outputName + ".";
     received.check = "verified: this is " + seedAndFlags(settings);
     received.hashSymbols = *shown;

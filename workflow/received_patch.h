@@ -30,7 +30,7 @@ struct ReceivedPatch {
     // generation gives (notVerifiedName).
     std::string outputName;
     std::vector<std::uint8_t> bytes;
-    BpsPatchSettings settings;  // what the metadata says, unchecked unless verified
+    PatchMetadata metadata;  // what the metadata says, unchecked unless verified
     // Verified only: the six symbols the output itself shows, top one first.
     std::vector<std::string> hashSymbols;
     // What is known of any applied patch: the CRC-32 of the image it was made
@@ -49,6 +49,14 @@ ReceivedPatch applyReceivedPatch(std::span<const std::uint8_t> image, const std:
 // The image a patch is applied to: named as a generation's input is, its
 // ".nes" in any letter case.
 PathProblem checkPatchImagePath(const std::string& path);
+
+// Why a patch was not verified, as the check says after "Not verified: "
+// (made by another generator, or by another version before patches named
+// the generator; a hash this version does not give the patch's seed and
+// flags).
+std::string otherGeneratorReason(int generator, std::string_view version);
+std::string otherVersionReason(std::string_view version);
+std::string otherHashReason(std::string_view patchHash, std::string_view hash);
 
 // Whether a flags text is exactly the code this version writes for the
 // switches it stands for: what a generation's patch names, and the only

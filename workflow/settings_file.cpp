@@ -6,7 +6,10 @@
 #include <system_error>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/image_file.h"
+#include "workflow/colour_list.h"
 
 namespace brimvale {
 
@@ -23,18 +26,18 @@ constexpr std::uintmax_t kLargestSettingsFile = 1024 * 1024;
 
 }  // namespace
 
-Settings parseSettings(std::string_view content) {
+SettingsFile parseSettings(std::string_view content) {
     std::istringstream in{std::string(content)};
-    Settings settings;
+    SettingsFile settings;
     std::getline(in, settings.path);
     dropCarriageReturn(settings.path);
     if (!in.eof()) {
-        std::getline(in, settings.flags);
-        dropCarriageReturn(settings.flags);
+        std::getline(in, settings.game.flags);
+        dropCarriageReturn(settings.game.flags);
     }
     long long music = 0;
     in >> music;
-    settings.music = !in.eof() && !in.fail() && music != 0;
+    settings.game.music = !in.eof() && !in.fail() && music != 0;
     if (!in.fail()) {
         std::string line;
         std::getline(in, line);  // what follows the music number on its line
@@ -48,12 +51,12 @@ Settings parseSettings(std::string_view content) {
     return settings;
 }
 
-std::string formatSettings(const Settings& settings) {
-    return settings.path + "\n" + settings.flags + "\n" + (settings.music ? "1" : "0") + "\n" +
+std::string formatSettings(const SettingsFile& settings) {
+    return settings.path + "\n" + settings.game.flags + "\n" + (settings.game.music ? "1" : "0") + "\n" +
            (settings.spoiler ? "1" : "0") + "\n";
 }
 
-std::optional<Settings> loadSettingsFile(const std::filesystem::path& file) {
+std::optional<SettingsFile> loadSettingsFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) > kLargestSettingsFile ||
         ec) {
@@ -70,7 +73,7 @@ std::optional<Settings> loadSettingsFile(const std::filesystem::path& file) {
     return parseSettings(content);
 }
 
-std::optional<std::string> saveSettingsFile(const std::filesystem::path& file, const Settings& settings) {
+std::optional<std::string> saveSettingsFile(const std::filesystem::path& file, const SettingsFile& settings) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     const std::string text = formatSettings(settings);
@@ -87,6 +90,36 @@ std::optional<std::string> saveSettingsFile(const std::filesystem::path& file, c
     }
     removeStaleTemporaries(target.parent_path());
     return writeFileAtomically(target.string(), bytes);
+}
+
+std::string pageStorageText(const GameSettings& game, bool spoiler) {
+    // In the order the page itself wrote it before the module did.
+    nlohmann::ordered_json stored;
+    stored["flags"] = game.flags;
+    stored["music"] = game.music;
+    stored["spoiler"] = spoiler;
+    stored["colour"] = game.colour;
+    return stored.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::optional<SettingsFile> readPageStorage(std::string_view text) {
+    const nlohmann::json stored = nlohmann::json::parse(text, nullptr, false);
+    if (!stored.is_object() || !stored.contains("flags") || !stored["flags"].is_string() || !stored.contains("music") ||
+        !stored["music"].is_boolean()) {
+        return std::nullopt;
+    }
+    SettingsFile read;
+    read.game.flags = stored["flags"].get<std::string>();
+    read.game.music = stored["music"].get<bool>();
+    read.spoiler = stored.contains("spoiler") && stored["spoiler"] == true;
+    read.game.colour = -1;
+    if (stored.contains("colour") && stored["colour"].is_number_integer()) {
+        const auto colour = stored["colour"].get<std::int64_t>();
+        if (colour >= 0 && colour < static_cast<std::int64_t>(kColourNames.size())) {
+            read.game.colour = static_cast<std::int32_t>(colour);
+        }
+    }
+    return read;
 }
 
 }  // namespace brimvale

@@ -1,7 +1,13 @@
 #include "workflow/share_link.h"
 
+#include <algorithm>
+#include <array>
+#include <limits>
+
 #include "core/hex_text.h"
+#include "core/version.h"
 #include "core/visible_text.h"
+#include "steps/patches/hash_symbols.h"
 #include "workflow/colour_list.h"
 #include "workflow/flags_code.h"
 #include "workflow/flags_notes.h"
@@ -60,17 +66,47 @@ std::string leftOut(std::string_view key, const std::string& value, std::string_
 
 constexpr std::string_view kSeedRule = "A seed is a whole number from 0 to 9223372036854775807";
 
+// The keys a link is read by, as a link writes them; "color" is read as
+// "colour".
+constexpr std::array<std::string_view, 6> kLinkKeys{"seed", "flags", "music", "colour", "version", "hash"};
+
+std::string lowerCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+// The hash of a game's settings, as a link carries it: the six symbols' names.
+std::string hashOf(std::int64_t seed, const std::string& flags) { return patches::hashSymbolLine(seed, flags); }
+
 }  // namespace
 
 std::string_view pageAddress() { return BRIMVALE_PAGE_URL; }
 
-std::string shareLink(std::string_view address, const SharedSettings& settings) {
-    return std::string(address) + "?seed=" + percentEncoded(settings.seed) +
-           "&flags=" + percentEncoded(settings.flags) + "&music=" + (settings.music ? "1" : "0") +
-           "&colour=" + std::to_string(settings.colour);
+std::string linkOfOtherVersionNote(int generator) {
+    return "This link was made for generator version " + std::to_string(generator) + "; this is version " +
+           std::to_string(kGeneratorVersion) +
+           ", which may make another game of the same settings. Ask whoever sent it for the patch (the .bps "
+           "file gives the very game), or generate with a release of generator version " +
+           std::to_string(generator) + ".";
 }
 
-std::string shareLinkProblem(const SharedSettings& settings) {
+std::string linkHashNote(std::string_view linkHash, std::string_view hash) {
+    return "The link's hash \"" + visibleText(linkHash, Named::everyBeyondAscii) +
+           "\" is not the one this version gives its seed and flags (" + std::string(hash) +
+           "): the link was changed, or made by another program. Ask whoever sent it for the patch.";
+}
+
+std::string shareLink(std::string_view address, const GameSettings& settings) {
+    const std::int64_t seed = parseSeed(settings.seed).value.value_or(0);
+    return std::string(address) + "?seed=" + std::to_string(seed) + "&flags=" + percentEncoded(settings.flags) +
+           "&music=" + (settings.music ? "1" : "0") + "&colour=" + std::to_string(settings.colour) +
+           "&version=" + std::to_string(kGeneratorVersion) + "&hash=" + percentEncoded(hashOf(seed, settings.flags));
+}
+
+std::string shareLinkProblem(const GameSettings& settings) {
     if (!parseSeed(settings.seed).value) {
         return std::string(kSeedRule) + ": there is no link for the seed \"" +
                visibleText(settings.seed, Named::everyBeyondAscii) + "\".";
@@ -84,54 +120,92 @@ std::string shareLinkProblem(const SharedSettings& settings) {
     return {};
 }
 
-ReadLink readShareQuery(std::string_view query) {
-    ReadLink read;
+LinkReading readShareQuery(std::string_view query) {
+    LinkReading read;
     if (!query.empty() && query.front() == '?') {
         query.remove_prefix(1);
     }
+    std::array<bool, kLinkKeys.size()> seen{};
+    std::optional<std::string> hash;
+    bool versionGiven = false;
     while (!query.empty()) {
         const std::size_t end = query.find('&');
         const std::string_view pair = query.substr(0, end);
         query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
         const std::size_t equals = pair.find('=');
-        const std::string key = percentDecoded(pair.substr(0, equals));
+        const std::string given = percentDecoded(pair.substr(0, equals));
         const std::string value =
             equals == std::string_view::npos ? std::string() : percentDecoded(pair.substr(equals + 1));
+        std::string key = lowerCase(given);
+        if (key == "color") key = "colour";
+        const auto known = std::find(kLinkKeys.begin(), kLinkKeys.end(), key);
+        if (known == kLinkKeys.end()) {
+            continue;
+        }
+        if (given != lowerCase(given)) {
+            read.notes.push_back("The link's key \"" + visibleText(given, Named::everyBeyondAscii) + "\" was read as \"" + key + "\".");
+        }
+        bool& once = seen[static_cast<std::size_t>(known - kLinkKeys.begin())];
+        if (once) {
+            read.notes.push_back("The link names the " + key + " more than once: the first counts, so \"" +
+                                 visibleText(value, Named::everyBeyondAscii) + "\" was left out.");
+            continue;
+        }
+        once = true;
         if (key == "seed") {
             if (const ParsedSeed parsed = parseSeed(value); parsed.value) {
-                read.seed = std::to_string(*parsed.value);
-                read.seedNote.clear();
+                read.settings.seed = std::to_string(*parsed.value);
+                read.named.seed = true;
             } else {
-                read.seed.reset();
                 read.seedNote = leftOut(key, value, kSeedRule);
             }
         } else if (key == "flags") {
             if (!value.empty() && isUsableFlagsText(value)) {
                 const FlagsReading reading = readFlagsText(value);
-                read.flags = reading.code;
+                read.settings.flags = reading.code;
+                read.named.flags = true;
                 read.flagsNote = reading.canonical ? std::string() : "In the link, " + readAsNote(value, value);
                 read.intendedFlags = reading.canonical ? std::string() : reading.intended;
             } else {
-                read.flags.reset();  // as for the seed, the last one counts
-                read.flagsNote.clear();
-                read.intendedFlags.clear();
                 read.notes.push_back(leftOut(key, value, "Flags are a code of digits and capital letters"));
             }
         } else if (key == "music") {
-            if (value == "1" || value == "true") {
-                read.music = true;
-            } else if (value == "0" || value == "false") {
-                read.music = false;
+            if (value == "1" || value == "true" || value == "0" || value == "false") {
+                read.settings.music = value == "1" || value == "true";
+                read.named.music = true;
             } else {
                 read.notes.push_back(leftOut(key, value, "Music is 1 (on) or 0 (off)"));
             }
-        } else if (key == "colour" || key == "color") {
+        } else if (key == "colour") {
             if (const auto index = colourIndex(value)) {
-                read.colour = *index;
+                read.settings.colour = *index;
+                read.named.colour = true;
             } else {
                 read.notes.push_back(leftOut(key, value, "A colour is a number from 0 to 10 or its name"));
             }
+        } else if (key == "version") {
+            versionGiven = true;
+            if (const ParsedSeed parsed = parseSeed(value);
+                parsed.value && *parsed.value <= std::numeric_limits<int>::max()) {
+                read.generator = static_cast<int>(*parsed.value);
+            } else {
+                read.notes.push_back(leftOut(key, value, "A generator version is a whole number"));
+            }
+        } else {
+            hash = value;
         }
+    }
+    const bool namesAGame = read.named.seed || read.named.flags || read.named.music || read.named.colour;
+    if (read.generator && *read.generator != kGeneratorVersion) {
+        read.notes.push_back(linkOfOtherVersionNote(*read.generator));
+    } else if (!versionGiven && namesAGame) {
+        read.notes.emplace_back(kLinkWithoutVersion);
+    }
+    // A hash is checked where this generator is the link's own (or the link
+    // names none): another generator's settings are said to be so above.
+    if (hash && read.named.seed && read.named.flags && (!read.generator || *read.generator == kGeneratorVersion)) {
+        const std::string expected = hashOf(*parseSeed(read.settings.seed).value, read.settings.flags);
+        if (*hash != expected) read.notes.push_back(linkHashNote(*hash, expected));
     }
     return read;
 }

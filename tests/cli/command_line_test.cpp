@@ -20,6 +20,7 @@
 #include "core/diagnostics.h"
 #include "core/image_file.h"
 #include "core/image_identity.h"
+#include "core/version.h"
 #include "steps/patches/hash_code.h"
 #include "steps/patches/hash_symbols.h"
 #include "support/bps_apply.h"
@@ -28,6 +29,8 @@
 #include "support/temp_folder.h"
 #include "workflow/flags_code.h"
 #include "workflow/messages.h"
+#include "workflow/received_patch.h"
+#include "workflow/share_link.h"
 
 namespace brimvale {
 namespace {
@@ -651,8 +654,16 @@ TEST_F(CommandLine, VerboseOffersTheLinkOfTheGamesSettings) {
     const CliRun verbose =
         run({"--rom", rom, "--seed", "42", "--flags", "JYHGV", "--music", "--color", "Plum", "--verbose"});
     ASSERT_EQ(verbose.code, 0) << verbose.err;
-    EXPECT_NE(verbose.err.find("\nLink to these settings: ?seed=42&flags=JYHGV&music=1&colour=9\n"), std::string::npos)
-        << verbose.err;
+    const std::string link =
+        "\nLink to these settings: ?seed=42&flags=JYHGV&music=1&colour=9&version=" + std::to_string(kGeneratorVersion) +
+        "&hash=";
+    ASSERT_NE(verbose.err.find(link), std::string::npos) << verbose.err;
+    // The link reads back as the game: its settings, this generator, no note.
+    const std::size_t at = verbose.err.find(link) + link.find('?');
+    const LinkReading read = readShareQuery(verbose.err.substr(at, verbose.err.find('\n', at) - at));
+    EXPECT_EQ(read.settings, (GameSettings{"42", "JYHGV", true, 9}));
+    EXPECT_EQ(read.generator, kGeneratorVersion);
+    EXPECT_TRUE(read.notes.empty()) << verbose.err;
     const CliRun plain = run({"--rom", rom, "--seed", "43", "--flags", "JYHGV"});
     ASSERT_EQ(plain.code, 0) << plain.err;
     EXPECT_EQ(plain.err.find("Link"), std::string::npos) << plain.err;
@@ -747,7 +758,11 @@ TEST_F(CommandLine, ApplyPatchNeverReplacesAnExistingFile) {
     ASSERT_EQ(run({"--rom", rom, "--seed", "43", "--flags", "JYHGV"}).code, 0);
     const auto seed43 = test_support::readFile(folder.path() / "game_43_JYHGV.nes");
     const std::string lying =
-        player.write("sent.bps", makeBpsPatch(image, seed43, bpsPatchMetadata(42, "JYHGV", false, 0))).string();
+        player
+            .write("sent.bps",
+                   makeBpsPatch(image, seed43,
+                                bpsPatchMetadata({"42", "JYHGV", false, 0}, patches::hashSymbolLine(42, "JYHGV"))))
+            .string();
     const auto ownGame = player.write("GAME_42_JYHGV.nes", {1, 2, 3});
 
     for (const char* name : {"sent (not verified).nes", "sent (not verified 2).nes"}) {
@@ -778,6 +793,38 @@ TEST_F(CommandLine, ApplyPatchNeverReplacesAnExistingFile) {
     EXPECT_EQ(same.out, ownGame.string() + "\n");
     EXPECT_NE(same.err.find("holds this very game already"), std::string::npos) << same.err;
     EXPECT_NE(same.err.find("Hash: " + patches::hashSymbolLine(42, "JYHGV") + "\n"), std::string::npos) << same.err;
+}
+
+// A patch made by another generator, or naming a hash its seed and flags do
+// not give, is applied and said not to be verified, with why and what to do.
+TEST_F(CommandLine, ApplyPatchSaysWhenAnotherGeneratorOrHashMadeIt) {
+    ASSERT_EQ(run({"--rom", rom, "--seed", "42", "--flags", "JYHGV"}).code, 0);
+    const auto game = test_support::readFile(folder.path() / "game_42_JYHGV.nes");
+    const std::string settings = "<seed>42</seed><flags>JYHGV</flags><music>0</music><colour>0</colour>";
+    const std::string hash = patches::hashSymbolLine(42, "JYHGV");
+    const struct {
+        std::string metadata;
+        std::string reason;
+    } cases[] = {
+        {"<patch program=\"Brimvale Randomizer\" version=\"0.9\" generator=\"" + std::to_string(kGeneratorVersion + 1) +
+             "\">" + settings + "</patch>",
+         otherGeneratorReason(kGeneratorVersion + 1, "0.9")},
+        {"<patch program=\"Brimvale Randomizer\" version=\"0.9\">" + settings + "</patch>", otherVersionReason("0.9")},
+        {bpsPatchMetadata({"42", "JYHGV", false, 0}, "Coin, Coin, Coin, Coin, Coin, Coin"),
+         otherHashReason("Coin, Coin, Coin, Coin, Coin, Coin", hash)},
+    };
+    for (const auto& c : cases) {
+        TempFolder player;
+        const std::string mine = player.write("game.nes", image).string();
+        const std::string sent = player.write("sent.bps", makeBpsPatch(image, game, c.metadata)).string();
+        const CliRun r = run({"--apply-patch", sent, "--rom", mine});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, (player.path() / "sent (not verified).nes").string() + "\n");
+        EXPECT_EQ(r.err.rfind("Not verified: " + c.reason + ". ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find("Hash"), std::string::npos) << r.err;
+    }
+    EXPECT_NE(otherGeneratorReason(kGeneratorVersion + 1, "0.9").find("to check it, use version \"0.9\""),
+              std::string::npos);
 }
 
 TEST_F(CommandLine, AnswersHelpAndVersion) {

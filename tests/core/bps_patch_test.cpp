@@ -8,7 +8,9 @@
 #include "core/image_file.h"
 #include "core/image_identity.h"
 #include "core/random_source.h"
+#include "core/version.h"
 #include "generator/brimvale_generator.h"
+#include "steps/patches/hash_symbols.h"
 #include "support/bps_apply.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
@@ -78,7 +80,8 @@ TEST(BpsPatch, GenerationPatchNamesTheFilesOwnChecksum) {
         ASSERT_TRUE(output) << generator.lastError();
         const Bytes patch =
             makeGenerationPatch(input, *output, generator.inputIdentity(), 42, "JYHGV", allOptionsOn(3));
-        EXPECT_EQ(patch, makeBpsPatch(input, *output, bpsPatchMetadata(42, "JYHGV", true, 3),
+        EXPECT_EQ(patch, makeBpsPatch(input, *output,
+                                      bpsPatchMetadata({"42", "JYHGV", true, 3}, patches::hashSymbolLine(42, "JYHGV")),
                                       input.size() == headerless.size() ? 16 : 0));
         const BpsApplied applied = applyBpsPatch(input, patch);
         ASSERT_TRUE(applied.target) << applied.error;
@@ -185,7 +188,7 @@ TEST(BpsPatch, GenerationPatchIsSmallRoundTripsAndFitsOnlyItsSource) {
     const auto output = test_support::randomize(generator, input, 42, code.flagsText(), code.options(10));
     ASSERT_TRUE(output) << generator.lastError();
 
-    const Bytes patch = makeBpsPatch(input, *output, bpsPatchMetadata(42, code.flagsText(), true, 10));
+    const Bytes patch = makeBpsPatch(input, *output, bpsPatchMetadata({"42", code.flagsText(), true, 10}, "Coin"));
     RecordProperty("patch_bytes", static_cast<int>(patch.size()));
     EXPECT_LT(patch.size(), 12u * 1024u) << "a patch, not a copy of the image";
 
@@ -234,17 +237,25 @@ TEST(BpsPatch, AGenerationWritesAPatchForThePlayersOwnFile) {
 }
 
 TEST(BpsPatch, MetadataNamesTheSettingsAndReadsBack) {
-    const std::string metadata = bpsPatchMetadata(42, "a<&\"b", true, 10);
+    const std::string metadata = bpsPatchMetadata({"42", "a<&\"b", true, 10}, "Mushroom, 1UP, Coin, Vine, 1000, 8000");
     EXPECT_NE(metadata.find("<seed>42</seed>"), std::string::npos);
     EXPECT_NE(metadata.find("<flags>a&lt;&amp;&quot;b</flags>"), std::string::npos);
-    const BpsPatchSettings read = readBpsPatchMetadata(metadata);
-    EXPECT_EQ(read.program, "Brimvale Randomizer");
-    EXPECT_EQ(read.version, BRIMVALE_VERSION);
-    EXPECT_EQ(read.seed, 42);
-    EXPECT_EQ(read.flags, "a<&\"b");
-    EXPECT_EQ(read.music, true);
-    EXPECT_EQ(read.colour, 10);
-    EXPECT_TRUE(read.repeatable());
+    EXPECT_NE(metadata.find(" generator=\"" + std::to_string(kGeneratorVersion) + "\""), std::string::npos);
+    {
+        const PatchMetadata read = readBpsPatchMetadata(metadata);
+        EXPECT_EQ(read.program, "Brimvale Randomizer");
+        EXPECT_EQ(read.version, BRIMVALE_VERSION);
+        EXPECT_EQ(read.generator, kGeneratorVersion);
+        EXPECT_EQ(read.hash, "Mushroom, 1UP, Coin, Vine, 1000, 8000");
+        EXPECT_EQ(read.settings, (GameSettings{"42", "a<&\"b", true, 10}));
+        EXPECT_TRUE(read.named.all());
+        EXPECT_TRUE(read.repeatable());
+    }
+    // Made by another release of the same generator: the same game again.
+    const std::string rest = "<flags>0</flags><music>0</music><colour>0</colour>";
+    const std::string release = "<patch program=\"Brimvale Randomizer\" version=\"0.0.1\" generator=\"" +
+                                std::to_string(kGeneratorVersion) + "\"><seed>1</seed>" + rest + "</patch>";
+    EXPECT_TRUE(readBpsPatchMetadata(release).repeatable());
 
     // Another version's, another program's, an older one without music and
     // colour, seeds that are not digits alone in range, settings given twice
@@ -252,9 +263,10 @@ TEST(BpsPatch, MetadataNamesTheSettingsAndReadsBack) {
     const auto ours = [](const std::string& inside) {
         return "<patch program=\"Brimvale Randomizer\" version=\"" BRIMVALE_VERSION "\">" + inside + "</patch>";
     };
-    const std::string rest = "<flags>0</flags><music>0</music><colour>0</colour>";
     const std::vector<std::string> others{
         "<patch program=\"Brimvale Randomizer\" version=\"0.0.1\"><seed>1</seed>" + rest + "</patch>",
+        "<patch program=\"Brimvale Randomizer\" version=\"" BRIMVALE_VERSION "\" generator=\"" +
+            std::to_string(kGeneratorVersion + 1) + "\"><seed>1</seed>" + rest + "</patch>",
         "<patch program=\"Other\" version=\"" BRIMVALE_VERSION "\"><seed>1</seed>" + rest + "</patch>",
         ours("<seed>1</seed><flags>0</flags>"),
         ours("<seed>x1</seed><flags>0</flags><music>2</music><colour>0</colour>"),
@@ -271,10 +283,12 @@ TEST(BpsPatch, MetadataNamesTheSettingsAndReadsBack) {
     for (const std::string& text : others) {
         EXPECT_FALSE(readBpsPatchMetadata(text).repeatable()) << text;
     }
-    EXPECT_EQ(readBpsPatchMetadata(others[0]).seed, 1);
-    EXPECT_FALSE(readBpsPatchMetadata(others[3]).seed);
-    EXPECT_FALSE(readBpsPatchMetadata(others[3]).music);
-    EXPECT_EQ(readBpsPatchMetadata(ours("<seed>9223372036854775807</seed>" + rest)).seed, 9223372036854775807);
+    EXPECT_EQ(readBpsPatchMetadata(others[0]).settings.seed, "1");
+    EXPECT_EQ(readBpsPatchMetadata(others[1]).generator, kGeneratorVersion + 1);
+    EXPECT_FALSE(readBpsPatchMetadata(others[4]).named.seed);
+    EXPECT_FALSE(readBpsPatchMetadata(others[4]).named.music);
+    EXPECT_EQ(readBpsPatchMetadata(ours("<seed>9223372036854775807</seed>" + rest)).settings.seed,
+              "9223372036854775807");
 }
 
 // Every text a flags box can hold comes back from a patch's metadata as it
@@ -318,8 +332,8 @@ TEST(BpsPatch, MetadataGivesBackEveryFlagsTextAsWritten) {
         }
     }
     for (const std::string& text : texts) {
-        const std::string metadata = bpsPatchMetadata(7, text, false, 3);
-        EXPECT_EQ(readBpsPatchMetadata(metadata).flags, text) << metadata;
+        const std::string metadata = bpsPatchMetadata({"7", text, false, 3}, "Coin");
+        EXPECT_EQ(readBpsPatchMetadata(metadata).settings.flags, text) << metadata;
         EXPECT_TRUE(readBpsPatchMetadata(metadata).repeatable()) << metadata;
     }
 }
@@ -333,17 +347,23 @@ TEST(BpsPatch, MetadataGivesBackEveryFlagsTextAsWritten) {
 // (tests/support/metadata_cases.h) and must give the same verdicts.
 TEST(BpsPatch, MetadataIsReadInTheWrittenFormOnly) {
     const auto& game = test_support::kMetadataGame;
-    EXPECT_EQ(test_support::kMetadataCases[0].metadata, bpsPatchMetadata(game.seed, game.flags, false, 0));
+    // The writer's form today (with the generator version and the hash) and
+    // the first case's (as it was before them) both read as written.
+    const std::string hash = patches::hashSymbolLine(game.seed, game.flags);
+    const PatchMetadata written =
+        readBpsPatchMetadata(bpsPatchMetadata({std::to_string(game.seed), game.flags, false, 0}, hash));
+    EXPECT_TRUE(written.repeatable());
+    EXPECT_EQ(written.hash, hash);
     for (const test_support::MetadataCase& c : test_support::kMetadataCases) {
-        const BpsPatchSettings read = readBpsPatchMetadata(c.metadata);
+        const PatchMetadata read = readBpsPatchMetadata(c.metadata);
         EXPECT_EQ(read.repeatable(), c.read) << c.what;
         if (c.read) {
-            EXPECT_EQ(read.seed, game.seed) << c.what;
-            EXPECT_EQ(read.flags, game.flags) << c.what;
+            EXPECT_EQ(read.settings.seed, std::to_string(game.seed)) << c.what;
+            EXPECT_EQ(read.settings.flags, game.flags) << c.what;
         } else {
             // Refused whole: nothing of it is taken as the patch's.
             EXPECT_EQ(read.program, "") << c.what;
-            EXPECT_FALSE(read.seed || read.flags || read.music || read.colour) << c.what;
+            EXPECT_FALSE(read.named.seed || read.named.flags || read.named.music || read.named.colour) << c.what;
         }
     }
 }

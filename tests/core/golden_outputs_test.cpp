@@ -15,6 +15,7 @@
 #include <iostream>
 #include <string>
 
+#include "core/version.h"
 #include "generator/brimvale_generator.h"
 #include "support/golden_cases.h"
 #include "support/sha256.h"
@@ -92,6 +93,21 @@ TEST(GoldenOutputs, GatheringTheRecordChangesNoByte) {
         EXPECT_EQ(record.seed, c.seed);
         EXPECT_FALSE(record.steps.empty());
     }
+}
+
+// A moved digest is another game for the same settings: links and patches
+// made before it must be told from those made after. The table's
+// fingerprint is recorded beside the generator's version, so that changing
+// a digest without raising the version fails here.
+TEST(GoldenOutputs, TableMatchesTheGeneratorVersion) {
+    std::string digests;
+    for (const GoldenCase& c : kGoldenCases) digests += std::string(c.digest) + "\n";
+    const std::string fingerprint =
+        test_support::sha256Hex(std::span(reinterpret_cast<const std::uint8_t*>(digests.data()), digests.size()))
+            .substr(0, 16);
+    EXPECT_EQ(fingerprint, kGoldenFingerprint)
+        << "The golden digests changed: raise kGeneratorVersion (now " << kGeneratorVersion
+        << ") in core/version.h and record kGoldenFingerprint = \"" << fingerprint << "\" beside it.";
 }
 
 // The codes of the table are the window's own, so the flags text that goes

@@ -11,7 +11,11 @@
 // Its "metadata" cases are patches of one game whose metadata readers could
 // take in more than one way (support/metadata_cases.h) or whose flags hide a
 // character, each with the verdict, the check text and the settings the
-// native build gives on applying it: the page must give the same.
+// native build gives on applying it: the page must give the same. Then
+// links, each with the settings and the notes the native reader gives its
+// query; the patch later.bps (a game of fixture 1 said to be made by the
+// next generator) with the reason the native check gives for not verifying
+// it.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "core/bps_patch.h"
+#include "core/version.h"
 #include "generator/brimvale_generator.h"
 #include "steps/patches/hash_symbols.h"
 #include "support/bad_images.h"
@@ -35,6 +41,8 @@
 #include "workflow/door.h"
 #include "workflow/flags_code.h"
 #include "workflow/messages.h"
+#include "workflow/received_patch.h"
+#include "workflow/share_link.h"
 
 namespace {
 
@@ -98,7 +106,10 @@ std::vector<std::string> metadataCases(const fs::path& folder) {
         std::string flags = game.flags;
         appendUtf8(flags, point);
         const std::string digits = hexText(point, HexStyle::plainUpper, 4);
-        all.push_back({"flags hiding U+" + digits, bpsPatchMetadata(game.seed, flags, false, 0), false, digits});
+        all.push_back({"flags hiding U+" + digits,
+                       bpsPatchMetadata({std::to_string(game.seed), flags, false, 0},
+                                        patches::hashSymbolLine(game.seed, flags)),
+                       false, digits});
     }
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -113,12 +124,14 @@ std::vector<std::string> metadataCases(const fs::path& folder) {
             std::cerr << all[i].what << ": verified is " << verified << " natively, not as the case says\n";
             return {};
         }
-        const auto seed = r.settings.seed ? std::optional<std::string>(std::to_string(*r.settings.seed)) : std::nullopt;
+        const PatchMetadata& m = r.metadata;
+        const auto seed = m.named.seed ? std::optional<std::string>(m.settings.seed) : std::nullopt;
+        const auto flags = m.named.flags ? std::optional<std::string>(m.settings.flags) : std::nullopt;
         lines.push_back("{\"what\": " + jsonText(all[i].what) + ", \"file\": " + jsonText(file) +
                         ", \"image\": " + jsonText(fixtureFile(game.fixtureSeed)) +
                         ", \"verified\": " + (verified ? "true" : "false") + ", \"message\": " +
                         jsonText(r.message) + ", \"check\": " + jsonText(r.check) + ", \"seed\": " +
-                        jsonOrNull(seed) + ", \"flags\": " + jsonOrNull(r.settings.flags) +
+                        jsonOrNull(seed) + ", \"flags\": " + jsonOrNull(flags) +
                         ", \"hidden\": " + (all[i].hidden.empty() ? "null" : jsonText(all[i].hidden)) + "}");
     }
     return lines;
@@ -191,7 +204,40 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < metadata.size(); ++i) {
         json << "    " << metadata[i] << (i + 1 < metadata.size() ? "," : "") << "\n";
     }
-    json << "  ]\n}\n";
+    // Links the page opens: this generator's, another's, one made before
+    // links carried a version, a changed hash, keys in another case and
+    // given twice.
+    const std::string version = "&version=" + std::to_string(kGeneratorVersion);
+    const std::vector<std::string> queries{
+        "?seed=42&flags=JYHGV&music=1&colour=3" + version + "&hash=" + patches::hashSymbolLine(42, "JYHGV"),
+        "?seed=42&flags=JYHGV&music=1&colour=3",
+        "?seed=42&flags=JYHGV&version=" + std::to_string(kGeneratorVersion + 1),
+        "?seed=42&flags=JYHGV" + version + "&hash=Coin",
+        "?SEED=42&Flags=JYHGV" + version,
+        "?seed=42&seed=43&flags=JYHGV" + version,
+    };
+    json << "  ],\n  \"generator\": " << kGeneratorVersion << ",\n  \"links\": [\n";
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        const LinkReading read = readShareQuery(queries[i]);
+        json << "    {\"query\": " << jsonText(queries[i])
+             << ", \"seed\": " << (read.named.seed ? jsonText(read.settings.seed) : "null")
+             << ", \"flags\": " << (read.named.flags ? jsonText(read.settings.flags) : "null") << ", \"notes\": [";
+        for (std::size_t n = 0; n < read.notes.size(); ++n) json << (n > 0 ? ", " : "") << jsonText(read.notes[n]);
+        json << "]}" << (i + 1 < queries.size() ? "," : "") << "\n";
+    }
+    const std::vector<std::uint8_t> image = test_support::buildSyntheticImage(1);
+    BrimvaleGenerator generator;
+    const auto game = test_support::randomize(generator, image, 42, "JYHGV", GameOptions{});
+    const std::string later = std::to_string(kGeneratorVersion + 1);
+    if (!game || !writeFile(folder / "later.bps",
+                            makeBpsPatch(image, *game,
+                                         "<patch program=\"Brimvale Randomizer\" version=\"9.0\" generator=\"" + later +
+                                             "\"><seed>42</seed><flags>JYHGV</flags><music>0</music><colour>0"
+                                             "</colour></patch>"))) {
+        return 1;
+    }
+    json << "  ],\n  \"laterPatch\": {\"file\": \"later.bps\", \"image\": " << jsonText(fixtureFile(1))
+         << ", \"reason\": " << jsonText(otherGeneratorReason(kGeneratorVersion + 1, "9.0")) << "}\n}\n";
     const std::string text = json.str();
     if (!writeFile(folder / "cases.json", std::vector<std::uint8_t>(text.begin(), text.end()))) {
         return 1;

@@ -23,6 +23,7 @@
 #include "core/diagnostics.h"
 #include "core/image_file.h"
 #include "core/image_identity.h"
+#include "core/version.h"
 #include "generator/brimvale_generator.h"
 #include "window/test_services.h"
 #include "steps/patches/hash_symbols.h"
@@ -31,6 +32,7 @@
 #include "support/in_memory.h"
 #include "workflow/flags_code.h"
 #include "workflow/messages.h"
+#include "workflow/received_patch.h"
 #include "window/my_form.h"
 #include "window/tool_tip_timing.h"
 #include "window/update_check.h"
@@ -1199,7 +1201,11 @@ void WindowTest::successOffersTheLinkWhenThePageIsKnown() {
     QCOMPARE(services.messages->entries.size(), std::size_t{1});
     QVERIFY2(services.messages->entries[0].message.text.endsWith(
                  QStringLiteral("\n\nLink to these settings: "
-                                "https://page.example.test/brimvale/?seed=42&flags=JYHGV&music=1&colour=2")),
+                                "https://page.example.test/brimvale/?seed=42&flags=JYHGV&music=1&colour=2&version=%1"
+                                "&hash=%2")
+                     .arg(kGeneratorVersion)
+                     .arg(QString::fromUtf8(
+                         QUrl::toPercentEncoding(QString::fromStdString(patches::hashSymbolLine(42, "JYHGV")))))),
              qPrintable(services.messages->entries[0].message.text));
     // Flags the box keeps as typed, not exactly a code: the reason, no link.
     flagsBox(form)->setText(QStringLiteral("0"));
@@ -1269,6 +1275,25 @@ void WindowTest::applyPatchWritesTheGameBesideTheRom() {
              qPrintable(refused));
     QVERIFY(services.messages->entries.back().message.error);  // shown with the error icon
     QCOMPARE(folder.fileNames(), before);
+    QCOMPARE(child<QLineEdit>(form, "seed")->text(), QStringLiteral("42"));
+
+    // Another generator's patch: applied, not verified, with why and what to
+    // do, in the command line's words; the form keeps its settings.
+    const auto otherGenerator = folder.write(
+        "later.bps",
+        makeBpsPatch(image, *output,
+                     "<patch program=\"Brimvale Randomizer\" version=\"9.0\" generator=\"" +
+                         std::to_string(kGeneratorVersion + 1) +
+                         "\"><seed>7</seed><flags>JYHGV</flags><music>0</music><colour>0</colour></patch>"));
+    child<QLineEdit>(form, "fileName")->setText(QString::fromStdString(rom.string()));
+    services.patches->answer = QString::fromStdString(otherGenerator.string());
+    apply->click();
+    const QString later = services.messages->entries.back().message.text;
+    QVERIFY2(later.startsWith(QStringLiteral("The patch was applied, not verified: later (not verified).nes.\n\n"
+                                             "Not verified: %1. ")
+                                  .arg(QString::fromStdString(otherGeneratorReason(kGeneratorVersion + 1, "9.0")))),
+             qPrintable(later));
+    QVERIFY(!services.messages->entries.back().message.error);
     QCOMPARE(child<QLineEdit>(form, "seed")->text(), QStringLiteral("42"));
 }
 

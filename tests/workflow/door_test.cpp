@@ -39,7 +39,7 @@ TEST(Door, GeneratesFromAFileWithPatchAndSpoilerAndInABatch) {
     const std::string rom = folder.write("game.nes", image).string();
 
     TestFrontEnd single;
-    GenerateRequest request{workflow::ImagePath{rom}, "42", "jyhgv"};
+    GenerateRequest request{workflow::ImagePath{rom}, {"42", "jyhgv"}};
     request.patch = true;
     request.spoiler = true;
     const auto one = single.generate(request);
@@ -65,13 +65,37 @@ TEST(Door, GeneratesFromAFileWithPatchAndSpoilerAndInABatch) {
     EXPECT_EQ(memory.maps.size(), 8u);
 
     TestFrontEnd batch;
-    GenerateRequest many{workflow::ImagePath{rom}, "100", "JYHGV"};
+    GenerateRequest many{workflow::ImagePath{rom}, {"100", "JYHGV"}};
     many.count = 3;
     const auto three = batch.generate(many);
     ASSERT_TRUE(three.ok);
     EXPECT_EQ(three.made, 3);
     EXPECT_EQ(batch.finished, (std::vector<std::int64_t>{1, 2, 3}));
     EXPECT_EQ(batch.listed.back(), (folder.path() / "game_102_JYHGV.nes").string());
+}
+
+// The music switch and the colour are the settings' alone: a front end that
+// hands its check boxes' switches makes the game and the link of the
+// settings' music and colour, as one that hands the flags text alone.
+TEST(Door, MusicAndColourComeFromTheSettingsAlone) {
+    const auto image = test_support::buildSyntheticImage(2);
+    GenerateRequest typed{workflow::ImageBytes{"game.nes", image, {}}, {"42", "JYHGV", true, 3}};
+    typed.pageAddress = "p";
+    GenerateRequest boxes = typed;
+    boxes.switches = switchesOf(typedFlags("JYHGV").options);  // without music
+    const auto fromText = workflow::generate(typed);
+    const auto fromBoxes = workflow::generate(boxes);
+    ASSERT_TRUE(fromText.ok && fromBoxes.ok);
+    EXPECT_EQ(fromBoxes.output, fromText.output);
+    EXPECT_EQ(fromBoxes.link, fromText.link);
+    EXPECT_NE(fromBoxes.link.find("?seed=42&flags=JYHGV&music=1&colour=3&version="), std::string::npos)
+        << fromBoxes.link;
+    boxes.settings = {"42", "JYHHB", false, 3};
+    boxes.switches = SwitchSet::all();  // music ticked in the boxes says nothing either
+    EXPECT_EQ(
+        workflow::generate(boxes).output,
+        workflow::generate(GenerateRequest{workflow::ImageBytes{"game.nes", image, {}}, {"42", "JYHHB", false, 3}})
+            .output);
 }
 
 TEST(Door, RefusesEachKindBeforeWritingAnything) {
@@ -84,14 +108,15 @@ TEST(Door, RefusesEachKindBeforeWritingAnything) {
         bool pathAccepted;
     };
     std::vector<Case> cases{
-        {{workflow::ImagePath{"game.zip"}, "1", "JYHGV"}, messages::kOnlyNesFiles, false},
-        {{workflow::ImagePath{rom}, "1", "a/b"}, messages::kBadFlags, false},
-        {{workflow::ImagePath{rom}, "1x", "JYHGV"}, messages::kBadSeed, true},
-        {{workflow::ImagePath{bad}, "1", "JYHGV"}, messages::kUnexpectedError, true},
-        {{workflow::ImageBytes{"game.nes", {}, "The file could not be read."}, "1", "JYHGV"},
-         messages::kUnexpectedError, true},
+        {{workflow::ImagePath{"game.zip"}, {"1", "JYHGV"}}, messages::kOnlyNesFiles, false},
+        {{workflow::ImagePath{rom}, {"1", "a/b"}}, messages::kBadFlags, false},
+        {{workflow::ImagePath{rom}, {"1x", "JYHGV"}}, messages::kBadSeed, true},
+        {{workflow::ImagePath{bad}, {"1", "JYHGV"}}, messages::kUnexpectedError, true},
+        {{workflow::ImageBytes{"game.nes", {}, "The file could not be read."}, {"1", "JYHGV"}},
+         messages::kUnexpectedError,
+         true},
     };
-    cases[1].request.options = GameOptions{};  // a flags box's text, taken as it is
+    cases[1].request.switches = SwitchSet();  // a flags box's text, taken as it is
     for (Case& c : cases) {
         TestFrontEnd front;
         const auto outcome = front.generate(c.request);
@@ -109,8 +134,8 @@ TEST(Door, AppliesAVerifiedAndAnUnverifiedPatch) {
     const std::string rom = folder.write("game.nes", image).string();
     // A flags box's text, taken as it is, with its switches.
     const auto patchOf = [&](const std::string& flags, const std::string& name) {
-        GenerateRequest request{workflow::ImageBytes{"game.nes", image, {}}, "7", flags};
-        request.options = typedFlags(flags).options;
+        GenerateRequest request{workflow::ImageBytes{"game.nes", image, {}}, {"7", flags}};
+        request.switches = switchesOf(typedFlags(flags).options);
         request.patch = true;
         return folder.write(name, workflow::generate(request).patch).string();
     };

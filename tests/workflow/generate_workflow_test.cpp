@@ -11,6 +11,7 @@
 #include "workflow/input_checks.h"
 #include "workflow/messages.h"
 #include "workflow/door.h"
+#include "workflow/flags_code.h"
 
 namespace brimvale {
 namespace {
@@ -37,8 +38,8 @@ TEST(GenerateWorkflow, RefusesPathFlagsAndSeedInThatOrder) {
     };
     for (const Case& c : cases) {
         workflow::GenerateRequest request{workflow::ImageBytes{c.path, test_support::buildSyntheticImage(1), {}},
-                                          c.seed, c.flags};
-        request.options = GameOptions{};
+                                          {c.seed, c.flags}};
+        request.switches = SwitchSet();
         request.spoiler = true;
         const workflow::GenerateOutcome outcome = workflow::generate(request);
         ASSERT_TRUE(outcome.refusal) << c.path << " " << c.flags << " " << c.seed;
@@ -58,8 +59,9 @@ TEST(GenerateWorkflow, MakesInMemoryWhatItWritesToDisk) {
     const std::string flags = "JYHHB";
     const GameOptions options = allOptionsOn(3);
 
-    workflow::GenerateRequest request{workflow::ImageBytes{input, image, {}}, "42", flags};
-    request.options = options;
+    workflow::GenerateRequest request{workflow::ImageBytes{input, image, {}},
+                                      {"42", flags, options.musicChange, options.tunicColor}};
+    request.switches = switchesOf(options);
     request.patch = true;
     request.spoiler = true;
     const workflow::GenerateOutcome memory = workflow::generate(request);

@@ -7,6 +7,7 @@
 #include "core/crc32.h"
 #include "core/hex_text.h"
 #include "core/image_identity.h"
+#include "core/version.h"
 #include "core/visible_text.h"
 #include "generator/brimvale_generator.h"
 #include "steps/patches/hash_symbols.h"
@@ -71,7 +72,8 @@ TEST(ReceivedPatch, AppliesNamesAndVerifiesAGenerationsPatch) {
 // its metadata presented as the game's: bytes of another seed, flags that
 // are not the code as written (lower case, blanks, leading zeros, a code
 // that reads as another, invisible and direction-changing characters),
-// seeds that are not digits alone in range, another version.
+// seeds that are not digits alone in range, another version or generator,
+// a hash the seed and flags do not give.
 TEST(ReceivedPatch, ATrustedNameAndHashOnlyForTheGameItsBytesMake) {
     const Bytes image = test_support::buildSyntheticImage(2);
     const Made genuine = generated(image, 42, "CX0UN", false, 0);
@@ -79,6 +81,10 @@ TEST(ReceivedPatch, ATrustedNameAndHashOnlyForTheGameItsBytesMake) {
     const Made verbatim = generated(image, 42, "0 '", false, 0);
     const auto relabelled = [&image](const Made& made, const std::string& metadata) {
         return makeBpsPatch(image, made.output, metadata);
+    };
+    // The metadata a generation writes for a seed and flags text, its hash included.
+    const auto written = [](const std::string& seed, const std::string& flags) {
+        return bpsPatchMetadata({seed, flags, false, 0}, patches::hashSymbolLine(std::stoll(seed), flags));
     };
     const auto settings = [](const std::string& seed, const std::string& flags) {
         return "<patch program=\"Brimvale Randomizer\" version=\"" BRIMVALE_VERSION "\"><seed>" + seed +
@@ -88,28 +94,25 @@ TEST(ReceivedPatch, ATrustedNameAndHashOnlyForTheGameItsBytesMake) {
         const char* what;
         Bytes patch;
         ReceivedPatch::Verdict verdict;
-        const char* says;
+        std::string says;
     };
     using V = ReceivedPatch::Verdict;
     const Case cases[] = {
-        {"another seed's bytes", relabelled(seed43, bpsPatchMetadata(42, "JYHGV", false, 0)), V::differs,
+        {"another seed's bytes", relabelled(seed43, written("42", "JYHGV")), V::differs,
          "not an unmodified output of this version"},
-        {"lower case", relabelled(genuine, bpsPatchMetadata(42, "jyhgv", false, 0)), V::unchecked, "(read as CX0UN)"},
-        {"a blank before", relabelled(genuine, bpsPatchMetadata(42, " CX0UN", false, 0)), V::unchecked,
+        {"lower case", relabelled(genuine, written("42", "jyhgv")), V::unchecked, "(read as CX0UN)"},
+        {"a blank before", relabelled(genuine, written("42", " CX0UN")), V::unchecked,
          "\" CX0UN\" are not a flags code"},
-        {"a blank after", relabelled(genuine, bpsPatchMetadata(42, "CX0UN ", false, 0)), V::unchecked,
-         "are not a flags code"},
-        {"a leading zero", relabelled(genuine, bpsPatchMetadata(42, "0CX0UN", false, 0)), V::unchecked,
-         "are not a flags code"},
+        {"a blank after", relabelled(genuine, written("42", "CX0UN ")), V::unchecked, "are not a flags code"},
+        {"a leading zero", relabelled(genuine, written("42", "0CX0UN")), V::unchecked, "are not a flags code"},
         {"a code kept as typed", verbatim.patch, V::unchecked,
          "\"0 '\" are not a flags code as this version writes it"},
-        {"a right-to-left override", relabelled(genuine, bpsPatchMetadata(42, "AB\xE2\x80\xAEgnp.exe", false, 0)),
-         V::unchecked, "\"AB<U+202E>gnp.exe\""},
-        {"a zero-width blank", relabelled(genuine, bpsPatchMetadata(42, "CX0UN\xE2\x80\x8B", false, 0)), V::unchecked,
+        {"a right-to-left override", relabelled(genuine, written("42", "AB\xE2\x80\xAEgnp.exe")), V::unchecked,
+         "\"AB<U+202E>gnp.exe\""},
+        {"a zero-width blank", relabelled(genuine, written("42", "CX0UN\xE2\x80\x8B")), V::unchecked,
          "\"CX0UN<U+200B>\""},
         {"a C1 control", relabelled(genuine, settings("42", "CX0UN\xC2\x85")), V::unchecked, "<U+0085>"},
-        {"a C0 control", relabelled(genuine, bpsPatchMetadata(42, "CX0UN\x1B[2J", false, 0)), V::unchecked,
-         "\"CX0UN<U+001B>[2J\""},
+        {"a C0 control", relabelled(genuine, written("42", "CX0UN\x1B[2J")), V::unchecked, "\"CX0UN<U+001B>[2J\""},
         {"a negative seed", relabelled(genuine, settings("-42", "CX0UN")), V::unchecked, "names no seed"},
         {"a seed past the largest", relabelled(genuine, settings("9223372036854775808", "CX0UN")), V::unchecked,
          "names no seed"},
@@ -118,9 +121,24 @@ TEST(ReceivedPatch, ATrustedNameAndHashOnlyForTheGameItsBytesMake) {
                     "<patch program=\"Brimvale Randomizer\" version=\"0.1\"><seed>42</seed><flags>CX0UN"
                     "</flags><music>0</music><colour>0</colour></patch>"),
          V::unchecked, "made by version \"0.1\""},
+        {"another generator",
+         relabelled(genuine, "<patch program=\"Brimvale Randomizer\" version=\"0.1\" generator=\"" +
+                                 std::to_string(kGeneratorVersion + 1) +
+                                 "\"><seed>42</seed><flags>CX0UN"
+                                 "</flags><music>0</music><colour>0</colour></patch>"),
+         V::unchecked, "whose generator (version " + std::to_string(kGeneratorVersion + 1) + ") is not this one's"},
+        {"a hash its seed and flags do not give",
+         relabelled(genuine, bpsPatchMetadata({"42", "CX0UN", false, 0}, "Coin, Coin, Coin, Coin, Coin, Coin")),
+         V::unchecked, "names the hash \"Coin, Coin, Coin, Coin, Coin, Coin\", which this version does not give"},
         {"another program", relabelled(genuine, "<patch program=\"Other\"/>"), V::unchecked,
          "does not name the settings of a game of this program"},
     };
+    // Another release of this generator makes the same game: verified.
+    const std::string release = "<patch program=\"Brimvale Randomizer\" version=\"0.1\" generator=\"" +
+                                std::to_string(kGeneratorVersion) +
+                                "\"><seed>42</seed><flags>CX0UN</flags><music>0</music><colour>0</colour></patch>";
+    EXPECT_EQ(applyReceivedPatch(image, "game.nes", relabelled(genuine, release), "sent.bps").verdict,
+              ReceivedPatch::Verdict::verified);
     for (const Case& c : cases) {
         const ReceivedPatch r = applyReceivedPatch(image, "game.nes", c.patch, "sent.bps");
         EXPECT_EQ(r.verdict, c.verdict) << c.what << ": " << r.check;
@@ -182,7 +200,8 @@ TEST(ReceivedPatch, EveryMessageNamesHiddenCharactersAlike) {
             return applyReceivedPatch(image, "game.nes", makeBpsPatch(image, genuine.output, metadata), "sent.bps").check;
         };
         const std::vector<std::pair<std::string, std::string>> shown{
-            {check(bpsPatchMetadata(42, "CX0UN" + hidden, false, 0)), "\"CX0UN" + name + "\""},
+            {check(bpsPatchMetadata({"42", "CX0UN" + hidden, false, 0}, patches::hashSymbolLine(42, "CX0UN" + hidden))),
+             "\"CX0UN" + name + "\""},
             {check("<patch program=\"Brimvale Randomizer\" version=\"0" + hidden + "\"></patch>"), "\"0" + name + "\""},
             {readAsNote("JYHGV" + hidden, "JYHGV" + hidden), "\"JYHGV" + name + "\" is read as "},
             {readShareQuery("?flags=JYHGV" + percent).flagsNote, "\"JYHGV" + name + "\" is read as "},

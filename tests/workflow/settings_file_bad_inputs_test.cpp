@@ -16,6 +16,12 @@
 namespace brimvale {
 namespace {
 
+// A settings file's contents: the path, the game's flags and music, the
+// spoiler log switch.
+SettingsFile kept(std::string path, std::string flags, bool music, bool spoiler = false) {
+    return {std::move(path), {{}, std::move(flags), music, 0}, spoiler};
+}
+
 namespace fs = std::filesystem;
 using test_support::TempFolder;
 
@@ -65,21 +71,21 @@ TEST(SettingsFileBadInputs, UnreadableFileGivesNoSettings) {
 TEST(SettingsFileBadInputs, DamagedContentGivesWhatCouldBeRead) {
     struct Case {
         std::string content;
-        Settings expected;
+        SettingsFile expected;
     };
     const std::string garbage("\x00\xFF\x7F\x01\x02garbage\x9C", 11);
     const Case cases[] = {
-        {"", {}},
-        {"/roms/game.nes", {"/roms/game.nes", "", false}},
-        {"/roms/game.nes\n", {"/roms/game.nes", "", false}},
-        {"/roms/game.nes\nJYHGV", {"/roms/game.nes", "JYHGV", false}},
-        {"/roms/game.nes\nJYHGV\n", {"/roms/game.nes", "JYHGV", false}},
-        {"/roms/game.nes\nJYHGV\n1", {"/roms/game.nes", "JYHGV", false}},  // the number must be followed by more
-        {"/roms/game.nes\nJYHGV\nyes\n", {"/roms/game.nes", "JYHGV", false}},
-        {"/roms/game.nes\nJYHGV\n99999999999999999999999\n", {"/roms/game.nes", "JYHGV", false}},
-        {garbage, {garbage, "", false}},
-        {garbage + "\n" + garbage + "\n\x01\n", {garbage, garbage, false}},
-        {"\r\n\r\n1\r\n", {"", "", true}},
+        {"", SettingsFile{}},
+        {"/roms/game.nes", kept("/roms/game.nes", "", false)},
+        {"/roms/game.nes\n", kept("/roms/game.nes", "", false)},
+        {"/roms/game.nes\nJYHGV", kept("/roms/game.nes", "JYHGV", false)},
+        {"/roms/game.nes\nJYHGV\n", kept("/roms/game.nes", "JYHGV", false)},
+        {"/roms/game.nes\nJYHGV\n1", kept("/roms/game.nes", "JYHGV", false)},  // the number must be followed by more
+        {"/roms/game.nes\nJYHGV\nyes\n", kept("/roms/game.nes", "JYHGV", false)},
+        {"/roms/game.nes\nJYHGV\n99999999999999999999999\n", kept("/roms/game.nes", "JYHGV", false)},
+        {garbage, kept(garbage, "", false)},
+        {garbage + "\n" + garbage + "\n\x01\n", kept(garbage, garbage, false)},
+        {"\r\n\r\n1\r\n", kept("", "", true)},
     };
     TempFolder folder;
     for (const Case& c : cases) {

@@ -32,6 +32,7 @@ import tempfile
 import threading
 import time
 import unittest
+import urllib.parse
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -210,6 +211,21 @@ class PageTest(unittest.TestCase):
                               if line.startswith("Hash: ")), None)
         output, self.cli_patch = run.stdout.split()
         return output
+
+    def cases(self):
+        """What the native fixtures writer says each case gives (cases.json)."""
+        with open(os.path.join(FIXTURES, "cases.json"), encoding="utf-8") as f:
+            return json.load(f)
+
+    def share_link(self, seed, flags, music, colour):
+        """The page's link to these settings: the generator's version and the
+        hash the command line gives them follow."""
+        run = subprocess.run([CLI, "--hash-only", "--seed", seed, "--flags", flags], capture_output=True,
+                             text=True, check=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        return "%s/index.html?seed=%s&flags=%s&music=%d&colour=%d&version=%d&hash=%s" % (
+            self.origin, seed, flags, 1 if music else 0, colour, self.cases()["generator"],
+            urllib.parse.quote(run.stdout.strip(), safe=""))
 
     # --- the cases ----------------------------------------------------------
 
@@ -508,7 +524,7 @@ class PageTest(unittest.TestCase):
 
     def test_a_link_fills_the_form_and_gives_the_command_lines_game(self):
         d = self.driver
-        self.open_page("?seed=007&flags=jyhgv&music=1&colour=3")
+        self.open_page("?seed=007&flags=jyhgv&music=1&colour=3&version=%d" % self.cases()["generator"])
         self.assertEqual(d.find_element(By.ID, "seed").get_attribute("value"), "7")
         self.assertEqual(d.find_element(By.ID, "flagNumber").get_attribute("value"), "CX0UN")
         self.assertEqual(d.find_element(By.ID, "flagsNote").text,
@@ -519,7 +535,7 @@ class PageTest(unittest.TestCase):
         self.assertFalse(d.find_element(By.ID, "linkNotes").is_displayed())
         # Copy link gives the link of the settings shown.
         d.find_element(By.ID, "copyLink").click()
-        link = self.origin + "/index.html?seed=7&flags=CX0UN&music=1&colour=3"
+        link = self.share_link("7", "CX0UN", True, 3)
         WebDriverWait(d, 5).until(lambda d: d.execute_script("return window.brimvalePage.copiedLink"))
         self.assertEqual(d.execute_script("return window.brimvalePage.copiedLink"), link)
         self.assertEqual(d.find_element(By.ID, "shareLink").get_attribute("value"), link)
@@ -537,7 +553,7 @@ class PageTest(unittest.TestCase):
         self.assertFalse(d.find_element(By.ID, "useFlags").is_displayed())
         self.assertEqual(d.find_element(By.ID, "flagsNote").text, "")
         self.assertEqual(d.find_element(By.ID, "shareLink").get_attribute("value"),
-                         self.origin + "/index.html?seed=7&flags=JYHGV&music=1&colour=3")
+                         self.share_link("7", "JYHGV", True, 3))
 
         # Bad values: a visible note, the rest of the link still used, no error page.
         self.open_page("?seed=-4&flags=JYHGV&music=maybe&colour=99")
@@ -546,6 +562,14 @@ class PageTest(unittest.TestCase):
         for key in ("music", "colour"):
             self.assertIn("the link's %s" % key, notes.text)
         self.assertEqual(d.find_element(By.ID, "flagNumber").get_attribute("value"), "JYHGV")
+
+        # What a link's version, hash and keys mean: the native reader's notes, shown beside the form.
+        for case in self.cases()["links"][1:]:
+            self.open_page(case["query"])
+            notes = d.find_element(By.ID, "linkNotes")
+            self.assertTrue(notes.is_displayed(), case["query"])
+            self.assertEqual(notes.text, " ".join(case["notes"]), case["query"])
+            self.assertEqual(d.find_element(By.ID, "seed").get_attribute("value"), case["seed"], case["query"])
 
     def test_a_link_never_keeps_a_value_that_is_not_what_it_shows(self):
         d = self.driver
@@ -636,7 +660,7 @@ class PageTest(unittest.TestCase):
         self.assertTrue(d.execute_script("return document.getElementById('changeMusic').checked"))
         self.assertEqual(d.find_element(By.ID, "startTunic").get_attribute("value"), "10")
         self.assertEqual(d.find_element(By.ID, "shareLink").get_attribute("value"),
-                         self.origin + "/index.html?seed=99&flags=JYHGV&music=1&colour=10")
+                         self.share_link("99", "JYHGV", True, 10))
 
         # Another image: refused with both checksums named, nothing written.
         refused = self.downloads_into("patch-refused")

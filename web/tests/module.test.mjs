@@ -117,11 +117,14 @@ test('received patch metadata gives the native verdict, check and settings', () 
 
 test('a link carries the settings and reads back; bad values are noted and left out', () => {
   const made = module.shareLink('http://127.0.0.1:8080/', ' 0042 ', 'JYHGV', true, 9);
-  assert.deepEqual(made, { link: 'http://127.0.0.1:8080/?seed=42&flags=JYHGV&music=1&colour=9', problem: '' });
+  // The hash of seed 42 with JYHGV, as the native fixtures' first link names it.
+  const hash = encodeURIComponent(new URLSearchParams(cases.links[0].query).get('hash'));
+  assert.deepEqual(made, { link: 'http://127.0.0.1:8080/?seed=42&flags=JYHGV&music=1&colour=9' +
+                                 `&version=${cases.generator}&hash=${hash}`, problem: '' });
   const read = module.readShareQuery(new URL(made.link).search);
-  assert.deepEqual([read.seed, read.flags, read.music, read.colour, read.notes, read.seedNote, read.flagsNote],
-                   ['42', 'JYHGV', true, 9, [], '', '']);
-  const bad = module.readShareQuery('?seed=x&flags=jyhgv&music=maybe&colour=99');
+  assert.deepEqual([read.seed, read.flags, read.music, read.colour, read.generator, read.notes, read.seedNote,
+                    read.flagsNote], ['42', 'JYHGV', true, 9, cases.generator, [], '', '']);
+  const bad = module.readShareQuery('?seed=x&flags=jyhgv&music=maybe&colour=99&version=' + cases.generator);
   assert.deepEqual([bad.seed, bad.flags, bad.music, bad.colour], [null, 'CX0UN', null, null]);
   assert.equal(bad.notes.length, 2);
   assert.match(bad.seedNote, /the link's seed "x" was left out/);
@@ -135,6 +138,27 @@ test('a link carries the settings and reads back; bad values are noted and left 
   }
   assert.equal(module.readAsNote('jyhgv', 'CX0UN'), '"jyhgv" is read as CX0UN: codes are upper case.');
   assert.deepEqual(module.readFlagsText('0CX0UN'), { code: 'CX0UN', canonical: false, intended: 'CX0UN' });
+});
+
+// The notes are the native reader's, word for word: the version a link was
+// made for (another, or none), a hash its seed and flags do not give, keys
+// in another case or given twice.
+test('a link says what its version, hash and keys mean, as the native reader says it', () => {
+  assert.ok(cases.links.length >= 5);
+  for (const c of cases.links) {
+    const read = module.readShareQuery(c.query);
+    assert.deepEqual([read.seed, read.flags, read.notes], [c.seed, c.flags, c.notes], c.query);
+  }
+  assert.ok(cases.links.slice(1).every((c) => c.notes.length > 0), 'every link but the first has a note');
+});
+
+test('a patch made by another generator is applied, not verified, with why and what to do', () => {
+  const p = cases.laterPatch;
+  const applied = module.applyPatch(image(p.image), 'mine.nes', image(p.file), 'later.bps');
+  assert.equal(applied.verdict, 'unchecked', applied.check);
+  assert.equal(applied.outputName, 'later (not verified).nes');
+  assert.ok(applied.check.startsWith(`Not verified: ${p.reason}. `), applied.check);
+  assert.deepEqual(applied.hashSymbols, []);
 });
 
 test('a second generation in the same module gives the same bytes', () => {
@@ -288,6 +312,15 @@ test('a generation uses the flags box as it stands, text and switches', () => {
   assert.equal(r.ok, true, r.reason);
   assert.equal(r.outputName, 'game_42_0SH.nes');
   box.delete();
+
+  // The music box and the colour make the golden game the flags text alone makes.
+  const c = cases.golden.find((g) => g.music);
+  const musical = new module.FlagsBox();
+  musical.setTicked('changeMusic', true);
+  musical.setFlagsText(c.flags);
+  const made = musical.generate(image(c.file), 'game.nes', c.seed, c.colour);
+  assert.equal(sha256(made.bytes), c.digest);
+  musical.delete();
 });
 
 test('the window texts come with the module', () => {
