@@ -9,7 +9,7 @@
 #include "workflow/messages.h"
 #include "window/my_form.h"
 #include "window/window_services.h"
-#include "workflow/received_patch_file.h"
+#include "workflow/door.h"
 #include "workflow/share_link.h"
 
 namespace brimvale {
@@ -20,9 +20,10 @@ QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static
 
 }  // namespace
 
-// The patch is applied to the ROM the box names, as the command line's
-// --apply-patch does, and the player is told what the page tells; a refusal
-// shows as an error.
+// The patch is applied to the ROM the box names through the door, as the
+// command line's --apply-patch applies it, and the player is told what the
+// door says, a paragraph a line; a refusal shows as an error, its reason
+// above its detail.
 void MyForm::applyPatch_Click() {
     const QString caption = qs(messages::kCaption);
     const std::string image = QFile::encodeName(fileName->text()).toStdString();
@@ -38,31 +39,31 @@ void MyForm::applyPatch_Click() {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ReceivedPatchFile applied;
+    workflow::ApplyPatchOutcome applied;
     try {
-        applied = applyReceivedPatchFile(image, QFile::encodeName(*chosen).toStdString());
+        applied = workflow::applyPatch(
+            {workflow::ImagePath{image}, workflow::PatchPath{QFile::encodeName(*chosen).toStdString()}});
     } catch (const std::exception& e) {
-        applied.received.message = std::string(messages::kUnexpectedError);
-        applied.detail = messages::failureDetail(ErrorKind::internal, e.what());
+        applied = {};
+        applied.lines = {std::string(messages::kUnexpectedError), messages::failureDetail(ErrorKind::internal, e.what())};
     }
     QApplication::restoreOverrideCursor();
-    const ReceivedPatch& received = applied.received;
     Message message{caption, {}, {}, {}, {}};
-    if (applied.outputPath.empty()) {
-        message.text = qs(received.message);
-        message.detail = qs(applied.detail);
-        message.error = true;
-    } else if (received.verified()) {
-        std::string hash;
-        for (const std::string& symbol : received.hashSymbols) {
-            hash += (hash.empty() ? "" : ", ") + symbol;
+    if (!applied.ok) {
+        message.text = applied.lines.empty() ? QString() : qs(applied.lines.front());
+        for (std::size_t i = 1; i < applied.lines.size(); ++i) {
+            message.detail += (i > 1 ? QStringLiteral("\n") : QString()) + qs(applied.lines[i]);
         }
-        const GameSettings& game = received.metadata.settings;
-        message.text = qs(received.message + "\n\nSeed: " + game.seed + "\nFlags: " + game.flags + "\n\nHash: " + hash +
-                          "\n\n" + received.check);
-        fillForm(game);
+        message.error = true;
     } else {
-        message.text = qs(received.message + "\n\n" + received.check);
+        std::string text;
+        for (const std::string& line : applied.lines) {
+            text += (text.empty() ? "" : "\n\n") + line;
+        }
+        message.text = qs(text);
+        if (applied.received.verified()) {
+            fillForm(applied.received.metadata.settings);
+        }
     }
     if (services_.messages) {
         services_.messages->show(this, message);

@@ -1259,7 +1259,7 @@ void WindowTest::applyPatchWritesTheGameBesideTheRom() {
     QCOMPARE(child<QComboBox>(form, "presets")->currentIndex(), 1);  // Everything
     QCOMPARE(services.messages->entries.size(), std::size_t{2});
     QCOMPARE(services.messages->entries.back().message.text,
-             QStringLiteral("The patch was applied: my game_42_JYHHB.nes.\n\nSeed: 42\nFlags: JYHHB\n\nHash: %1"
+             QStringLiteral("The patch was applied: my game_42_JYHHB.nes.\n\nSeed: 42\n\nFlags: JYHHB\n\nHash: %1"
                             "\n\nverified: this is seed 42 with flags JYHHB")
                  .arg(QString::fromStdString(patches::hashSymbolLine(42, "JYHHB"))));
     QVERIFY(readFile(folder.path() / "my game_42_JYHHB.nes") == *output);
@@ -1289,9 +1289,11 @@ void WindowTest::applyPatchWritesTheGameBesideTheRom() {
     services.patches->answer = QString::fromStdString(otherGenerator.string());
     apply->click();
     const QString later = services.messages->entries.back().message.text;
-    QVERIFY2(later.startsWith(QStringLiteral("The patch was applied, not verified: later (not verified).nes.\n\n"
-                                             "Not verified: %1. ")
+    // The door's lines, as the command line prints them: the reason first.
+    QVERIFY2(later.startsWith(QStringLiteral("Not verified: %1. ")
                                   .arg(QString::fromStdString(otherGeneratorReason(kGeneratorVersion + 1, "9.0")))),
+             qPrintable(later));
+    QVERIFY2(later.contains(QStringLiteral("\n\nThe patch was applied, not verified: later (not verified).nes.")),
              qPrintable(later));
     QVERIFY(!services.messages->entries.back().message.error);
     QCOMPARE(child<QLineEdit>(form, "seed")->text(), QStringLiteral("42"));
