@@ -158,6 +158,9 @@ std::string surveyJson(const SurveyCounts& counts);     // matches docs/survey.s
 // stages, in the card game and per place, then every level per spot.
 std::string surveyCsv(const SurveyCounts& counts);
 std::string surveySummary(const SurveyCounts& counts);  // the short text for people the command line prints
+// The summary as tables (an HTML fragment): its first line, the odds of the
+// items it tells, and the per-world figures.
+std::string surveySummaryHtml(const SurveyCounts& counts);
 // The whole self-contained report. The maps are drawn for an image that
 // known names (a test names its synthetic one).
 std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,

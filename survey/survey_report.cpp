@@ -498,9 +498,10 @@ std::string itemPlacesTable(const SurveyCounts& counts, std::uint8_t item) {
 // Every item some game held: the share of games with one on a map or in a
 // stage, on each world's map, in stages and in the card game, each with the
 // copies per game.
-std::string itemOddsTable(const SurveyCounts& counts) {
+std::string itemOddsTable(const SurveyCounts& counts, std::span<const std::uint8_t> only = {}) {
     std::ostringstream out;
-    out << "<div class=\"scroll\"><table class=\"odds\"><caption>Share of games with at least one (%), the "
+    out << "<div class=\"scroll\"><table class=\"odds\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><caption>"
+           "Share of games with at least one (%), the "
            "copies per game below it</caption><thead><tr><th scope=\"col\">Item</th><th scope=\"col\">Map or "
            "stage</th>";
     for (std::size_t w = 0; w < kWorlds; ++w) out << "<th scope=\"col\">World " << w + 1 << "</th>";
@@ -509,10 +510,13 @@ std::string itemOddsTable(const SurveyCounts& counts) {
         out << "<td>" << percent(games, counts.games) << "<br><small>" << average(copies, counts.games)
             << "</small></td>";
     };
-    for (int code = 1; code < 256; ++code) {
+    std::vector<int> codes;
+    for (int code = 1; code < 256; ++code) codes.push_back(code);
+    if (!only.empty()) codes.assign(only.begin(), only.end());
+    for (const int code : codes) {
         const auto item = static_cast<std::uint8_t>(code);
         const ItemWorlds copies = itemWorlds(counts, item);
-        if (copies.anywhere == 0 && copies.cardGame == 0) continue;
+        if (only.empty() && copies.anywhere == 0 && copies.cardGame == 0) continue;
         const ItemWorlds with = itemGames(counts, item);
         out << "<tr><th scope=\"row\">" << escapeXml(itemName(code)) << "</th>";
         cell(with.anywhere, copies.anywhere);
@@ -687,6 +691,41 @@ std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t>
            "document.querySelectorAll('.shade').forEach(function(g){var on=g.dataset.item===e.target.value;"
            "if(g instanceof SVGElement){g.setAttribute('display',on?'inline':'none')}else{g.hidden=!on}})});</script>"
         << "</body></html>\n";
+    return out.str();
+}
+
+std::string surveySummaryHtml(const SurveyCounts& counts) {
+    const std::string summary = surveySummary(counts);
+    std::ostringstream out;
+    out << "<p>" << escapeXml(summary.substr(0, summary.find('\n'))) << "</p>"
+        << itemOddsTable(counts, std::span<const std::uint8_t>(kItemChoices.data(), kSummaryItems));
+    out << "<table class=\"odds\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><thead><tr><th "
+           "scope=\"col\">Per world</th>";
+    for (std::size_t w = 0; w < kWorlds; ++w) out << "<th scope=\"col\">World " << w + 1 << "</th>";
+    out << "</tr></thead><tbody>";
+    const auto row = [&](std::string_view title, const std::vector<std::string>& cells) {
+        out << "<tr><th scope=\"row\">" << escapeXml(title) << "</th>";
+        for (std::size_t w = 0; w < kWorlds; ++w) out << "<td>" << (w < cells.size() ? cells[w] : "") << "</td>";
+        out << "</tr>";
+    };
+    std::vector<std::string> moved;
+    for (const auto& games : counts.movedLevels) {
+        std::int64_t sum = 0;
+        for (const auto& [n, g] : games) sum += n * g;
+        moved.push_back(average(sum, counts.games));
+    }
+    row("Levels moved per game", moved);
+    std::vector<std::string> stomps;
+    for (const auto& games : counts.koopaKidStomps) {
+        std::int64_t sum = 0;
+        for (const auto& [n, g] : games) sum += n * g;
+        stomps.push_back(average(sum, counts.games));
+    }
+    row("Koopa Kid stomps (0: as the game has it)", stomps);
+    std::vector<std::string> quakes;
+    for (const std::int64_t games : counts.earthquakes) quakes.push_back(percent(games, counts.games));
+    row("Earthquake (% of games)", quakes);
+    out << "</tbody></table>";
     return out.str();
 }
 

@@ -20,6 +20,10 @@ inline constexpr std::string_view kSurveyToolTip =
 inline constexpr std::string_view kSurveyCountTitle = "Survey";
 inline constexpr std::string_view kSurveyCountLabel = "How many games, from the seed shown on?";
 inline constexpr std::string_view kSurveyProgress = "Making the games...";
+// While it runs: the games done, the total and the time left (%1 to %3).
+inline constexpr std::string_view kSurveyProgressCount = "Making the games: %1 of %2.";
+inline constexpr std::string_view kSurveyProgressLeft = "Making the games: %1 of %2, about %3 left.";
+inline constexpr std::string_view kSurveyProgressBar = "%v of %m games";
 inline constexpr std::string_view kSurveyCancel = "Cancel";
 inline constexpr std::string_view kSurveyDone = "The survey is written beside the ROM:";
 inline constexpr std::string_view kSurveyReportNotOpened =

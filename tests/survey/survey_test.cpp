@@ -255,6 +255,9 @@ TEST(Survey, ReportHoldsEveryChoiceAndItsPicture) {
     EXPECT_NE(html.find("Share of games with at least one (%)"), std::string::npos);
     EXPECT_NE(html.find("Where each level ends up"), std::string::npos);
     EXPECT_NE(html.find("What each spot holds"), std::string::npos);
+    const std::string summary = survey::surveySummaryHtml(*counts);
+    EXPECT_NE(summary.find("<th scope=\"row\">P-Wing</th>"), std::string::npos);
+    EXPECT_NE(summary.find("Levels moved per game"), std::string::npos);
     EXPECT_EQ(picture.find("data-item=\"12\""), std::string::npos);
 }
 
