@@ -424,6 +424,7 @@ namespace {
 
 constexpr std::string_view kShade = "#d0312d";
 constexpr int kBarWidth = 220;
+constexpr int kValueWidth = 110;  // room for a value and its copies per game right of the longest bar
 
 struct Bar {
     std::string label;
@@ -440,8 +441,8 @@ std::string barChart(std::string_view title, const std::vector<Bar>& bars) {
     for (const Bar& bar : bars) top = std::max(top, bar.value);
     std::ostringstream out;
     out << "<figure class=\"chart\"><figcaption>" << escapeXml(title) << "</figcaption>"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << labelWidth + kBarWidth + 60 << " " << height
-        << "\" width=\"" << labelWidth + kBarWidth + 60 << "\" height=\"" << height
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << labelWidth + kBarWidth + kValueWidth << " "
+        << height << "\" width=\"" << labelWidth + kBarWidth + kValueWidth << "\" height=\"" << height
         << "\" font-family=\"sans-serif\" font-size=\"11\" role=\"img\"><title>" << escapeXml(title) << "</title>";
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const int y = 4 + rowHeight * static_cast<int>(i);
@@ -483,15 +484,15 @@ std::string itemPlacesTable(const SurveyCounts& counts, std::uint8_t item) {
     }
     std::stable_sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     std::ostringstream out;
-    out << "<table class=\"odds\"><caption>" << escapeXml(itemName(item))
-        << ": the places that held it</caption><thead><tr><th scope=\"col\">Place</th><th scope=\"col\">Games "
-           "(%)</th></tr></thead><tbody>";
+    out << "<details class=\"places\"><summary>" << escapeXml(itemName(item)) << ": the places that held it ("
+        << held.size() << ")</summary><table class=\"odds\"><thead><tr><th scope=\"col\">Place</th><th "
+           "scope=\"col\">Games (%)</th></tr></thead><tbody>";
     for (const auto& [place, games] : held) {
         out << "<tr><th scope=\"row\">" << escapeXml(place->name) << "</th><td>" << percent(games, counts.games)
             << "</td></tr>";
     }
     if (held.empty()) out << "<tr><td colspan=\"2\">No place held it.</td></tr>";
-    out << "</tbody></table>";
+    out << "</tbody></table></details>";
     return out.str();
 }
 
@@ -630,7 +631,8 @@ constexpr std::string_view kStyle =
     "figcaption{font-weight:bold;font-size:.9em}.scroll{overflow-x:auto}table.odds{border-collapse:collapse;"
     "margin:.5em 0}table.odds caption{font-weight:bold;text-align:left}table.odds th,table.odds td{border:1px "
     "solid #ccc;padding:.15em .4em;text-align:right;vertical-align:top}table.odds th[scope=row],table.odds "
-    "td:only-child{text-align:left}table.odds td small{color:#555}";
+    "td:only-child{text-align:left}table.odds th[scope=row]{font-weight:normal}table.odds td small{color:#555}"
+    "details.places summary{font-weight:bold;font-size:.9em;cursor:pointer}";
 
 }  // namespace
 
