@@ -302,7 +302,8 @@ std::optional<SurveyCounts> runSurvey(const PreparedImage& input, const std::str
 
     std::atomic<std::int64_t> nextChunk{0};
     std::atomic<std::int64_t> done{0};
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop{false};    // no more chunks are taken: cancelled or failed
+    std::atomic<bool> failed{false};  // not even the games of the chunks taken
     std::mutex mutex;
     std::condition_variable finished;
     int running = threads;
@@ -314,10 +315,14 @@ std::optional<SurveyCounts> runSurvey(const PreparedImage& input, const std::str
     const auto work = [&](SurveyCounts& part, bool asking) {
         try {
             Maker maker(input, flags, options);
-            for (std::int64_t chunk = nextChunk++; chunk < chunks && !stop; chunk = nextChunk++) {
+            // A chunk taken is made whole (unless a game fails), so that a
+            // cancelled survey holds every game of the seeds it reached.
+            while (!stop) {
+                const std::int64_t chunk = nextChunk++;
+                if (chunk >= chunks) break;
                 const std::int64_t from = chunk * kChunk;
                 const std::int64_t to = std::min(count, from + kChunk);
-                for (std::int64_t i = from; i < to && !stop; ++i) {
+                for (std::int64_t i = from; i < to && !failed; ++i) {
                     maker.make(firstSeed + i, part);
                     ++done;
                 }
@@ -326,6 +331,7 @@ std::optional<SurveyCounts> runSurvey(const PreparedImage& input, const std::str
         } catch (...) {
             const std::lock_guard lock(mutex);
             if (!failure) failure = std::current_exception();
+            failed = true;
             stop = true;
         }
         const std::lock_guard lock(mutex);
@@ -374,9 +380,11 @@ std::optional<SurveyCounts> runSurvey(const PreparedImage& input, const std::str
     }
     for (std::thread& thread : pool.threads) thread.join();
     if (failure) std::rethrow_exception(failure);
-    if (done.load() != count) return std::nullopt;  // cancelled
-    if (progress && !progress(count, count)) return std::nullopt;
+    if (done.load() == count && progress) progress(count, count);
+    if (done.load() == 0 && count > 0) return std::nullopt;  // cancelled before the first game
 
+    // Cancelled: the chunks taken are the first ones, all made, so the
+    // counts are those of the survey of the first done.load() seeds.
     SurveyCounts all = emptyCounts(flags, firstSeed);
     for (const SurveyCounts& part : parts) all.merge(part);
     return all;

@@ -141,7 +141,9 @@ private:
 using ThreadStarter = std::function<std::thread(std::function<void()>)>;
 
 // All of it, on `threads` threads (0: the machine's cores); progress(done,
-// total) returns false to cancel (then nothing). A thread that cannot be
+// total) returns false to cancel: the games already begun are finished, and
+// the counts are those of the survey of the first counts.games seeds (fewer
+// than count; none when cancelled at once). A thread that cannot be
 // started leaves its share to the threads that did start, or, when none
 // did, to the calling thread. Throws GenerationError when a game cannot be
 // made.

@@ -155,6 +155,7 @@ std::string runSurveyCommand(QWidget* parent, const WindowServices& services, co
     request.options = form.options;
     request.firstSeedText = form.seedText;
     request.countText = std::to_string(*count);
+    request.keepWhenCancelled = true;
     workflow::SurveyOutcome outcome;
     try {
         outcome = runWithProgress(parent, std::move(request), *count);
@@ -165,13 +166,18 @@ std::string runSurveyCommand(QWidget* parent, const WindowServices& services, co
     if (outcome.refusal) {
         return refuse(*outcome.refusal);
     }
-    if (outcome.cancelled) {
+    if (outcome.cancelled && outcome.written.empty()) {
         return {};
     }
 
     const QString paths = pathText(outcome.jsonPath) + "\n" + pathText(outcome.csvPath) + "\n" +
                           pathText(outcome.htmlPath);
-    QString text = qs(kSurveyDone) + "\n\n" + paths;
+    // Cancelled, what was made is kept and said to be part of the survey asked.
+    const QString partial =
+        outcome.cancelled ? qs(kSurveyPartial).arg(QLocale().toString(static_cast<qlonglong>(outcome.made)),
+                                                   QLocale().toString(static_cast<qlonglong>(outcome.count)))
+                          : QString();
+    QString text = (partial.isEmpty() ? QString() : partial + "\n\n") + qs(kSurveyDone) + "\n\n" + paths;
     const bool opened =
         services.browser && services.browser->open(QUrl::fromLocalFile(pathText(outcome.htmlPath)));
     QString notOpened;
@@ -184,7 +190,8 @@ std::string runSurveyCommand(QWidget* parent, const WindowServices& services, co
     const auto paragraph = [](const QString& plain) {
         return "<p>" + plain.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) + "</p>";
     };
-    QString richText = paragraph(qs(kSurveyDone)) + paragraph(paths);
+    QString richText = (partial.isEmpty() ? QString() : paragraph(partial)) + paragraph(qs(kSurveyDone)) +
+                       paragraph(paths);
     if (!notOpened.isEmpty()) {
         richText += paragraph(notOpened);
     }

@@ -139,13 +139,16 @@ SurveyOutcome survey(const SurveyRequest& request) {
         outcome.refusal = generationFailure(ErrorKind::internal, error.what());
         return outcome;
     }
-    if (!outcome.counts) {
+    if (!outcome.counts || outcome.counts->games < outcome.count) {
         outcome.cancelled = true;
-        return outcome;
+        if (!outcome.counts || !request.keepWhenCancelled) {
+            return outcome;
+        }
     }
+    outcome.made = outcome.counts->games;
     outcome.summary = survey::surveySummary(*outcome.counts);
     const auto pathFor = [&](const std::string& ending) {
-        return surveyPathFor(request.imagePath, request.flags, request.options, outcome.firstSeed, outcome.count,
+        return surveyPathFor(request.imagePath, request.flags, request.options, outcome.firstSeed, outcome.made,
                              ending);
     };
     outcome.jsonPath = pathFor(".json");

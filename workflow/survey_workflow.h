@@ -27,13 +27,17 @@ struct SurveyRequest {
     int threads = 0;  // 0: the machine's cores
     // Called now and then with the games done and the total; false cancels.
     std::function<bool(std::int64_t, std::int64_t)> progress;
+    // Cancelled, the games made are written as the survey of their seeds
+    // (else nothing is written).
+    bool keepWhenCancelled = false;
 };
 
 struct SurveyOutcome {
     std::optional<Refusal> refusal;  // set: nothing below it is
-    bool cancelled = false;          // the progress callback stopped it; nothing written
+    bool cancelled = false;          // the progress callback stopped it; nothing written unless kept
     std::int64_t firstSeed = 0;
     std::int64_t count = 0;
+    std::int64_t made = 0;  // the games the files tell: count, or fewer when cancelled
     std::string summary;
     std::string jsonPath;
     std::string csvPath;

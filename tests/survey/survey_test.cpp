@@ -209,26 +209,35 @@ TEST(Survey, AThreadThatCannotStartLeavesItsShareToTheOthers) {
         EXPECT_EQ(survey::surveyJson(*counts), survey::surveyJson(*one)) << startable << " threads";
         EXPECT_EQ(lastDone, 200);
     }
-    // On the calling thread alone, cancelling still stops it between chunks.
+    // On the calling thread alone, cancelling still stops it between chunks
+    // (of 64 games), keeping those made.
     const survey::ThreadStarter none = [](std::function<void()>) -> std::thread {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     };
     std::int64_t asked = 0;
     const auto cancelled = survey::runSurvey(input, "CX0UN", kEverything, 7, 200, 2,
                                              [&](std::int64_t, std::int64_t) { return ++asked < 2; }, none);
-    EXPECT_FALSE(cancelled);
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->games, 128);
     EXPECT_EQ(asked, 2);
 }
 
-TEST(Survey, CancelledOrRefusedGivesNothing) {
+// Cancelled, a survey keeps the games begun: exactly the survey of the
+// first seeds, however the threads shared them. Refused, it gives nothing.
+TEST(Survey, CancelledKeepsTheSurveyOfTheFirstSeedsRefusedGivesNothing) {
     const PreparedImage input = synthetic();
     std::int64_t calls = 0;
     const auto cancelled = survey::runSurvey(input, "JYHGV", kEverything, 1, 100000, 2, [&](std::int64_t, std::int64_t) {
         ++calls;
         return false;
     });
-    EXPECT_FALSE(cancelled);
+    ASSERT_TRUE(cancelled);
     EXPECT_EQ(calls, 1);
+    EXPECT_GT(cancelled->games, 0);
+    EXPECT_LT(cancelled->games, 100000);
+    const auto prefix = survey::runSurvey(input, "JYHGV", kEverything, 1, cancelled->games, 1, {});
+    ASSERT_TRUE(prefix);
+    EXPECT_EQ(survey::surveyJson(*cancelled), survey::surveyJson(*prefix));
     std::vector<std::uint8_t> bad = test_support::buildSyntheticImage(1);
     bad.resize(bad.size() / 2);
     EXPECT_THROW(survey::runSurvey(prepareImage(bad), "JYHGV", kEverything, 1, 10, 2, {}), GenerationError);

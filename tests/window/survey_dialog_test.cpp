@@ -148,9 +148,17 @@ void SurveyDialogTest::cancelStopsItAndTheWindowStaysResponsive() {
                  shownLabel.contains(QLocale().toString(1000000LL)),
              qPrintable(shownLabel));
     QVERIFY(ticks > 3);
-    QCOMPARE(window.folder.fileNames(), std::vector<std::string>{"game.nes"});
-    QVERIFY(window.services.browser->opened.empty());
-    QVERIFY(window.services.messages->entries.empty());
+    // What was made is kept, as the survey of its seeds, and said to be partial.
+    QCOMPARE(window.services.messages->entries.size(), std::size_t{1});
+    const Message& told = window.services.messages->entries[0].message;
+    QVERIFY2(told.text.startsWith(QStringLiteral("Partial: ")), qPrintable(told.text));
+    QVERIFY(told.text.contains(QLocale().toString(1000000LL) + QStringLiteral(" games (cancelled).")));
+    const std::vector<std::string> files = window.folder.fileNames();
+    QCOMPARE(files.size(), std::size_t{4});
+    QVERIFY2(files[1].rfind("game_survey_JYHGV_1-", 0) == 0 && files[1].size() > 4 &&
+                 files[1].substr(files[1].size() - 4) == ".csv",
+             files[1].c_str());
+    QCOMPARE(window.services.browser->opened.size(), std::size_t{1});
 }
 
 void SurveyDialogTest::refusalsAreSaidBeforeTheCountIsAsked_data() {
