@@ -628,6 +628,7 @@ constexpr std::string_view kStyle =
     "body{font-family:sans-serif;margin:1em;max-width:70em}pre{background:#f4f4f4;padding:.5em;overflow:auto}"
     ".worlds{display:flex;flex-wrap:wrap;gap:1em}.world svg.map{width:calc(var(--map-width)*1.5px);max-width:100%;"
     "height:auto}.world h3{margin:.2em 0}.charts{display:flex;flex-wrap:wrap;gap:1em}figure{margin:0}"
+    "figure svg{max-width:100%;height:auto}"
     "figcaption{font-weight:bold;font-size:.9em}.scroll{overflow-x:auto}table.odds{border-collapse:collapse;"
     "margin:.5em 0}table.odds caption{font-weight:bold;text-align:left}table.odds th,table.odds td{border:1px "
     "solid #ccc;padding:.15em .4em;text-align:right;vertical-align:top}table.odds th[scope=row],table.odds "
