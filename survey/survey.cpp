@@ -33,6 +33,25 @@ void addMap(std::map<Key, std::int64_t>& into, const std::map<Key, std::int64_t>
     }
 }
 
+// The distinct items of one game at some places, nothing (code 0) left out.
+class ItemSet {
+public:
+    void add(std::uint8_t item) {
+        if (item != 0 && !seen_[item]) {
+            seen_[item] = true;
+            codes_[size_++] = item;
+        }
+    }
+    void countInto(Tally& tally) const {
+        for (std::size_t i = 0; i < size_; ++i) ++tally[codes_[i]];
+    }
+
+private:
+    std::array<bool, 256> seen_{};
+    std::array<std::uint8_t, 256> codes_{};
+    std::size_t size_ = 0;
+};
+
 // The games one thread makes before it asks for more: small enough that the
 // threads end together, large enough that asking costs nothing.
 constexpr std::int64_t kChunk = 64;
@@ -53,6 +72,26 @@ void SurveyCounts::add(const PlayedGame& game) {
     for (std::size_t i = 0; i < game.princessGifts.size(); ++i) ++giftItems[i][game.princessGifts[i].item];
     for (std::size_t i = 0; i < game.cardPrizes.size(); ++i) ++cardPrizes[i][game.cardPrizes[i].item];
     ++anchorItems[game.anchorItem.value_or(0)];
+
+    ItemSet anywhere;
+    for (std::size_t w = 0; w < game.mapObjects.size(); ++w) {
+        ItemSet onMap;
+        for (const MapObjectAt& object : game.mapObjects[w]) onMap.add(object.chest.item);
+        if (w < game.princessGifts.size()) onMap.add(game.princessGifts[w].item);
+        onMap.countInto(gamesWithItemOnMap[w]);
+        for (const MapObjectAt& object : game.mapObjects[w]) anywhere.add(object.chest.item);
+        if (w < game.princessGifts.size()) anywhere.add(game.princessGifts[w].item);
+    }
+    ItemSet inStages;
+    for (const auto& chest : game.stageChests) inStages.add(chest.item);
+    for (const auto& place : game.whistlePlaces) inStages.add(place.item);
+    for (const auto& chest : game.stageChests) anywhere.add(chest.item);
+    for (const auto& place : game.whistlePlaces) anywhere.add(place.item);
+    inStages.countInto(gamesWithItemInStages);
+    anywhere.countInto(gamesWithItem);
+    ItemSet prizes;
+    for (const auto& prize : game.cardPrizes) prizes.add(prize.item);
+    prizes.countInto(gamesWithCardPrize);
 
     for (std::size_t w = 0; w < game.levels.size(); ++w) {
         std::vector<SpotCounts>& spots = levels[w];
@@ -108,6 +147,10 @@ void SurveyCounts::merge(const SurveyCounts& other) {
     addTallies(giftItems, other.giftItems);
     addTallies(cardPrizes, other.cardPrizes);
     addTallies(std::span<Tally>(&anchorItems, 1), std::span<const Tally>(&other.anchorItems, 1));
+    addTallies(std::span<Tally>(&gamesWithItem, 1), std::span<const Tally>(&other.gamesWithItem, 1));
+    addTallies(gamesWithItemOnMap, other.gamesWithItemOnMap);
+    addTallies(std::span<Tally>(&gamesWithItemInStages, 1), std::span<const Tally>(&other.gamesWithItemInStages, 1));
+    addTallies(std::span<Tally>(&gamesWithCardPrize, 1), std::span<const Tally>(&other.gamesWithCardPrize, 1));
     for (std::size_t w = 0; w < levels.size(); ++w) {
         if (levels[w].size() < other.levels[w].size()) levels[w].resize(other.levels[w].size());
         for (std::size_t e = 0; e < other.levels[w].size(); ++e) {
@@ -137,6 +180,17 @@ ItemWorlds itemWorlds(const SurveyCounts& counts, std::uint8_t item) {
     for (const Tally& place : counts.stageChestItems) worlds.inStages += place[item];
     for (const Tally& place : counts.whistleItems) worlds.inStages += place[item];
     for (const Tally& face : counts.cardPrizes) worlds.cardGame += face[item];
+    for (const std::int64_t copies : worlds.byWorld) worlds.anywhere += copies;
+    worlds.anywhere += worlds.inStages;
+    return worlds;
+}
+
+ItemWorlds itemGames(const SurveyCounts& counts, std::uint8_t item) {
+    ItemWorlds worlds;
+    for (std::size_t w = 0; w < kWorlds; ++w) worlds.byWorld[w] = counts.gamesWithItemOnMap[w][item];
+    worlds.inStages = counts.gamesWithItemInStages[item];
+    worlds.cardGame = counts.gamesWithCardPrize[item];
+    worlds.anywhere = counts.gamesWithItem[item];
     return worlds;
 }
 
@@ -241,7 +295,8 @@ const SurveyCounts& SurveyRun::counts() const { return state_->counts; }
 
 std::optional<SurveyCounts> runSurvey(const PreparedImage& input, const std::string& flags,
                                       const GameOptions& options, std::int64_t firstSeed, std::int64_t count,
-                                      int threads, const std::function<bool(std::int64_t, std::int64_t)>& progress) {
+                                      int threads, const std::function<bool(std::int64_t, std::int64_t)>& progress,
+                                      const ThreadStarter& startThread) {
     checkRange(firstSeed, count);
     if (threads <= 0) threads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     const std::int64_t chunks = (count + kChunk - 1) / kChunk;
@@ -249,27 +304,36 @@ std::optional<SurveyCounts> runSurvey(const PreparedImage& input, const std::str
 
     std::atomic<std::int64_t> nextChunk{0};
     std::atomic<std::int64_t> done{0};
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop{false};    // no more chunks are taken: cancelled or failed
+    std::atomic<bool> failed{false};  // not even the games of the chunks taken
     std::mutex mutex;
     std::condition_variable finished;
     int running = threads;
     std::exception_ptr failure;
     std::vector<SurveyCounts> parts(static_cast<std::size_t>(threads), emptyCounts(flags, firstSeed));
 
-    const auto work = [&](SurveyCounts& part) {
+    // asking: the calling thread's own work, which tells progress itself
+    // between chunks (when no other thread could be started).
+    const auto work = [&](SurveyCounts& part, bool asking) {
         try {
             Maker maker(input, flags, options);
-            for (std::int64_t chunk = nextChunk++; chunk < chunks && !stop; chunk = nextChunk++) {
+            // A chunk taken is made whole (unless a game fails), so that a
+            // cancelled survey holds every game of the seeds it reached.
+            while (!stop) {
+                const std::int64_t chunk = nextChunk++;
+                if (chunk >= chunks) break;
                 const std::int64_t from = chunk * kChunk;
                 const std::int64_t to = std::min(count, from + kChunk);
-                for (std::int64_t i = from; i < to && !stop; ++i) {
+                for (std::int64_t i = from; i < to && !failed; ++i) {
                     maker.make(firstSeed + i, part);
                     ++done;
                 }
+                if (asking && progress && !stop && !progress(done.load(), count)) stop = true;
             }
         } catch (...) {
             const std::lock_guard lock(mutex);
             if (!failure) failure = std::current_exception();
+            failed = true;
             stop = true;
         }
         const std::lock_guard lock(mutex);
@@ -277,9 +341,33 @@ std::optional<SurveyCounts> runSurvey(const PreparedImage& input, const std::str
         finished.notify_all();
     };
 
-    std::vector<std::thread> pool;
-    pool.reserve(static_cast<std::size_t>(threads));
-    for (SurveyCounts& part : parts) pool.emplace_back(work, std::ref(part));
+    // Every thread that started is joined, whatever happens after it.
+    struct Pool {
+        std::vector<std::thread> threads;
+        ~Pool() {
+            for (std::thread& thread : threads) {
+                if (thread.joinable()) thread.join();
+            }
+        }
+    } pool;
+    pool.threads.reserve(static_cast<std::size_t>(threads));
+    for (SurveyCounts& part : parts) {
+        std::function<void()> job = [&work, &part] { work(part, false); };
+        try {
+            pool.threads.push_back(startThread ? startThread(std::move(job)) : std::thread(std::move(job)));
+        } catch (const std::exception&) {
+            break;  // the system has no more threads: the others share this one's chunks
+        }
+    }
+    {
+        std::unique_lock lock(mutex);
+        running -= threads - static_cast<int>(pool.threads.size());
+    }
+    if (pool.threads.empty()) {
+        // Not one thread could start: this one makes the games.
+        ++running;
+        work(parts.front(), true);
+    }
     {
         std::unique_lock lock(mutex);
         while (running > 0) {
@@ -292,11 +380,13 @@ std::optional<SurveyCounts> runSurvey(const PreparedImage& input, const std::str
             }
         }
     }
-    for (std::thread& thread : pool) thread.join();
+    for (std::thread& thread : pool.threads) thread.join();
     if (failure) std::rethrow_exception(failure);
-    if (done.load() != count) return std::nullopt;  // cancelled
-    if (progress && !progress(count, count)) return std::nullopt;
+    if (done.load() == count && progress) progress(count, count);
+    if (done.load() == 0 && count > 0) return std::nullopt;  // cancelled before the first game
 
+    // Cancelled: the chunks taken are the first ones, all made, so the
+    // counts are those of the survey of the first done.load() seeds.
     SurveyCounts all = emptyCounts(flags, firstSeed);
     for (const SurveyCounts& part : parts) all.merge(part);
     return all;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,14 @@ struct SurveyCounts {
     std::array<Tally, 7> giftItems{};
     std::array<Tally, 6> cardPrizes{};
     Tally anchorItems{};  // the item the anchor acts like (0: none chosen)
+    // Games in which each item was there at least once: on any map or in
+    // any stage, on each world's map (its map objects and its gift), in
+    // stages (stage chests and Warp Whistle places) and among the card
+    // game's prizes.
+    Tally gamesWithItem{};
+    std::array<Tally, kWorlds> gamesWithItemOnMap{};
+    Tally gamesWithItemInStages{};
+    Tally gamesWithCardPrize{};
     // The kind of every map object.
     std::array<std::array<Tally, kMapObjectSlotCount>, kWorlds> objectKinds{};
     // Every spot of the world level tables, World 1 to 8, in table order.
@@ -98,8 +107,12 @@ struct ItemWorlds {
     std::array<std::int64_t, kWorlds> byWorld{};
     std::int64_t inStages = 0;
     std::int64_t cardGame = 0;
+    std::int64_t anywhere = 0;  // on the maps and in stages (the card game apart)
 };
+// The copies of an item found there in all the games.
 ItemWorlds itemWorlds(const SurveyCounts& counts, std::uint8_t item);
+// The games in which the item was there at least once.
+ItemWorlds itemGames(const SurveyCounts& counts, std::uint8_t item);
 
 // Runs games firstSeed .. firstSeed+count-1 in memory one batch at a time
 // (single thread): the page calls it chunk by chunk.
@@ -124,18 +137,33 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// Starts a thread running work (std::thread's constructor when empty); it
+// throws, as std::thread does, when the system has no thread to give.
+using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+
 // All of it, on `threads` threads (0: the machine's cores); progress(done,
-// total) returns false to cancel (then nothing). Throws GenerationError when
-// a game cannot be made.
+// total) returns false to cancel: the games already begun are finished, and
+// the counts are those of the survey of the first counts.games seeds (fewer
+// than count; none when cancelled at once). A thread that cannot be
+// started leaves its share to the threads that did start, or, when none
+// did, to the calling thread. Throws GenerationError when a game cannot be
+// made.
 std::optional<SurveyCounts> runSurvey(const PreparedImage& input, const std::string& flags,
                                       const GameOptions& options, std::int64_t firstSeed, std::int64_t count,
-                                      int threads, const std::function<bool(std::int64_t, std::int64_t)>& progress);
+                                      int threads, const std::function<bool(std::int64_t, std::int64_t)>& progress,
+                                      const ThreadStarter& startThread = {});
 
 // The most games one survey runs.
 inline constexpr std::int64_t kMaxSurveyGames = 1'000'000;
 
 std::string surveyJson(const SurveyCounts& counts);     // matches docs/survey.schema.json
+// The odds as a table for spreadsheets: every item anywhere, per world, in
+// stages, in the card game and per place, then every level per spot.
+std::string surveyCsv(const SurveyCounts& counts);
 std::string surveySummary(const SurveyCounts& counts);  // the short text for people the command line prints
+// The summary as tables (an HTML fragment): its first line, the odds of the
+// items it tells, and the per-world figures.
+std::string surveySummaryHtml(const SurveyCounts& counts);
 // The whole self-contained report. The maps are drawn for an image that
 // known names (a test names its synthetic one).
 std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,

@@ -150,6 +150,43 @@ Json histogramJson(const std::map<Key, std::int64_t>& histogram, const char* key
     return list;
 }
 
+// Where each level of the games ended up: its origin (as SpotCounts keys
+// it) -> (world, entry) of each spot that held it -> games, in key order.
+using LevelEnds = std::map<std::array<int, 3>, std::map<std::pair<int, int>, std::int64_t>>;
+
+LevelEnds levelEnds(const SurveyCounts& counts) {
+    LevelEnds ends;
+    for (std::size_t w = 0; w < counts.levels.size(); ++w) {
+        for (std::size_t e = 0; e < counts.levels[w].size(); ++e) {
+            for (const auto& [origin, games] : counts.levels[w][e].origins) {
+                ends[origin][{static_cast<int>(w + 1), static_cast<int>(e)}] += games;
+            }
+        }
+    }
+    return ends;
+}
+
+// Entries of a map of games, the most games first (ties in key order).
+template <class Key>
+std::vector<std::pair<Key, std::int64_t>> mostFirst(const std::map<Key, std::int64_t>& games) {
+    std::vector<std::pair<Key, std::int64_t>> list(games.begin(), games.end());
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return list;
+}
+
+// One field of a CSV line: quoted when it holds a comma, a quote or a line break.
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"') quoted += '"';
+    }
+    return quoted + "\"";
+}
+
 std::string imageLine(const SurveyCounts& counts) {
     return counts.imageName.empty() ? "CRC-32 " + crcText(counts.imageFileCrc) : counts.imageName;
 }
@@ -172,8 +209,10 @@ std::string surveyJson(const SurveyCounts& counts) {
                     {"crc32WithoutHeader", crcText(counts.imageCrc)},
                     {"name", counts.imageName.empty() ? Json(nullptr) : Json(counts.imageName)}};
     doc["flags"] = counts.flags;
-    doc["firstSeed"] = counts.firstSeed;
-    doc["lastSeed"] = counts.firstSeed + (std::max<std::int64_t>(counts.games, 1) - 1);
+    // Seeds as text, as the spoiler's JSON has them: a reader whose numbers
+    // are doubles (JavaScript) would round the large ones.
+    doc["firstSeed"] = std::to_string(counts.firstSeed);
+    doc["lastSeed"] = std::to_string(counts.firstSeed + (std::max<std::int64_t>(counts.games, 1) - 1));
     doc["games"] = counts.games;
 
     Json items = Json::array();
@@ -189,12 +228,18 @@ std::string surveyJson(const SurveyCounts& counts) {
         }
         if (total == 0) continue;
         const ItemWorlds worlds = itemWorlds(counts, static_cast<std::uint8_t>(code));
+        const ItemWorlds with = itemGames(counts, static_cast<std::uint8_t>(code));
         items.push_back({{"code", code},
                          {"name", itemName(code)},
                          {"found", total},
                          {"worlds", worlds.byWorld},
                          {"inStages", worlds.inStages},
                          {"cardGame", worlds.cardGame},
+                         {"gamesWith",
+                          {{"anywhere", with.anywhere},
+                           {"worlds", with.byWorld},
+                           {"inStages", with.inStages},
+                           {"cardGame", with.cardGame}}},
                          {"places", std::move(found)}});
     }
     doc["items"] = std::move(items);
@@ -228,6 +273,22 @@ std::string surveyJson(const SurveyCounts& counts) {
         }
     }
     doc["levels"] = std::move(levels);
+
+    Json ends = Json::array();
+    for (const auto& [origin, spots] : levelEnds(counts)) {
+        Json where = Json::array();
+        for (const auto& [at, games] : mostFirst(spots)) {
+            const auto& [world, entry] = at;
+            where.push_back({{"world", world},
+                             {"entry", entry},
+                             {"spot", mapSpotText(counts.levels[static_cast<std::size_t>(world - 1)]
+                                                      [static_cast<std::size_t>(entry)].spot)},
+                             {"inPlaceOf", names.spot(world, entry)},
+                             {"games", games}});
+        }
+        ends.push_back({{"level", names.origin(origin)}, {"spots", std::move(where)}});
+    }
+    doc["levelEnds"] = std::move(ends);
 
     Json moved = Json::array();
     Json objects = Json::array();
@@ -271,16 +332,55 @@ std::string surveyJson(const SurveyCounts& counts) {
     return doc.dump(1) + "\n";
 }
 
+std::string surveyCsv(const SurveyCounts& counts) {
+    const InputNames names(counts);
+    std::ostringstream out;
+    out << "subject,where,world,games,share of games (%),expected count per game\r\n";
+    const auto line = [&](const std::string& subject, const std::string& where, int world, std::int64_t games,
+                          const std::string& expected) {
+        out << csvField(subject) << ',' << csvField(where) << ',' << (world == 0 ? std::string() : std::to_string(world))
+            << ',' << games << ',' << percent(games, counts.games) << ',' << expected << "\r\n";
+    };
+    const std::vector<Place> places = itemPlaces(counts);
+    for (int code = 1; code < 256; ++code) {
+        const auto item = static_cast<std::uint8_t>(code);
+        const ItemWorlds copies = itemWorlds(counts, item);
+        const ItemWorlds with = itemGames(counts, item);
+        if (copies.anywhere == 0 && copies.cardGame == 0) continue;
+        const std::string name = itemName(code);
+        line(name, "on a map or in a stage", 0, with.anywhere, average(copies.anywhere, counts.games));
+        for (std::size_t w = 0; w < kWorlds; ++w) {
+            line(name, "World " + std::to_string(w + 1) + " map", static_cast<int>(w + 1), with.byWorld[w],
+                 average(copies.byWorld[w], counts.games));
+        }
+        line(name, "in stages", 0, with.inStages, average(copies.inStages, counts.games));
+        line(name, "card game", 0, with.cardGame, average(copies.cardGame, counts.games));
+        for (const Place& place : places) {
+            const std::int64_t games = (*place.tally)[item];
+            if (games != 0) line(name, place.name, place.world, games, average(games, counts.games));
+        }
+    }
+    for (const auto& [origin, spots] : levelEnds(counts)) {
+        for (const auto& [at, games] : mostFirst(spots)) {
+            const auto& [world, entry] = at;
+            line(names.origin(origin), "in place of " + names.spot(world, entry), world, games,
+                 average(games, counts.games));
+        }
+    }
+    return out.str();
+}
+
 std::string surveySummary(const SurveyCounts& counts) {
     std::ostringstream out;
     out << "Survey of " << counts.games << (counts.games == 1 ? " game" : " games") << ": seeds " << counts.firstSeed
         << " to " << counts.firstSeed + (std::max<std::int64_t>(counts.games, 1) - 1) << ", flags " << counts.flags
         << ", image " << imageLine(counts) << "\n";
     if (counts.imageName.empty() && counts.games > 0) out << unknownImageLine(counts.imageFileCrc) << "\n";
-    out << "Where the items are (copies per 100 games: the likeliest worlds' maps, in stages, card game):\n";
+    out << "Items (% of games with one on a map or in a stage, copies per game; % with one on the likeliest "
+           "worlds' maps, in stages, card game):\n";
     for (std::size_t i = 0; i < kSummaryItems; ++i) {
         const std::uint8_t code = kItemChoices[i];
-        const ItemWorlds worlds = itemWorlds(counts, code);
+        const ItemWorlds worlds = itemGames(counts, code);
         std::array<int, kWorlds> order{};
         for (int w = 0; w < kWorlds; ++w) order[static_cast<std::size_t>(w)] = w;
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -288,7 +388,10 @@ std::string surveySummary(const SurveyCounts& counts) {
         });
         std::string name = itemName(code);
         name.resize(std::max<std::size_t>(name.size(), 14), ' ');
-        out << "  " << name;
+        std::string share = percent(worlds.anywhere, counts.games);
+        share.insert(0, share.size() < 5 ? 5 - share.size() : 0, ' ');
+        out << "  " << name << ' ' << share << " ("
+            << average(itemWorlds(counts, code).anywhere, counts.games) << "): ";
         int told = 0;
         for (const int w : order) {
             const std::int64_t games = worlds.byWorld[static_cast<std::size_t>(w)];
@@ -323,6 +426,7 @@ namespace {
 
 constexpr std::string_view kShade = "#d0312d";
 constexpr int kBarWidth = 220;
+constexpr int kValueWidth = 110;  // room for a value and its copies per game right of the longest bar
 
 struct Bar {
     std::string label;
@@ -339,8 +443,8 @@ std::string barChart(std::string_view title, const std::vector<Bar>& bars) {
     for (const Bar& bar : bars) top = std::max(top, bar.value);
     std::ostringstream out;
     out << "<figure class=\"chart\"><figcaption>" << escapeXml(title) << "</figcaption>"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << labelWidth + kBarWidth + 60 << " " << height
-        << "\" width=\"" << labelWidth + kBarWidth + 60 << "\" height=\"" << height
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << labelWidth + kBarWidth + kValueWidth << " "
+        << height << "\" width=\"" << labelWidth + kBarWidth + kValueWidth << "\" height=\"" << height
         << "\" font-family=\"sans-serif\" font-size=\"11\" role=\"img\"><title>" << escapeXml(title) << "</title>";
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const int y = 4 + rowHeight * static_cast<int>(i);
@@ -355,16 +459,115 @@ std::string barChart(std::string_view title, const std::vector<Bar>& bars) {
 }
 
 std::string itemWorldsChart(const SurveyCounts& counts, std::uint8_t item) {
-    const ItemWorlds worlds = itemWorlds(counts, item);
+    const ItemWorlds with = itemGames(counts, item);
+    const ItemWorlds copies = itemWorlds(counts, item);
     std::vector<Bar> bars;
-    const auto bar = [&](std::string label, std::int64_t games) {
+    const auto bar = [&](std::string label, std::int64_t games, std::int64_t copied) {
         const double value = counts.games > 0 ? 100.0 * static_cast<double>(games) / static_cast<double>(counts.games) : 0;
-        bars.push_back({std::move(label), value, percent(games, counts.games)});
+        bars.push_back({std::move(label), value,
+                        percent(games, counts.games) + " % (" + average(copied, counts.games) + ")"});
     };
-    for (std::size_t w = 0; w < kWorlds; ++w) bar("World " + std::to_string(w + 1) + " map", worlds.byWorld[w]);
-    bar("in stages", worlds.inStages);
-    bar("card game", worlds.cardGame);
-    return barChart(itemName(item) + ": copies per 100 games, by where", bars);
+    bar("map or stage", with.anywhere, copies.anywhere);
+    for (std::size_t w = 0; w < kWorlds; ++w) {
+        bar("World " + std::to_string(w + 1) + " map", with.byWorld[w], copies.byWorld[w]);
+    }
+    bar("in stages", with.inStages, copies.inStages);
+    bar("card game", with.cardGame, copies.cardGame);
+    return barChart(itemName(item) + ": share of games with one, by where (copies per game)", bars);
+}
+
+// Every place that held the item, the likeliest first, with the share of
+// games in which it held it.
+std::string itemPlacesTable(const SurveyCounts& counts, std::uint8_t item) {
+    std::vector<std::pair<const Place*, std::int64_t>> held;
+    const std::vector<Place> places = itemPlaces(counts);
+    for (const Place& place : places) {
+        if ((*place.tally)[item] != 0) held.emplace_back(&place, (*place.tally)[item]);
+    }
+    std::stable_sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::ostringstream out;
+    out << "<details class=\"places\"><summary>" << escapeXml(itemName(item)) << ": the places that held it ("
+        << held.size() << ")</summary><table class=\"odds\"><thead><tr><th scope=\"col\">Place</th><th "
+           "scope=\"col\">Games (%)</th></tr></thead><tbody>";
+    for (const auto& [place, games] : held) {
+        out << "<tr><th scope=\"row\">" << escapeXml(place->name) << "</th><td>" << percent(games, counts.games)
+            << "</td></tr>";
+    }
+    if (held.empty()) out << "<tr><td colspan=\"2\">No place held it.</td></tr>";
+    out << "</tbody></table></details>";
+    return out.str();
+}
+
+// Every item some game held: the share of games with one on a map or in a
+// stage, on each world's map, in stages and in the card game, each with the
+// copies per game.
+std::string itemOddsTable(const SurveyCounts& counts, std::span<const std::uint8_t> only = {}) {
+    std::ostringstream out;
+    out << "<div class=\"scroll\"><table class=\"odds\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><caption>"
+           "Share of games with at least one (%), the "
+           "copies per game below it</caption><thead><tr><th scope=\"col\">Item</th><th scope=\"col\">Map or "
+           "stage</th>";
+    for (std::size_t w = 0; w < kWorlds; ++w) out << "<th scope=\"col\">World " << w + 1 << "</th>";
+    out << "<th scope=\"col\">In stages</th><th scope=\"col\">Card game</th></tr></thead><tbody>";
+    const auto cell = [&](std::int64_t games, std::int64_t copies) {
+        out << "<td>" << percent(games, counts.games) << "<br><small>" << average(copies, counts.games)
+            << "</small></td>";
+    };
+    std::vector<int> codes;
+    for (int code = 1; code < 256; ++code) codes.push_back(code);
+    if (!only.empty()) codes.assign(only.begin(), only.end());
+    for (const int code : codes) {
+        const auto item = static_cast<std::uint8_t>(code);
+        const ItemWorlds copies = itemWorlds(counts, item);
+        if (only.empty() && copies.anywhere == 0 && copies.cardGame == 0) continue;
+        const ItemWorlds with = itemGames(counts, item);
+        out << "<tr><th scope=\"row\">" << escapeXml(itemName(code)) << "</th>";
+        cell(with.anywhere, copies.anywhere);
+        for (std::size_t w = 0; w < kWorlds; ++w) cell(with.byWorld[w], copies.byWorld[w]);
+        cell(with.inStages, copies.inStages);
+        cell(with.cardGame, copies.cardGame);
+        out << "</tr>";
+    }
+    out << "</tbody></table></div>";
+    return out.str();
+}
+
+// Where every level ended up, and what every spot held, each the likeliest first.
+std::string levelTables(const SurveyCounts& counts) {
+    const InputNames names(counts);
+    std::ostringstream out;
+    const auto share = [&](std::int64_t games) { return percent(games, counts.games) + " %"; };
+    out << "<details><summary>Where each level ends up</summary><table class=\"odds\"><thead><tr><th "
+           "scope=\"col\">Level</th><th scope=\"col\">In place of (share of games)</th></tr></thead><tbody>";
+    for (const auto& [origin, spots] : levelEnds(counts)) {
+        out << "<tr><th scope=\"row\">" << escapeXml(names.origin(origin)) << "</th><td>";
+        bool first = true;
+        for (const auto& [at, games] : mostFirst(spots)) {
+            out << (first ? "" : ", ") << escapeXml(names.spot(at.first, at.second)) << ' ' << share(games);
+            first = false;
+        }
+        out << "</td></tr>";
+    }
+    out << "</tbody></table></details><details><summary>What each spot holds</summary><table "
+           "class=\"odds\"><thead><tr><th scope=\"col\">Spot (its own level)</th><th scope=\"col\">Levels "
+           "(share of games)</th></tr></thead><tbody>";
+    for (std::size_t w = 0; w < counts.levels.size(); ++w) {
+        for (std::size_t e = 0; e < counts.levels[w].size(); ++e) {
+            const SpotCounts& spot = counts.levels[w][e];
+            out << "<tr><th scope=\"row\">"
+                << escapeXml(names.spot(static_cast<int>(w + 1), static_cast<int>(e)) + " (" + mapSpotText(spot.spot) +
+                             ")")
+                << "</th><td>";
+            bool first = true;
+            for (const auto& [origin, games] : mostFirst(spot.origins)) {
+                out << (first ? "" : ", ") << escapeXml(names.origin(origin)) << ' ' << share(games);
+                first = false;
+            }
+            out << "</td></tr>";
+        }
+    }
+    out << "</tbody></table></details>";
+    return out.str();
 }
 
 // The world maps drawn once, with the shading of each item in its own group
@@ -408,8 +611,9 @@ std::string shadedMaps(const SurveyCounts& counts, std::span<const std::uint8_t>
             shading << "</g>";
             const std::int64_t gift = w < counts.giftItems.size() ? counts.giftItems[w][item] : 0;
             notes << "<p class=\"shade\" data-item=\"" << int{item} << "\"" << (hidden[0] != '\0' ? " hidden" : "")
-                  << ">" << escapeXml(itemName(item)) << ": copies per 100 games in this map's objects "
-                  << percent(itemWorlds(counts, item).byWorld[w] - gift, counts.games);
+                  << ">" << escapeXml(itemName(item)) << ": on this map in "
+                  << percent(itemGames(counts, item).byWorld[w], counts.games) << " % of games ("
+                  << average(itemWorlds(counts, item).byWorld[w], counts.games) << " per game)";
             if (w < counts.giftItems.size()) {
                 notes << "; the Princess's gift in " << percent(gift, counts.games) << " % of games";
             }
@@ -426,16 +630,20 @@ constexpr std::string_view kStyle =
     "body{font-family:sans-serif;margin:1em;max-width:70em}pre{background:#f4f4f4;padding:.5em;overflow:auto}"
     ".worlds{display:flex;flex-wrap:wrap;gap:1em}.world svg.map{width:calc(var(--map-width)*1.5px);max-width:100%;"
     "height:auto}.world h3{margin:.2em 0}.charts{display:flex;flex-wrap:wrap;gap:1em}figure{margin:0}"
-    "figcaption{font-weight:bold;font-size:.9em}";
+    "figure svg{max-width:100%;height:auto}"
+    "figcaption{font-weight:bold;font-size:.9em}.scroll{overflow-x:auto}table.odds{border-collapse:collapse;"
+    "margin:.5em 0}table.odds caption{font-weight:bold;text-align:left}table.odds th,table.odds td{border:1px "
+    "solid #ccc;padding:.15em .4em;text-align:right;vertical-align:top}table.odds th[scope=row],table.odds "
+    "td:only-child{text-align:left}table.odds th[scope=row]{font-weight:normal}table.odds td small{color:#555}"
+    "details.places summary{font-weight:bold;font-size:.9em;cursor:pointer}";
 
 }  // namespace
 
 std::string surveyItemPicture(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,
                               std::uint8_t item, std::span<const KnownImage> known) {
     const std::array<std::uint8_t, 1> items{item};
-    return "<div class=\"survey-item\">" + itemWorldsChart(counts, item) +
-           shadedMaps(counts, playerImage, items, false, known) +
-           "</div>";
+    return "<div class=\"survey-item\">" + itemWorldsChart(counts, item) + itemPlacesTable(counts, item) +
+           shadedMaps(counts, playerImage, items, false, known) + "</div>";
 }
 
 std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,
@@ -451,6 +659,7 @@ std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t>
 
     const auto choices = surveyItemChoices();
     std::vector<std::uint8_t> codes;
+    out << "<h2>The odds of every item</h2>" << itemOddsTable(counts);
     out << "<h2>Where an item is</h2><p><label>Item: <select id=\"item\">";
     for (const auto& [code, name] : choices) {
         codes.push_back(code);
@@ -460,7 +669,7 @@ std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t>
            "often; the number above it is the share of games in percent in which it held the item.</p><div class=\"charts\">";
     for (std::size_t i = 0; i < codes.size(); ++i) {
         out << "<div class=\"shade\" data-item=\"" << int{codes[i]} << "\"" << (i > 0 ? " hidden" : "") << ">"
-            << itemWorldsChart(counts, codes[i]) << "</div>";
+            << itemWorldsChart(counts, codes[i]) << itemPlacesTable(counts, codes[i]) << "</div>";
     }
     out << "</div>" << shadedMaps(counts, playerImage, codes, true, known);
 
@@ -482,10 +691,46 @@ std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t>
         }
     }
     out << barChart("Koopa Kid stomps (share of games)", stomps) << "</div>";
+    out << "<h2>Where the levels end up</h2>" << levelTables(counts);
     out << "<script>document.getElementById('item').addEventListener('change',function(e){"
            "document.querySelectorAll('.shade').forEach(function(g){var on=g.dataset.item===e.target.value;"
            "if(g instanceof SVGElement){g.setAttribute('display',on?'inline':'none')}else{g.hidden=!on}})});</script>"
         << "</body></html>\n";
+    return out.str();
+}
+
+std::string surveySummaryHtml(const SurveyCounts& counts) {
+    const std::string summary = surveySummary(counts);
+    std::ostringstream out;
+    out << "<p>" << escapeXml(summary.substr(0, summary.find('\n'))) << "</p>"
+        << itemOddsTable(counts, std::span<const std::uint8_t>(kItemChoices.data(), kSummaryItems));
+    out << "<table class=\"odds\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><thead><tr><th "
+           "scope=\"col\">Per world</th>";
+    for (std::size_t w = 0; w < kWorlds; ++w) out << "<th scope=\"col\">World " << w + 1 << "</th>";
+    out << "</tr></thead><tbody>";
+    const auto row = [&](std::string_view title, const std::vector<std::string>& cells) {
+        out << "<tr><th scope=\"row\">" << escapeXml(title) << "</th>";
+        for (std::size_t w = 0; w < kWorlds; ++w) out << "<td>" << (w < cells.size() ? cells[w] : "") << "</td>";
+        out << "</tr>";
+    };
+    std::vector<std::string> moved;
+    for (const auto& games : counts.movedLevels) {
+        std::int64_t sum = 0;
+        for (const auto& [n, g] : games) sum += n * g;
+        moved.push_back(average(sum, counts.games));
+    }
+    row("Levels moved per game", moved);
+    std::vector<std::string> stomps;
+    for (const auto& games : counts.koopaKidStomps) {
+        std::int64_t sum = 0;
+        for (const auto& [n, g] : games) sum += n * g;
+        stomps.push_back(average(sum, counts.games));
+    }
+    row("Koopa Kid stomps (0: as the game has it)", stomps);
+    std::vector<std::string> quakes;
+    for (const std::int64_t games : counts.earthquakes) quakes.push_back(percent(games, counts.games));
+    row("Earthquake (% of games)", quakes);
+    out << "</tbody></table>";
     return out.str();
 }
 

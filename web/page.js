@@ -221,13 +221,17 @@
 
   // Files chosen or dropped: a .bps is a patch to apply, anything else the image.
   function chooseFiles(files) {
+    let newImage = false;
     for (const file of Array.from(files || [])) {
       if (/\.bps$/i.test(file.name)) {
         patchFile = file;
       } else {
         chosenFile = file;
+        newImage = true;
       }
     }
+    // A refusal said before this image was chosen is of no use any more.
+    if (newImage && $('outcome').classList.contains('refused')) $('outcome').hidden = true;
     setText('fileName', chosenFile ? chosenFile.name : 'No file chosen');
     setText('patchName', patchFile ? patchFile.name : '');
     $('patchRow').hidden = !patchFile;

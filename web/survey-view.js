@@ -59,19 +59,40 @@
     running(false);
   }
 
+  // The survey's panel scrolled into view when its top or bottom is out of
+  // it, as Generate brings its outcome.
+  function bringIntoView(id) {
+    const box = $(id).getBoundingClientRect();
+    if (box.top < 0 || box.bottom > window.innerHeight) $(id).scrollIntoView({ block: 'start' });
+  }
+
   function showRefusal(message, reason) {
     $('survey').hidden = false;
     $('surveyResult').hidden = true;
     setText('surveyStatus', reason ? message + ' ' + reason : message);
     status.lastSurvey = { ok: false, message, reason };
+    bringIntoView('survey');
   }
 
+  // ", about N s left" once the games made so far tell it.
+  function timeLeft(done, total) {
+    if (status.startedAt === null || done <= 0) return '';
+    const elapsed = performance.now() - status.startedAt;
+    if (elapsed < 1000) return '';
+    const seconds = Math.max(1, Math.round((elapsed / 1000) * (total - done) / done));
+    return ', about ' + (seconds < 120 ? seconds + ' s' : Math.round(seconds / 60) + ' min') + ' left';
+  }
+
+  // The bar never goes back within one survey: a report that comes late is
+  // left out.
   function progress(done, total) {
+    const shown = status.progress;
+    if (shown && shown.total === total && done < shown.done) return;
     const bar = $('surveyProgress');
-    bar.max = total;
+    bar.max = Math.max(total, 1);
     bar.value = done;
-    const percent = Math.floor((100 * done) / total);
-    const text = done + ' of ' + total + ' games (' + percent + '%)';
+    const percent = total > 0 ? Math.floor((100 * done) / total) : 0;
+    const text = done + ' of ' + total + ' games (' + percent + '%' + timeLeft(done, total) + ')';
     bar.setAttribute('aria-valuetext', text);
     // Said to a screen reader every tenth of the way, not at every step.
     if (Math.floor(percent / 10) !== status.spokenTenth) {
@@ -110,6 +131,7 @@
     setText('surveySummary', result.summary);
     while (urls.length > 0) URL.revokeObjectURL(urls.pop());
     offer('surveyJsonLink', result.json, result.jsonName, 'application/json');
+    offer('surveyCsvLink', result.csv, result.csvName, 'text/csv');
     offer('surveyHtmlLink', result.html, result.htmlName, 'text/html');
     const list = $('surveyItem');
     const chosen = list.value;
@@ -122,8 +144,10 @@
     });
     if (chosen && result.choices.some(({ item }) => String(item) === chosen)) list.value = chosen;
     $('surveyResult').hidden = false;
-    status.lastSurvey = { ok: true, ms: result.ms, json: result.json, summary: result.summary,
-                          jsonName: result.jsonName, htmlName: result.htmlName, games: status.progress.total };
+    bringIntoView('survey');
+    status.lastSurvey = { ok: true, ms: result.ms, json: result.json, csv: result.csv, summary: result.summary,
+                          jsonName: result.jsonName, csvName: result.csvName, htmlName: result.htmlName,
+                          games: status.progress.total };
     askPicture();
   }
 
@@ -172,8 +196,12 @@
     $('surveyResult').hidden = true;
     status.lastSurvey = null;
     status.spokenTenth = -1;
-    status.progress = { done: 0, total: Number(count) || 0 };
+    status.progress = null;
+    status.startedAt = null;
+    progress(0, Number(count) || 0);
+    status.spokenTenth = -1;
     running(true);
+    bringIntoView('survey');
     setText('surveyStatus', 'Reading the image…');
     let bytes = new Uint8Array(0);
     if (input.file) {
@@ -188,8 +216,10 @@
     setText('surveyStatus', 'Loading the generator…');
     await startWorker();
     setText('surveyStatus', 'Exploring…');
+    status.startedAt = performance.now();
     worker.postMessage({ type: 'start', image: bytes, fileName: input.file ? input.file.name : '',
-                         flags: input.flags, music: input.music, colour: input.colour, seed: input.seed, count },
+                         flags: input.flags, music: input.music, colour: input.colour, seed: input.seed, count,
+                         mostGames: MOST_GAMES },
                        [bytes.buffer]);
   }
 

@@ -2,13 +2,13 @@
 // that the page stays responsive, and reports its progress as it goes.
 //
 // Messages from the page:
-//   {type: 'start', image, fileName, flags, music, colour, seed, count}
+//   {type: 'start', image, fileName, flags, music, colour, seed, count, mostGames}
 //   {type: 'picture', item}     one item's picture of the last survey
 // Messages to the page:
 //   {type: 'ready'}             the module is loaded
 //   {type: 'refused', message, reason}
 //   {type: 'progress', done, total}
-//   {type: 'done', ms, json, summary, html, jsonName, htmlName, choices}
+//   {type: 'done', ms, json, csv, summary, html, jsonName, csvName, htmlName, choices}
 //   {type: 'picture', item, html}
 //   {type: 'failed', message}   the module could not be loaded or failed
 // The page cancels a survey by ending the worker.
@@ -29,7 +29,7 @@ const loaded = createBrimvale().then((module) => {
 function run(module, request) {
   if (session) session.delete();
   session = new module.SurveySession(request.image, request.fileName, request.flags, request.music,
-                                     request.colour, request.seed, request.count);
+                                     request.colour, request.seed, request.count, request.mostGames);
   const start = performance.now();
   let chunk = 16;
   const refusedNow = () => {
@@ -50,8 +50,9 @@ function run(module, request) {
   if (refusedNow()) return;
   const ms = performance.now() - start;
   self.postMessage({
-    type: 'done', ms, json: session.json(), summary: session.summary(), html: session.html(),
-    jsonName: session.fileName('.json'), htmlName: session.fileName('.html'), choices: module.itemChoices(),
+    type: 'done', ms, json: session.json(), csv: session.csv(), summary: session.summary(), html: session.html(),
+    jsonName: session.fileName('.json'), csvName: session.fileName('.csv'), htmlName: session.fileName('.html'),
+    choices: module.itemChoices(),
   });
 }
 

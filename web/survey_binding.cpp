@@ -2,18 +2,18 @@
 // added up, driven by the page's worker (web/survey-worker.js) a chunk at a
 // time so that it can report progress between chunks:
 //
-//   new SurveySession(image, fileName, flagsText, music, colour, firstSeedText, countText)
+//   new SurveySession(image, fileName, flagsText, music, colour, firstSeedText, countText, mostGames)
 //                         the image and the form's settings, checked as the
 //                         command line's --survey checks them; refusal()
 //                         says why a session will not run ({message, reason},
 //                         both empty when it runs)
 //   session.advance(n)    makes up to n more games; the games done in all
 //   session.done(), total(), finished()
-//   session.json(), summary(), html()
+//   session.json(), csv(), summary(), html()
 //                         the survey as the command line writes and prints it
 //   session.fileName(ending)
 //                         the name the command line gives the file beside
-//                         the image (ending ".json" or ".html")
+//                         the image (ending ".json", ".csv" or ".html")
 //   session.itemPicture(item)
 //                         the worlds' maps with one item's places shaded and
 //                         the bar chart of its worlds (an HTML fragment)
@@ -46,20 +46,21 @@ std::vector<std::uint8_t> bytesOfArray(const val& array) {
 // The flags read as the page's flags box reads a typed code.
 workflow::SurveySessionRequest requestOf(const val& image, const std::string& fileName, const std::string& flagsText,
                                          bool music, int colour, const std::string& firstSeedText,
-                                         const std::string& countText) {
+                                         const std::string& countText, double mostGames) {
     FlagsCode code;
     code.setMusic(music);
     code.setFlagsBoxFocused(true);
     code.setFlagsText(flagsText);
     code.setFlagsBoxFocused(false);
-    return {fileName, bytesOfArray(image), code.flagsText(), code.options(colour), firstSeedText, countText};
+    return {fileName,  bytesOfArray(image), code.flagsText(), code.options(colour), firstSeedText, countText,
+            static_cast<std::int64_t>(mostGames)};
 }
 
 class SurveySession {
 public:
     SurveySession(const val& image, const std::string& fileName, const std::string& flagsText, bool music,
-                  int colour, const std::string& firstSeedText, const std::string& countText)
-        : session_(requestOf(image, fileName, flagsText, music, colour, firstSeedText, countText)) {}
+                  int colour, const std::string& firstSeedText, const std::string& countText, double mostGames)
+        : session_(requestOf(image, fileName, flagsText, music, colour, firstSeedText, countText, mostGames)) {}
 
     val refusal() const {
         val r = val::object();
@@ -73,6 +74,7 @@ public:
     double done() const { return static_cast<double>(session_.done()); }
     double total() const { return static_cast<double>(session_.total()); }
     std::string json() const { return session_.json(); }
+    std::string csv() const { return session_.csv(); }
     std::string summary() const { return session_.summary(); }
     std::string html() const { return session_.html(); }
     std::string itemPicture(int item) const {
@@ -100,13 +102,14 @@ val itemChoices() {
 EMSCRIPTEN_BINDINGS(survey) {
     emscripten::class_<SurveySession>("SurveySession")
         .constructor<const val&, const std::string&, const std::string&, bool, int, const std::string&,
-                     const std::string&>()
+                     const std::string&, double>()
         .function("refusal", &SurveySession::refusal)
         .function("advance", &SurveySession::advance)
         .function("finished", &SurveySession::finished)
         .function("done", &SurveySession::done)
         .function("total", &SurveySession::total)
         .function("json", &SurveySession::json)
+        .function("csv", &SurveySession::csv)
         .function("summary", &SurveySession::summary)
         .function("html", &SurveySession::html)
         .function("itemPicture", &SurveySession::itemPicture)

@@ -37,6 +37,10 @@ QMessageBox* makeBox(QWidget* parent, const Message& message) {
         box->setTextFormat(Qt::RichText);
         box->setText(html);
         box->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    } else if (!message.richText.isEmpty()) {
+        box->setTextFormat(Qt::RichText);
+        box->setText(message.richText);
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse);
     } else {
         box->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }

@@ -1,8 +1,11 @@
 #include "window/survey_dialog.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QInputDialog>
+#include <QLocale>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QUrl>
@@ -44,6 +47,22 @@ std::optional<std::int64_t> askCount(QWidget* parent) {
     return ask.intValue();
 }
 
+// "n of N", and the time left once a second's worth of games tells it.
+QString progressText(std::int64_t done, std::int64_t total, qint64 elapsedMs) {
+    const QLocale locale;
+    const QString doneText = locale.toString(static_cast<qlonglong>(done));
+    const QString totalText = locale.toString(static_cast<qlonglong>(total));
+    if (done <= 0 || elapsedMs < 1000) {
+        return qs(kSurveyProgressCount).arg(doneText, totalText);
+    }
+    const double leftSeconds = static_cast<double>(elapsedMs) / 1000.0 * static_cast<double>(total - done) /
+                               static_cast<double>(done);
+    const auto rounded = static_cast<qlonglong>(leftSeconds + 0.5);
+    const QString left = rounded < 120 ? QStringLiteral("%1 s").arg(std::max<qlonglong>(rounded, 1))
+                                       : QStringLiteral("%1 min").arg((rounded + 30) / 60);
+    return qs(kSurveyProgressLeft).arg(doneText, totalText, left);
+}
+
 // Runs the survey in a thread of its own while the progress dialog shows
 // how far it is; Cancel asks it to stop. The window's events go on meanwhile.
 workflow::SurveyOutcome runWithProgress(QWidget* parent, workflow::SurveyRequest request, std::int64_t count) {
@@ -57,6 +76,11 @@ workflow::SurveyOutcome runWithProgress(QWidget* parent, workflow::SurveyRequest
 
     QProgressDialog dialog(qs(kSurveyProgress), qs(kSurveyCancel), 0, static_cast<int>(count), parent);
     dialog.setObjectName(QStringLiteral("surveyProgress"));
+    // The bar tells the count, not a percentage; the label the time left.
+    auto* bar = new QProgressBar(&dialog);
+    bar->setFormat(qs(kSurveyProgressBar));
+    dialog.setBar(bar);
+    dialog.setRange(0, static_cast<int>(count));
     dialog.setWindowTitle(qs(kSurveyCountTitle));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(0);
@@ -76,12 +100,18 @@ workflow::SurveyOutcome runWithProgress(QWidget* parent, workflow::SurveyRequest
     });
     QEventLoop loop;
     QTimer poll;
+    QElapsedTimer clock;
+    clock.start();
+    std::int64_t shown = 0;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         // Its Cancel button, Escape or closing it.
         if (dialog.wasCanceled()) {
             cancelled = true;
-        } else {
-            dialog.setValue(static_cast<int>(done.load(std::memory_order_relaxed)));
+        } else if (const std::int64_t now = done.load(std::memory_order_relaxed); now > shown) {
+            shown = now;  // never backwards
+            // The label first: a modal dialog's setValue lets events run.
+            dialog.setLabelText(progressText(now, count, clock.elapsed()));
+            dialog.setValue(static_cast<int>(now));
         }
         if (finished) {
             loop.quit();
@@ -125,6 +155,7 @@ std::string runSurveyCommand(QWidget* parent, const WindowServices& services, co
     request.options = form.options;
     request.firstSeedText = form.seedText;
     request.countText = std::to_string(*count);
+    request.keepWhenCancelled = true;
     workflow::SurveyOutcome outcome;
     try {
         outcome = runWithProgress(parent, std::move(request), *count);
@@ -135,18 +166,43 @@ std::string runSurveyCommand(QWidget* parent, const WindowServices& services, co
     if (outcome.refusal) {
         return refuse(*outcome.refusal);
     }
-    if (outcome.cancelled) {
+    if (outcome.cancelled && outcome.written.empty()) {
         return {};
     }
 
-    QString text = qs(kSurveyDone) + "\n\n" + pathText(outcome.jsonPath) + "\n" + pathText(outcome.htmlPath);
+    const QString paths = pathText(outcome.jsonPath) + "\n" + pathText(outcome.csvPath) + "\n" +
+                          pathText(outcome.htmlPath);
+    // Cancelled, what was made is kept and said to be part of the survey asked.
+    const QString partial =
+        outcome.cancelled ? qs(kSurveyPartial).arg(QLocale().toString(static_cast<qlonglong>(outcome.made)),
+                                                   QLocale().toString(static_cast<qlonglong>(outcome.count)))
+                          : QString();
+    QString text = (partial.isEmpty() ? QString() : partial + "\n\n") + qs(kSurveyDone) + "\n\n" + paths;
     const bool opened =
         services.browser && services.browser->open(QUrl::fromLocalFile(pathText(outcome.htmlPath)));
+    QString notOpened;
     if (!opened) {
-        text += "\n\n" + qs(kSurveyReportNotOpened) + "\n" + pathText(outcome.htmlPath);
+        notOpened = qs(kSurveyReportNotOpened) + "\n" + pathText(outcome.htmlPath);
+        text += "\n\n" + notOpened;
     }
     text += "\n\n" + QString::fromStdString(outcome.summary);
-    tell(text, {}, false);
+    // The same, with the summary as tables, so that its columns stay columns.
+    const auto paragraph = [](const QString& plain) {
+        return "<p>" + plain.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) + "</p>";
+    };
+    QString richText = (partial.isEmpty() ? QString() : paragraph(partial)) + paragraph(qs(kSurveyDone)) +
+                       paragraph(paths);
+    if (!notOpened.isEmpty()) {
+        richText += paragraph(notOpened);
+    }
+    if (outcome.counts) {
+        richText += QString::fromStdString(survey::surveySummaryHtml(*outcome.counts));
+    }
+    if (services.messages) {
+        Message done{qs(messages::kCaption), text, {}, {}, {}, false};
+        done.richText = richText;
+        services.messages->show(parent, done);
+    }
     return outcome.htmlPath;
 }
 

@@ -30,6 +30,7 @@ struct Message {
     QUrl link;
     QImage picture;      // shown in place of the icon when set
     bool error = false;  // shown with the error icon in place of the information icon
+    QString richText = {};  // the program's own HTML (tables), shown in place of text when set
 };
 
 // Where the window's messages go. The program shows message boxes with one

@@ -11,8 +11,8 @@
 namespace brimvale::workflow {
 
 SurveySession::SurveySession(SurveySessionRequest request)
-    : fileName_(std::move(request.fileName)), flags_(std::move(request.flags)) {
-    auto checked = checkSurveyInputs(fileName_, flags_, request.firstSeedText, &request.countText);
+    : fileName_(std::move(request.fileName)), flags_(std::move(request.flags)), options_(request.options) {
+    auto checked = checkSurveyInputs(fileName_, flags_, request.firstSeedText, &request.countText, request.mostGames);
     if (auto* refused = std::get_if<Refusal>(&checked)) {
         refusal_ = std::move(*refused);
         return;
@@ -56,6 +56,7 @@ std::int64_t SurveySession::total() const { return run_ ? run_->total() : 0; }
 bool SurveySession::usable() const { return run_ && !refusal_ && run_->finished(); }
 
 std::string SurveySession::json() const { return usable() ? survey::surveyJson(run_->counts()) : std::string(); }
+std::string SurveySession::csv() const { return usable() ? survey::surveyCsv(run_->counts()) : std::string(); }
 std::string SurveySession::summary() const {
     return usable() ? survey::surveySummary(run_->counts()) : std::string();
 }
@@ -66,7 +67,7 @@ std::string SurveySession::itemPicture(std::uint8_t item) const {
     return usable() ? survey::surveyItemPicture(run_->counts(), image_->asRead(), item) : std::string();
 }
 std::string SurveySession::fileName(const std::string& ending) const {
-    return run_ ? surveyPathFor(fileName_, flags_, firstSeed_, run_->total(), ending) : std::string();
+    return run_ ? surveyPathFor(fileName_, flags_, options_, firstSeed_, run_->total(), ending) : std::string();
 }
 
 std::vector<std::pair<std::uint8_t, std::string>> surveyItemChoices() { return survey::surveyItemChoices(); }

@@ -14,11 +14,8 @@
 #include <vector>
 
 #include "core/game_options.h"
+#include "survey/survey.h"
 #include "workflow/generate_workflow.h"
-
-namespace brimvale::survey {
-class SurveyRun;
-}
 
 namespace brimvale::workflow {
 
@@ -29,6 +26,7 @@ struct SurveySessionRequest {
     GameOptions options;
     std::string firstSeedText;
     std::string countText;
+    std::int64_t mostGames = survey::kMaxSurveyGames;  // the front end's own limit, which its refusals name
 };
 
 class SurveySession {
@@ -48,13 +46,14 @@ public:
     std::int64_t total() const;
 
     // Once finished without a refusal (empty before): the survey's JSON,
-    // summary and HTML report, and one item's picture.
+    // its odds as CSV, its summary and HTML report, and one item's picture.
     std::string json() const;
+    std::string csv() const;
     std::string summary() const;
     std::string html() const;
     std::string itemPicture(std::uint8_t item) const;
     // The name the command line gives the file beside the image (ending
-    // ".json" or ".html").
+    // ".json", ".csv" or ".html").
     std::string fileName(const std::string& ending) const;
 
 private:
@@ -64,6 +63,7 @@ private:
 
     std::string fileName_;
     std::string flags_;
+    GameOptions options_;
     std::int64_t firstSeed_ = 0;
     std::optional<Refusal> refusal_;
     std::unique_ptr<PreparedImage> image_;  // the run reads it for every game

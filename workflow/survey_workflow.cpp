@@ -1,6 +1,9 @@
 #include "workflow/survey_workflow.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <span>
 #include <exception>
 #include <limits>
 #include <utility>
@@ -13,10 +16,31 @@ namespace brimvale::workflow {
 namespace {
 
 constexpr std::string_view kBadCount = "The number of games to survey is not valid.";
-constexpr std::string_view kCountNotNumber = "it must be a whole number of games from 1 to ";
-constexpr std::string_view kCountTooLarge = "a survey runs at most ";
-constexpr std::string_view kSeedsOverflow = "the last seed of the survey would be beyond the largest seed, ";
+constexpr std::string_view kCountNotNumber = "It must be a whole number of games from 1 to ";
+constexpr std::string_view kCountTooLarge = "A survey runs at most ";
+constexpr std::string_view kSeedsOverflow = "The last seed of the survey would be beyond the largest seed, ";
 constexpr std::string_view kSurveyWriteError = "The survey could not be written.";
+
+// Writes one of the survey's files, never over an existing file: one that
+// holds these very bytes already is left as it is (the same survey made
+// again); another is refused, naming it.
+std::optional<std::string> writeSurveyFile(OutputSet& outputs, const std::string& path, const std::string& text) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+    auto problem = outputs.write(path, std::span<const std::uint8_t>(data, text.size()), Replace::never);
+    if (!problem) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) {
+        return problem;
+    }
+    const ImageFileRead there = readImageFile(path, "a survey");
+    if (there.bytes && std::equal(there.bytes->begin(), there.bytes->end(), text.begin(), text.end())) {
+        outputs.add(path);
+        return std::nullopt;
+    }
+    return "The file " + path + " is there already and holds another survey: move it away and run the survey again.";
+}
 
 Refusal countRefusal(std::string reason) {
     return Refusal{std::string(kBadCount), std::move(reason), ErrorKind::imageRefused, true, {}};
@@ -24,10 +48,17 @@ Refusal countRefusal(std::string reason) {
 
 }  // namespace
 
-std::string surveyPathFor(const std::string& imagePath, const std::string& flags, std::int64_t firstSeed,
-                          std::int64_t count, const std::string& ending) {
+std::string surveyPathFor(const std::string& imagePath, const std::string& flags, const GameOptions& options,
+                          std::int64_t firstSeed, std::int64_t count, const std::string& ending) {
     std::string suffix = "_survey_";
     suffix += flags;
+    if (options.musicChange) {
+        suffix += "_music";
+    }
+    if (options.tunicColor != 0) {
+        suffix += "_colour";
+        suffix += std::to_string(options.tunicColor);
+    }
     suffix += '_';
     suffix += std::to_string(firstSeed);
     suffix += '-';
@@ -36,27 +67,30 @@ std::string surveyPathFor(const std::string& imagePath, const std::string& flags
     return withSuffixForEnding(imagePath, suffix);
 }
 
-std::variant<std::int64_t, Refusal> readSurveyCount(const std::string& countText, std::int64_t firstSeed) {
-    const std::string range = std::to_string(survey::kMaxSurveyGames);
+std::variant<std::int64_t, Refusal> readSurveyCount(const std::string& countText, std::int64_t firstSeed,
+                                                    std::int64_t mostGames) {
+    mostGames = std::clamp<std::int64_t>(mostGames, 1, survey::kMaxSurveyGames);
+    const std::string range = std::to_string(mostGames);
     std::int64_t count = 0;
     const char* end = countText.data() + countText.size();
     const auto [stop, error] = std::from_chars(countText.data(), end, count);
     const bool digitsOnly = !countText.empty() && countText.find_first_not_of("0123456789") == std::string::npos;
-    if (digitsOnly && (error == std::errc::result_out_of_range || (error == std::errc{} && count > survey::kMaxSurveyGames))) {
-        return countRefusal(std::string(kCountTooLarge) + range + " games (\"" + countText + "\")");
+    if (digitsOnly && (error == std::errc::result_out_of_range || (error == std::errc{} && count > mostGames))) {
+        return countRefusal(std::string(kCountTooLarge) + range + " games, not \"" + countText + "\".");
     }
     if (!digitsOnly || error != std::errc{} || stop != end || count < 1) {
-        return countRefusal(std::string(kCountNotNumber) + range + " (\"" + countText + "\")");
+        return countRefusal(std::string(kCountNotNumber) + range + ", not \"" + countText + "\".");
     }
     if (firstSeed > std::numeric_limits<std::int64_t>::max() - (count - 1)) {
         return countRefusal(std::string(kSeedsOverflow) + std::to_string(std::numeric_limits<std::int64_t>::max()) +
-                            ": choose a smaller first seed or fewer games");
+                            ": choose a smaller first seed or fewer games.");
     }
     return count;
 }
 
 std::variant<SurveyRange, Refusal> checkSurveyInputs(const std::string& imagePath, const std::string& flags,
-                                                    const std::string& firstSeedText, const std::string* countText) {
+                                                    const std::string& firstSeedText, const std::string* countText,
+                                                    std::int64_t mostGames) {
     if (auto refused = checkPath(imagePath)) {
         return std::move(*refused);
     }
@@ -69,7 +103,7 @@ std::variant<SurveyRange, Refusal> checkSurveyInputs(const std::string& imagePat
     }
     SurveyRange range{std::get<std::int64_t>(seed), 0};
     if (countText != nullptr) {
-        auto count = readSurveyCount(*countText, range.firstSeed);
+        auto count = readSurveyCount(*countText, range.firstSeed, mostGames);
         if (auto* refused = std::get_if<Refusal>(&count)) {
             return std::move(*refused);
         }
@@ -105,19 +139,29 @@ SurveyOutcome survey(const SurveyRequest& request) {
         outcome.refusal = generationFailure(ErrorKind::internal, error.what());
         return outcome;
     }
-    if (!outcome.counts) {
+    if (!outcome.counts || outcome.counts->games < outcome.count) {
         outcome.cancelled = true;
-        return outcome;
+        if (!outcome.counts || !request.keepWhenCancelled) {
+            return outcome;
+        }
     }
+    outcome.made = outcome.counts->games;
     outcome.summary = survey::surveySummary(*outcome.counts);
-    outcome.jsonPath = surveyPathFor(request.imagePath, request.flags, outcome.firstSeed, outcome.count, ".json");
-    outcome.htmlPath = surveyPathFor(request.imagePath, request.flags, outcome.firstSeed, outcome.count, ".html");
+    const auto pathFor = [&](const std::string& ending) {
+        return surveyPathFor(request.imagePath, request.flags, request.options, outcome.firstSeed, outcome.made,
+                             ending);
+    };
+    outcome.jsonPath = pathFor(".json");
+    outcome.csvPath = pathFor(".csv");
+    outcome.htmlPath = pathFor(".html");
+    OutputSet outputs(request.imagePath);  // sweeps the folder's stale temporaries first
     const std::pair<const std::string&, std::string> files[] = {
         {outcome.jsonPath, survey::surveyJson(*outcome.counts)},
+        {outcome.csvPath, survey::surveyCsv(*outcome.counts)},
         {outcome.htmlPath, survey::surveyHtml(*outcome.counts, image.asRead())},
     };
     for (const auto& [path, text] : files) {
-        if (auto problem = writeTextBesideOutput(request.imagePath, path, text)) {
+        if (auto problem = writeSurveyFile(outputs, path, text)) {
             outcome.refusal = Refusal{std::string(kSurveyWriteError), std::move(*problem), ErrorKind::fileSystem, true, {}};
             return outcome;
         }

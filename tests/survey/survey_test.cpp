@@ -4,11 +4,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "cli/command_line.h"
 #include "core/crc32.h"
+#include "core/image_file.h"
 #include "core/map_spot.h"
 #include "generator/brimvale_generator.h"
 #include "generator/generation_record.h"
@@ -41,6 +45,10 @@ TEST(Survey, FiftySeedsAreTheSumOfTheirSpoilers) {
     std::map<std::pair<int, int>, std::int64_t> stomps;      // (kid, stomps) -> games
     std::int64_t earthquakes = 0;
     std::map<std::pair<std::int64_t, int>, std::int64_t> music;
+    // (where, item) -> games with at least one there; where: 0 to 7 a
+    // world's map (objects and gift), 8 in stages, 9 the card game, 10 on a
+    // map or in a stage.
+    std::map<std::pair<int, int>, std::int64_t> gamesWith;
     for (std::int64_t seed = 1000; seed < 1050; ++seed) {
         GenerationRecord record;
         BrimvaleGenerator generator;
@@ -52,6 +60,20 @@ TEST(Survey, FiftySeedsAreTheSumOfTheirSpoilers) {
             for (int s = 0; s < 9; ++s) ++chestItems[{w * 9 + s, game.mapObjects[w][s].chest.item}];
         }
         for (int g = 0; g < 7; ++g) ++chestItems[{100 + g, game.princessGifts[g].item}];
+        std::set<std::pair<int, int>> seen;
+        const auto saw = [&](int where, int item) {
+            if (item == 0) return;
+            seen.insert({where, item});
+            if (where < 9) seen.insert({10, item});
+        };
+        for (int w = 0; w < 8; ++w) {
+            for (int s = 0; s < 9; ++s) saw(w, game.mapObjects[w][s].chest.item);
+            if (w < 7) saw(w, game.princessGifts[w].item);
+        }
+        for (const auto& chest : game.stageChests) saw(8, chest.item);
+        for (const auto& place : game.whistlePlaces) saw(8, place.item);
+        for (const auto& prize : game.cardPrizes) saw(9, prize.item);
+        for (const auto& key : seen) ++gamesWith[key];
         for (const LevelMove& move : levelMoves(record)) ++movedSpots[{move.spot.world, move.spot.entry}];
         for (int k = 0; k < 7; ++k) {
             ++stomps[{k, game.koopaKids[k].stomps}];
@@ -79,6 +101,55 @@ TEST(Survey, FiftySeedsAreTheSumOfTheirSpoilers) {
     for (const std::int64_t games : counts->earthquakes) surveyedQuakes += games;
     EXPECT_EQ(surveyedQuakes, earthquakes);
     for (const auto& [key, games] : music) EXPECT_EQ(counts->music.at(key.first)[key.second], games);
+
+    // The odds: games with at least one, as the JSON, the CSV and the
+    // counts tell them, against the games counted one by one.
+    const auto json = nlohmann::json::parse(survey::surveyJson(*counts));
+    const std::string csv = survey::surveyCsv(*counts);
+    std::int64_t told = 0;
+    for (const auto& item : json["items"]) {
+        const int code = item["code"];
+        const auto expected = [&](int where) {
+            const auto found = gamesWith.find({where, code});
+            return found == gamesWith.end() ? std::int64_t{0} : found->second;
+        };
+        const survey::ItemWorlds with = survey::itemGames(*counts, static_cast<std::uint8_t>(code));
+        for (int w = 0; w < 8; ++w) {
+            EXPECT_EQ(item["gamesWith"]["worlds"][w], expected(w)) << item["name"] << ", World " << w + 1;
+            EXPECT_EQ(with.byWorld[w], expected(w));
+            const std::string row = std::string(item["name"]) + ",World " + std::to_string(w + 1) + " map," +
+                                    std::to_string(w + 1) + "," + std::to_string(expected(w)) + ",";
+            EXPECT_NE(csv.find("\n" + row), std::string::npos) << row;
+        }
+        EXPECT_EQ(item["gamesWith"]["inStages"], expected(8)) << item["name"];
+        EXPECT_EQ(item["gamesWith"]["cardGame"], expected(9)) << item["name"];
+        EXPECT_EQ(item["gamesWith"]["anywhere"], expected(10)) << item["name"];
+        EXPECT_LE(expected(10), 50);
+        ++told;
+    }
+    std::set<int> codes;
+    for (const auto& [key, games] : gamesWith) codes.insert(key.second);
+    EXPECT_EQ(told, static_cast<std::int64_t>(codes.size()));  // every item some place held, once
+
+    // Where each level ended up: every spot held one level in every game,
+    // and another than its own in the games it moved.
+    std::map<std::pair<int, int>, std::int64_t> held;
+    std::map<std::pair<int, int>, std::int64_t> heldOther;
+    for (const auto& level : json["levelEnds"]) {
+        for (const auto& at : level["spots"]) {
+            held[{at["world"], at["entry"]}] += at["games"].get<std::int64_t>();
+            if (at["inPlaceOf"] != level["level"]) heldOther[{at["world"], at["entry"]}] += at["games"].get<std::int64_t>();
+        }
+    }
+    for (int w = 0; w < 8; ++w) {
+        for (std::size_t e = 0; e < counts->levels[w].size(); ++e) {
+            const std::pair<int, int> spot{w + 1, static_cast<int>(e)};
+            EXPECT_EQ(held[spot], 50) << "World " << w + 1 << ", entry " << e;
+            const auto found = movedSpots.find(spot);
+            EXPECT_EQ(heldOther[spot], found == movedSpots.end() ? 0 : found->second)
+                << "World " << w + 1 << ", entry " << e;
+        }
+    }
 }
 
 // Any number of threads, and the page's chunk-by-chunk run, give the same bytes.
@@ -99,18 +170,77 @@ TEST(Survey, SameBytesWhateverTheThreadsOrChunks) {
     EXPECT_EQ(survey::surveySummary(run.counts()), survey::surveySummary(*one));
     const auto parsed = nlohmann::json::parse(json);
     EXPECT_EQ(parsed["games"], 150);
-    EXPECT_EQ(parsed["lastSeed"], 156);
+    EXPECT_EQ(parsed["lastSeed"], "156");
 }
 
-TEST(Survey, CancelledOrRefusedGivesNothing) {
+// Seeds are text in the JSON: the largest ones are not rounded by a reader
+// whose numbers are doubles.
+TEST(Survey, SeedsNearTheTopOfTheRangeAreWrittenExactly) {
+    const PreparedImage input = synthetic();
+    const auto counts = survey::runSurvey(input, "JYHGV", kEverything, 9223372036854775806, 2, 1, {});
+    ASSERT_TRUE(counts);
+    const auto parsed = nlohmann::json::parse(survey::surveyJson(*counts));
+    EXPECT_EQ(parsed["firstSeed"], "9223372036854775806");
+    EXPECT_EQ(parsed["lastSeed"], "9223372036854775807");
+}
+
+// A thread the system cannot give leaves its share to the threads that
+// started (or to the calling thread when none did): the same survey, never
+// an abort with a started thread left joinable.
+TEST(Survey, AThreadThatCannotStartLeavesItsShareToTheOthers) {
+    const PreparedImage input = synthetic(2);
+    const auto one = survey::runSurvey(input, "CX0UN", kEverything, 7, 200, 1, {});
+    ASSERT_TRUE(one);
+    for (const int startable : {0, 1, 2}) {
+        int started = 0;
+        const survey::ThreadStarter starter = [&](std::function<void()> job) {
+            if (started == startable) {
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            ++started;
+            return std::thread(std::move(job));
+        };
+        std::int64_t lastDone = 0;
+        const auto progress = [&](std::int64_t done, std::int64_t total) {
+            EXPECT_GE(done, lastDone);
+            EXPECT_EQ(total, 200);
+            lastDone = done;
+            return true;
+        };
+        const auto counts = survey::runSurvey(input, "CX0UN", kEverything, 7, 200, 4, progress, starter);
+        ASSERT_TRUE(counts) << startable << " threads";
+        EXPECT_EQ(survey::surveyJson(*counts), survey::surveyJson(*one)) << startable << " threads";
+        EXPECT_EQ(lastDone, 200);
+    }
+    // On the calling thread alone, cancelling still stops it between chunks
+    // (of 64 games), keeping those made.
+    const survey::ThreadStarter none = [](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    std::int64_t asked = 0;
+    const auto cancelled = survey::runSurvey(input, "CX0UN", kEverything, 7, 200, 2,
+                                             [&](std::int64_t, std::int64_t) { return ++asked < 2; }, none);
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->games, 128);
+    EXPECT_EQ(asked, 2);
+}
+
+// Cancelled, a survey keeps the games begun: exactly the survey of the
+// first seeds, however the threads shared them. Refused, it gives nothing.
+TEST(Survey, CancelledKeepsTheSurveyOfTheFirstSeedsRefusedGivesNothing) {
     const PreparedImage input = synthetic();
     std::int64_t calls = 0;
     const auto cancelled = survey::runSurvey(input, "JYHGV", kEverything, 1, 100000, 2, [&](std::int64_t, std::int64_t) {
         ++calls;
         return false;
     });
-    EXPECT_FALSE(cancelled);
+    ASSERT_TRUE(cancelled);
     EXPECT_EQ(calls, 1);
+    EXPECT_GT(cancelled->games, 0);
+    EXPECT_LT(cancelled->games, 100000);
+    const auto prefix = survey::runSurvey(input, "JYHGV", kEverything, 1, cancelled->games, 1, {});
+    ASSERT_TRUE(prefix);
+    EXPECT_EQ(survey::surveyJson(*cancelled), survey::surveyJson(*prefix));
     std::vector<std::uint8_t> bad = test_support::buildSyntheticImage(1);
     bad.resize(bad.size() / 2);
     EXPECT_THROW(survey::runSurvey(prepareImage(bad), "JYHGV", kEverything, 1, 10, 2, {}), GenerationError);
@@ -132,7 +262,14 @@ TEST(Survey, ReportHoldsEveryChoiceAndItsPicture) {
     EXPECT_NE(html.find("content=\"default-src 'none'"), std::string::npos);
     EXPECT_EQ(html.find("src=\"http"), std::string::npos);
     const std::string picture = survey::surveyItemPicture(*counts, input.asRead(), 8);
-    EXPECT_NE(picture.find("P-Wing: copies per 100 games"), std::string::npos);
+    EXPECT_NE(picture.find("P-Wing: share of games with one, by where (copies per game)"), std::string::npos);
+    EXPECT_NE(picture.find("P-Wing: the places that held it"), std::string::npos);
+    EXPECT_NE(html.find("Share of games with at least one (%)"), std::string::npos);
+    EXPECT_NE(html.find("Where each level ends up"), std::string::npos);
+    EXPECT_NE(html.find("What each spot holds"), std::string::npos);
+    const std::string summary = survey::surveySummaryHtml(*counts);
+    EXPECT_NE(summary.find("<th scope=\"row\">P-Wing</th>"), std::string::npos);
+    EXPECT_NE(summary.find("Levels moved per game"), std::string::npos);
     EXPECT_EQ(picture.find("data-item=\"12\""), std::string::npos);
 }
 
@@ -206,6 +343,52 @@ TEST_F(SurveyWorkflow, RefusesABadCountOrSeedRangeAndWritesNothing) {
     EXPECT_FALSE(workflow::survey({rom, "JYHGV", kEverything, "9223372036854775806", "2", 1, {}}).refusal);
 }
 
+// The files' names carry the music switch and the colour; writing sweeps
+// the temporaries a killed run left; an existing survey is never replaced:
+// the very same one is kept, another is refused and named.
+TEST_F(SurveyWorkflow, NamesCarryMusicAndColourAndNoSurveyIsReplaced) {
+    const std::string stale = temporaryNameFor("game_survey_JYHGV_1-3.json", 999999999, 0);
+    folder.write(stale, {1, 2, 3});
+    const auto run = [&](bool music, int colour) {
+        GameOptions options = kEverything;
+        options.musicChange = music;
+        options.tunicColor = colour;
+        return workflow::survey({rom, "JYHGV", options, "1", "3", 1, {}});
+    };
+    const struct {
+        bool music;
+        int colour;
+        std::string stem;
+    } cases[] = {
+        {false, 0, "game_survey_JYHGV_1-3"},
+        {true, 0, "game_survey_JYHGV_music_1-3"},
+        {true, 10, "game_survey_JYHGV_music_colour10_1-3"},
+        {false, 3, "game_survey_JYHGV_colour3_1-3"},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = run(c.music, c.colour);
+        ASSERT_FALSE(outcome.refusal) << outcome.refusal->reason;
+        EXPECT_EQ(outcome.jsonPath, (folder.path() / (c.stem + ".json")).string());
+        EXPECT_EQ(outcome.written, (std::vector<std::string>{outcome.jsonPath, outcome.csvPath, outcome.htmlPath}));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / stale));
+    EXPECT_EQ(folder.fileNames().size(), 1 + 3 * std::size(cases));
+
+    // The same survey again: the files there hold it already and are kept.
+    const auto again = run(false, 0);
+    ASSERT_FALSE(again.refusal) << again.refusal->reason;
+    EXPECT_EQ(again.written.size(), 3U);
+
+    // Another file under the name is never replaced.
+    const auto other = folder.write("game_survey_JYHGV_music_1-3.json", {'{', '}'});
+    const auto refused = run(true, 0);
+    ASSERT_TRUE(refused.refusal);
+    EXPECT_EQ(refused.refusal->reason, "The file " + other.string() +
+                                           " is there already and holds another survey: move it away and run the "
+                                           "survey again.");
+    EXPECT_EQ(test_support::readFile(other), (std::vector<std::uint8_t>{'{', '}'}));
+}
+
 TEST_F(SurveyWorkflow, CommandLineWritesJsonAndReportBesideTheImage) {
     const char* argv[] = {"brimvale-randomizer-cli", "--rom", rom.c_str(), "--preset", "Tournament", "--survey", "30"};
     std::ostringstream out;
@@ -213,7 +396,7 @@ TEST_F(SurveyWorkflow, CommandLineWritesJsonAndReportBesideTheImage) {
     ASSERT_EQ(runCommandLine(7, argv, out, err, nullptr, false), 0) << err.str();
     const std::string stem = (folder.path() / "game_survey_").string();
     const std::string flags = nlohmann::json::parse(std::ifstream(out.str().substr(0, out.str().find('\n'))))["flags"];
-    EXPECT_EQ(out.str(), stem + flags + "_1-30.json\n" + stem + flags + "_1-30.html\n");
+    EXPECT_EQ(out.str(), stem + flags + "_1-30.json\n" + stem + flags + "_1-30.csv\n" + stem + flags + "_1-30.html\n");
     EXPECT_NE(err.str().find("Survey of 30 games: seeds 1 to 30"), std::string::npos) << err.str();
 
     const char* withCount[] = {"brimvale-randomizer-cli", "--rom", rom.c_str(), "--survey", "5", "--count", "2"};

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     if (!counts) return 1;
     const std::pair<std::string, std::string> files[] = {
         {"survey.json", survey::surveyJson(*counts)},
+        {"survey.csv", survey::surveyCsv(*counts)},
         {"survey.html", survey::surveyHtml(*counts, input.asRead(), known)},
         {"survey.txt", survey::surveySummary(*counts)},
     };

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -91,7 +92,8 @@ void SurveyDialogTest::writesTheCommandLinesSurveyAndOpensTheReport() {
     window.survey();
 
     const std::string stem = "game_survey_JYHGV_77-136";
-    QCOMPARE(window.folder.fileNames(), (std::vector<std::string>{"game.nes", stem + ".html", stem + ".json"}));
+    QCOMPARE(window.folder.fileNames(),
+             (std::vector<std::string>{"game.nes", stem + ".csv", stem + ".html", stem + ".json"}));
     const auto html = window.folder.path() / (stem + ".html");
     QCOMPARE(window.services.browser->opened,
              (std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(html.string()))}));
@@ -101,6 +103,9 @@ void SurveyDialogTest::writesTheCommandLinesSurveyAndOpensTheReport() {
     QVERIFY(told.text.contains(QString::fromStdString(html.string())));
     // The summary names the image by the CRC-32 a generation's note gives: the whole file's.
     QVERIFY(told.text.contains(QString::fromStdString(unknownImageLine(crc32(readFile(window.image))))));
+    // The summary as tables: its columns stay columns.
+    QVERIFY(told.richText.contains(QStringLiteral("<table")));
+    QVERIFY(told.richText.contains(QStringLiteral("Levels moved per game")));
 
     // The command line's survey of the same image, flags and seeds: the same bytes.
     TempFolder cliFolder;
@@ -109,7 +114,9 @@ void SurveyDialogTest::writesTheCommandLinesSurveyAndOpensTheReport() {
                                  "JYHGV", "--survey", "60"});
     QVERIFY(ran);
     QVERIFY2(ran->exitCode == 0, ran->output.c_str());
-    QVERIFY(readFile(cliFolder.path() / (stem + ".json")) == readFile(window.folder.path() / (stem + ".json")));
+    for (const char* ending : {".json", ".csv"}) {
+        QVERIFY(readFile(cliFolder.path() / (stem + ending)) == readFile(window.folder.path() / (stem + ending)));
+    }
 }
 
 void SurveyDialogTest::cancelStopsItAndTheWindowStaysResponsive() {
@@ -122,11 +129,13 @@ void SurveyDialogTest::cancelStopsItAndTheWindowStaysResponsive() {
     QObject::connect(&clock, &QTimer::timeout, [&ticks] { ++ticks; });
     clock.start(10);
     int shownValue = 0;
-    whenShown<QProgressDialog>(window.watchers, "surveyProgress", [&shownValue](QProgressDialog* progress) {
+    QString shownLabel;
+    whenShown<QProgressDialog>(window.watchers, "surveyProgress", [&shownValue, &shownLabel](QProgressDialog* progress) {
         auto* wait = new QTimer(progress);
-        QObject::connect(wait, &QTimer::timeout, progress, [progress, wait, &shownValue] {
+        QObject::connect(wait, &QTimer::timeout, progress, [progress, wait, &shownValue, &shownLabel] {
             if (progress->value() > 0) {
                 shownValue = progress->value();
+                shownLabel = progress->labelText();
                 wait->stop();
                 progress->findChild<QPushButton*>()->click();
             }
@@ -138,10 +147,22 @@ void SurveyDialogTest::cancelStopsItAndTheWindowStaysResponsive() {
     window.survey();
     QVERIFY2(took.elapsed() < 60000, "Cancel stopped the survey");
     QVERIFY(shownValue > 0);
+    // The count done and the total, not a percentage.
+    QVERIFY2(shownLabel.startsWith(QStringLiteral("Making the games: ")) &&
+                 shownLabel.contains(QLocale().toString(1000000LL)),
+             qPrintable(shownLabel));
     QVERIFY(ticks > 3);
-    QCOMPARE(window.folder.fileNames(), std::vector<std::string>{"game.nes"});
-    QVERIFY(window.services.browser->opened.empty());
-    QVERIFY(window.services.messages->entries.empty());
+    // What was made is kept, as the survey of its seeds, and said to be partial.
+    QCOMPARE(window.services.messages->entries.size(), std::size_t{1});
+    const Message& told = window.services.messages->entries[0].message;
+    QVERIFY2(told.text.startsWith(QStringLiteral("Partial: ")), qPrintable(told.text));
+    QVERIFY(told.text.contains(QLocale().toString(1000000LL) + QStringLiteral(" games (cancelled).")));
+    const std::vector<std::string> files = window.folder.fileNames();
+    QCOMPARE(files.size(), std::size_t{4});
+    QVERIFY2(files[1].rfind("game_survey_JYHGV_1-", 0) == 0 && files[1].size() > 4 &&
+                 files[1].substr(files[1].size() - 4) == ".csv",
+             files[1].c_str());
+    QCOMPARE(window.services.browser->opened.size(), std::size_t{1});
 }
 
 void SurveyDialogTest::refusalsAreSaidBeforeTheCountIsAsked_data() {

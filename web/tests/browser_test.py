@@ -189,6 +189,12 @@ class PageTest(unittest.TestCase):
         d.execute_script("window.brimvaleSurvey.lastSurvey = null; window.brimvaleSurvey.progress = null")
         self.type_into("surveyCount", str(count))
         d.find_element(By.ID, "surveyStart").click()
+        if 0 < count <= 10000:
+            # The bar starts from this survey's 0 of count, never from the last one's value.
+            bar = d.execute_script("const b = document.getElementById('surveyProgress');"
+                                   "return [b.max, b.value];")
+            self.assertEqual(bar[0], count)
+            self.assertLessEqual(bar[1], count)
 
     def survey(self, count, timeout=120):
         """Explores count games of the form's settings; the page's outcome."""
@@ -410,6 +416,7 @@ class PageTest(unittest.TestCase):
         self.assertTrue(survey["ok"], survey)
         self.assertEqual(d.find_element(By.ID, "surveyJsonLink").get_attribute("download"), survey["jsonName"])
         self.assertEqual(d.find_element(By.ID, "surveyHtmlLink").get_attribute("download"), survey["htmlName"])
+        self.assertEqual(d.find_element(By.ID, "surveyCsvLink").get_attribute("download"), survey["csvName"])
         folder = tempfile.mkdtemp(dir=self.work)
         rom = os.path.join(folder, "game.nes")
         shutil.copyfile(os.path.join(FIXTURES, "fixture-1.nes"), rom)
@@ -418,6 +425,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(run.returncode, 0, run.stderr)
         with open(os.path.join(folder, survey["jsonName"]), encoding="utf-8") as f:
             self.assertEqual(f.read(), survey["json"])
+        with open(os.path.join(folder, survey["csvName"]), encoding="utf-8", newline="") as f:
+            self.assertEqual(f.read(), survey["csv"])
         self.assertIn(survey["summary"].splitlines()[0], d.find_element(By.ID, "surveySummary").text)
 
         # One item at a time, chosen from the list by keyboard: its picture.
@@ -456,6 +465,7 @@ class PageTest(unittest.TestCase):
         self.assertIn("no iNES header", d.find_element(By.ID, "outcomeReason").text)
         self.assertEqual(d.find_element(By.ID, "outcome").get_attribute("role"), "alert")
         self.choose_image("fixture-1.nes", name="game.NES")
+        self.assertFalse(d.find_element(By.ID, "outcome").is_displayed(), "the last image's refusal is cleared")
         self.generate()
         self.assertIn("can currently only patch .nes files", d.find_element(By.ID, "outcomeMessage").text)
         time.sleep(0.5)

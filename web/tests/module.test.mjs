@@ -379,18 +379,22 @@ test('the seed proposal is the window\'s', () => {
 test('a survey session gives the same counts in any chunks, and refuses what the command line refuses', () => {
   const c = cases.golden[0];
   const survey = (chunk) => {
-    const session = new module.SurveySession(image(c.file), 'game.nes', c.flags, c.music, c.colour, '40', '30');
+    const session = new module.SurveySession(image(c.file), 'game.nes', c.flags, c.music, c.colour, '40', '30',
+                                             10000);
     assert.equal(session.refusal().message, '');
     while (!session.finished()) session.advance(chunk);
-    const out = { done: session.done(), json: session.json(), name: session.fileName('.json'),
+    const out = { done: session.done(), json: session.json(), csv: session.csv(), name: session.fileName('.json'),
                   summary: session.summary(), picture: session.itemPicture(module.itemChoices()[0].item) };
     session.delete();
     return out;
   };
   const whole = survey(1000);
   assert.equal(whole.done, 30);
-  assert.equal(whole.name, `game_survey_${c.flags}_40-69.json`);
+  const options = (c.music ? '_music' : '') + (Number(c.colour) !== 0 ? `_colour${c.colour}` : '');
+  assert.equal(whole.name, `game_survey_${c.flags}${options}_40-69.json`);
   assert.equal(JSON.parse(whole.json).games, 30);
+  assert.equal(JSON.parse(whole.json).lastSeed, '69');
+  assert.ok(whole.csv.startsWith('subject,where,world,games,'));
   assert.ok(whole.summary.length > 0 && whole.picture.length > 0);
   // The survey names the image as a generation's note does.
   const note = module.generate(image(c.file), 'game.nes', c.seed, c.flags, c.music, c.colour).notes[0];
@@ -403,19 +407,21 @@ test('a survey session gives the same counts in any chunks, and refuses what the
 
   const bad = image(cases.refused[0].file);
   const rows = [
-    // image, name, seed, count, message piece
-    [image(c.file), 'game.txt', '1', '10', 'only patch .nes files'],
-    [image(c.file), 'game.nes', '12a', '10', 'seed is an integer'],
-    [image(c.file), 'game.nes', '1', '0', ''],
-    [image(c.file), 'game.nes', '1', 'ten', ''],
-    [image(c.file), 'game.nes', '9223372036854775807', '2', ''],
-    [bad, 'game.nes', '1', '10', cases.refused[0].message],
+    // image, name, seed, count, message piece, reason piece (the page's limit named)
+    [image(c.file), 'game.txt', '1', '10', 'only patch .nes files', ''],
+    [image(c.file), 'game.nes', '12a', '10', 'seed is an integer', ''],
+    [image(c.file), 'game.nes', '1', '0', '', 'It must be a whole number of games from 1 to 10000, not "0".'],
+    [image(c.file), 'game.nes', '1', 'ten', '', 'from 1 to 10000'],
+    [image(c.file), 'game.nes', '1', '10001', '', 'A survey runs at most 10000 games'],
+    [image(c.file), 'game.nes', '9223372036854775807', '2', '', 'The last seed'],
+    [bad, 'game.nes', '1', '10', cases.refused[0].message, ''],
   ];
-  for (const [bytes, name, seed, count, message] of rows) {
-    const session = new module.SurveySession(bytes, name, 'JYHGV', false, 0, seed, count);
+  for (const [bytes, name, seed, count, message, reason] of rows) {
+    const session = new module.SurveySession(bytes, name, 'JYHGV', false, 0, seed, count, 10000);
     const refused = session.refusal();
     assert.ok(refused.message.length > 0, `${name} ${seed} ${count}`);
     assert.ok(refused.message.includes(message), `${name} ${seed} ${count}: ${refused.message}`);
+    assert.ok(refused.reason.includes(reason), `${name} ${seed} ${count}: ${refused.reason}`);
     assert.equal(session.finished(), true);
     assert.equal(session.json(), '');
     session.delete();
