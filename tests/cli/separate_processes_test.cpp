@@ -74,7 +74,7 @@ TEST(SeparateProcesses, TheProgramsSurveyWritesTheFilesOfOneInThisProcess) {
     ASSERT_EQ(runCommandLine(10, argv, out, err, nullptr, false), 0) << err.str();
 
     const std::vector<std::string> names = here.fileNames();
-    ASSERT_EQ(names.size(), 3U);  // the image, the JSON and the report
+    ASSERT_EQ(names.size(), 4U);  // the image, the JSON, the CSV and the report
     EXPECT_EQ(program.fileNames(), names);
     for (const std::string& name : names) {
         EXPECT_EQ(test_support::readFile(program.path() / name), test_support::readFile(here.path() / name)) << name;
