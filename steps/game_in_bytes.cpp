@@ -2,6 +2,7 @@
 
 #include "core/stage_headers.h"
 #include "core/world_tables.h"
+#include "steps/byte_runs.h"
 #include "steps/enemies/koopa_kids.h"
 #include "steps/items/anchor.h"
 #include "steps/items/card_game.h"
@@ -15,20 +16,6 @@
 namespace brimvale {
 
 namespace {
-
-template <std::size_t N>
-void readRun(const RomImage& image, std::int64_t from, std::array<std::uint8_t, N>& into) {
-    for (std::size_t k = 0; k < N; ++k) {
-        into[k] = image.byte(from + static_cast<std::int64_t>(k));
-    }
-}
-
-template <std::size_t N>
-void readPlaces(const RomImage& image, const std::array<std::int64_t, N>& places, std::array<std::uint8_t, N>& into) {
-    for (std::size_t k = 0; k < N; ++k) {
-        into[k] = image.byte(places[k]);
-    }
-}
 
 // The worlds in the order the game plays them: the start byte, then the
 // next-world table from each, until a world comes round again.

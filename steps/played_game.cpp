@@ -1,46 +1,29 @@
 #include "steps/played_game.h"
 
 #include "core/world_tables.h"
+#include "steps/byte_runs.h"
 #include "steps/items/card_game.h"
 #include "steps/items/item_places.h"
 #include "steps/overworld/map_hammer_bros.h"
 
 namespace brimvale {
 
-namespace {
-
-template <std::size_t N>
-void readBytes(const RomImage& image, std::int64_t from, std::array<std::uint8_t, N>& into) {
-    for (std::size_t k = 0; k < N; ++k) {
-        into[k] = image.byte(from + static_cast<std::int64_t>(k));
-    }
-}
-
-template <std::size_t N>
-void readPlaces(const RomImage& image, const std::array<std::int64_t, N>& places, std::array<std::uint8_t, N>& into) {
-    for (std::size_t k = 0; k < N; ++k) {
-        into[k] = image.byte(places[k]);
-    }
-}
-
-}  // namespace
-
 InputGame readInputGame(const RomImage& image) {
     InputGame input;
-    readBytes(image, overworld::kMapEnemyKinds, input.mapObjectKinds);
-    readBytes(image, items::kHammerBrosItemTable, input.mapObjectItems);
-    readBytes(image, overworld::kMapObjectScreen, input.mapObjectScreens);
-    readBytes(image, overworld::kMapObjectY, input.mapObjectRows);
-    readBytes(image, overworld::kMapObjectX, input.mapObjectColumns);
+    readRun(image, overworld::kMapEnemyKinds, input.mapObjectKinds);
+    readRun(image, items::kHammerBrosItemTable, input.mapObjectItems);
+    readRun(image, overworld::kMapObjectScreen, input.mapObjectScreens);
+    readRun(image, overworld::kMapObjectY, input.mapObjectRows);
+    readRun(image, overworld::kMapObjectX, input.mapObjectColumns);
     for (std::size_t k = 0; k < kMapObjectCount; ++k) {
         input.mapObjectRows[k] = static_cast<std::uint8_t>(input.mapObjectRows[k] / overworld::kMapTilePixels);
         input.mapObjectColumns[k] = static_cast<std::uint8_t>(input.mapObjectColumns[k] / overworld::kMapTilePixels);
     }
-    readBytes(image, items::kCastleItemTable, input.princessGifts);
+    readRun(image, items::kCastleItemTable, input.princessGifts);
     readPlaces(image, items::kStageChests, input.stageChests);
     readPlaces(image, items::kWhistleSpots, input.whistlePlaces);
-    readBytes(image, items::kCardLayout, input.cardFaces);
-    readBytes(image, items::kPrizeTable, input.cardPrizes);
+    readRun(image, items::kCardLayout, input.cardFaces);
+    readRun(image, items::kPrizeTable, input.cardPrizes);
     for (int world = 1; world <= kWorlds; ++world) {
         const WorldTable table = worldTable(image, world);
         auto& spots = input.spots[static_cast<std::size_t>(world - 1)];

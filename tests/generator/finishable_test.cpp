@@ -10,6 +10,7 @@
 #include "generator/brimvale_generator.h"
 #include "steps/overworld/world_routes.h"
 #include "support/in_memory.h"
+#include "support/option_sets.h"
 #include "support/synthetic_image.h"
 
 namespace brimvale {
@@ -40,23 +41,8 @@ std::vector<std::uint8_t> startsOnTheCastlesRows(std::uint32_t fixture) {
     return bytes;
 }
 
-// Every switch on; each family off in turn; the presets; none.
-std::vector<std::pair<std::string, GameOptions>> optionSets() {
-    std::vector<std::pair<std::string, GameOptions>> sets{{"every switch", allOptionsOn(10)},
-                                                          {"nothing", GameOptions{}}};
-    for (const Preset& preset : kPresets) {
-        sets.emplace_back(std::string(preset.name), optionsWith(preset.switches, 4));
-    }
-    for (const OptionSwitch& row : kOptionSwitches) {
-        GameOptions o = allOptionsOn(3);
-        o.*(row.member) = false;
-        sets.emplace_back(std::string("all but ") + row.name, o);
-    }
-    return sets;
-}
-
 TEST(Finishable, NoGameIsRefusedWhereTheCheckApplies) {
-    const auto sets = optionSets();
+    const auto sets = test_support::propertyOptionSets();
     BrimvaleGenerator generator;
     int worldChecks = 0;
     for (const std::uint32_t fixture : {1U, 2U, 3U, 7U}) {

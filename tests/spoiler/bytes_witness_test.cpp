@@ -17,6 +17,7 @@
 #include "steps/items/item_places.h"
 #include "steps/overworld/map_hammer_bros.h"
 #include "support/in_memory.h"
+#include "support/option_sets.h"
 #include "support/synthetic_image.h"
 
 namespace brimvale {
@@ -69,21 +70,6 @@ std::vector<std::uint8_t> scrambledImage(std::uint32_t fixture, std::uint64_t sa
     return bytes;
 }
 
-// Every switch on; each family of switches off in turn; the presets; none.
-std::vector<std::pair<std::string, GameOptions>> optionSets() {
-    std::vector<std::pair<std::string, GameOptions>> sets{{"every switch", allOptionsOn(10)},
-                                                          {"nothing", GameOptions{}}};
-    for (const Preset& preset : kPresets) {
-        sets.emplace_back(std::string(preset.name), optionsWith(preset.switches, 4));
-    }
-    for (const OptionSwitch& row : kOptionSwitches) {
-        GameOptions o = allOptionsOn(static_cast<std::int32_t>(sets.size() % 11));
-        o.*(row.member) = false;
-        sets.emplace_back(std::string("all but ") + row.name, o);
-    }
-    return sets;
-}
-
 std::string hex(std::int64_t v) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(v));
@@ -95,7 +81,7 @@ std::string hex(std::int64_t v) {
 // with music and colours, over many seeds; the survey, folded from the same
 // games, counts what the bytes hold.
 TEST(BytesWitness, TheFoldAndTheBytesAgreeOnEveryFact) {
-    const auto sets = optionSets();
+    const auto sets = test_support::propertyOptionSets();
     std::int64_t generations = 0;
     std::int64_t compared = 0;
     std::int64_t refusedImages = 0;
