@@ -38,23 +38,11 @@ public:
     // Reads fileName, runs every step with the switches of options, writes
     // the output beside the input and returns its path; returns the empty
     // text on failure, with the reason in lastError() and its kind in
-    // lastErrorKind(). No exception leaves it.
+    // lastErrorKind(). No exception leaves it. The output image is the one
+    // file a generator writes; the front ends' other files (a batch, the
+    // patch, the spoiler) are written by the door.
     std::string generateGame(const std::string& fileName, std::int64_t seed, const std::string& flags,
                              const GameOptions& options);
-
-    // What generateGame does once the image is read and prepared
-    // (readInput): output is a buffer the caller keeps (so that the games of
-    // a batch read and identify the image once and allocate no image buffer
-    // after the first; output may be input.bytes itself, as for
-    // randomizeImageInto, unless a patch is asked for, which is made from the
-    // image as read). Writes the output image beside fileName, then the
-    // patch when one is asked for, and returns the output image's path; the
-    // empty text on failure, with the reason in lastError(). writtenFiles()
-    // lists the files written, even when a later one failed. No exception
-    // leaves it.
-    std::string generateFromImage(const std::string& fileName, const PreparedImage& input,
-                                  std::vector<std::uint8_t>& output, std::int64_t seed, const std::string& flags,
-                                  const GameOptions& options);
 
     // The bytes of an input file as read, with the header completed, the
     // dump identified against this generator's known images and the input
@@ -89,13 +77,6 @@ public:
     // synthetic one.
     const ImageIdentity& inputIdentity() const { return inputIdentity_; }
     void setKnownImages(std::vector<KnownImage> known) { knownImages_ = std::move(known); }
-
-    // Whether a generation from a file also writes a BPS patch from the input
-    // file to the output image beside the output (off by default).
-    void setWritePatch(bool write) { writePatch_ = write; }
-    // The paths of the files the last generation from a file wrote: the
-    // output image first, then the patch.
-    const std::vector<std::string>& writtenFiles() const { return writtenFiles_; }
 
     // The six hash symbols of the last generation as pictures, decoded from
     // its input image; nothing for an image the known table does not name.
@@ -173,8 +154,6 @@ private:
     std::optional<std::array<patches::SymbolPicture, 6>> hashPictures_;
     std::array<bool, 8> worldsChecked_{};
     std::array<overworld::WorldRoute, 8> worldRoutes_{};
-    bool writePatch_ = false;
-    std::vector<std::string> writtenFiles_;
 
 public:
     const std::filesystem::path& debugLogPath() const { return debugLogPath_; }

@@ -145,7 +145,6 @@ void generateFiles(const GenerateRequest& request, const std::string& rom, const
     }
     BrimvaleGenerator generator;
     generator.setDiagnostics(request.diagnostics);
-    generator.setWritePatch(request.patch);
     generator.setRecord(&outcome.record);
     if (request.knownImages) {
         generator.setKnownImages(*request.knownImages);
@@ -202,7 +201,8 @@ void generateFiles(const GenerateRequest& request, const std::string& rom, const
         }
         const std::int64_t gameSeed = seed + made;
         WrittenGame game =
-            writeGame(generator, {rom, prepared, gameSeed, outcome.flags, options, request.spoiler}, buffer, keep);
+            writeGame(generator, {rom, prepared, gameSeed, outcome.flags, options, request.spoiler, request.patch},
+                      buffer, keep);
         outcome.identity = generator.inputIdentity();
         if (!game.written.empty() && logScratch) {
             keptLog = readTextFile(logScratch->path()).value_or(std::string());
