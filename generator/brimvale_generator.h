@@ -104,8 +104,10 @@ public:
     // generator does not own it.
     void setRecord(GenerationRecord* record) { record_ = record; }
 
-    // Where the level shuffle writes its debug log; empty (the default) for none.
+    // Where the level shuffle writes its debug log; empty (the default) for
+    // none. It is open only while a generation runs.
     void setDebugLogPath(std::filesystem::path path) { debugLogPath_ = std::move(path); }
+    bool debugLogOpen() const { return debugLog.is_open(); }
 
     // Runs one step of the table on the image in romImage and keeps what it
     // decided in the record (tests use it to run a step on its own, as a
@@ -113,8 +115,9 @@ public:
     void runStep(const PlannedStep& planned, const GameOptions& options);
 
     // The image being generated (valid during a generation, or after a test
-    // placed one with setImage).
+    // placed one with setImage); empty between generations.
     RomImage& rom() { return romImage; }
+    const RomImage& rom() const { return romImage; }
     void setImage(std::vector<std::uint8_t> bytes);
 
     // The level shuffle's view of the fields it keeps between its sets.
@@ -122,7 +125,9 @@ public:
         return {bonusAreaLayouts, bonusAreaEnemies, bonusWorlds, debugLog};
     }
 
-    // The fields of the generator.
+private:
+    // The generation's own state, for one generation only: the image, its
+    // size, the level shuffle's bonus lists and its debug log.
     RomImage romImage;
     std::int64_t romSize = 0;
     std::vector<BytePair> bonusAreaLayouts;
@@ -130,7 +135,6 @@ public:
     std::vector<std::int32_t> bonusWorlds;
     std::ofstream debugLog;
 
-private:
     void runSteps(std::int64_t seed, const GameOptions& options);
     void startRecord(std::int64_t seed, const std::string& flags, const GameOptions& options);
     // The generation on an image whose header is complete and whose identity
