@@ -113,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         plain.whyPlain = "<fuzzed>";
         const std::string svg = renderWorldSvg(plain, marks);
         FUZZ_CHECK(svg.find("<&>") == std::string::npos && svg.find("<x") == std::string::npos);
-        const SideLists side = sideLists(map, marks);
-        FUZZ_CHECK(side.levels.size() <= marks.levels.size());
+        const WorldPanel panel = worldPanel(plain, marks, placeLevelLabels(marks, plain.screens));
+        FUZZ_CHECK(panel.lists.size() <= 5 && panel.whyPlain == "Drawn as a plain grid: <fuzzed>.");
     }
 
     for (const Part& part : written) {

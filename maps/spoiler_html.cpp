@@ -37,71 +37,73 @@ svg.map .tiles{image-rendering:pixelated;image-rendering:crisp-edges}
 pre{white-space:pre-wrap;overflow-wrap:anywhere;font-size:.85rem}
 )";
 
-void list(std::ostringstream& out, std::string_view heading, const std::vector<std::string>& items,
-          std::string_view className = {}) {
-    if (items.empty()) return;
-    out << "<div" << (className.empty() ? "" : " class=\"" + std::string(className) + "\"") << "><h3>" << heading
-        << "</h3><ul>";
-    for (const std::string& item : items) out << "<li>" << item << "</li>";
-    out << "</ul></div>";
-}
-
 std::string placeText(const MapSpot& spot, int screens) {
     return spotText(spot) + (spotOnMap(spot, screens) ? "" : " (off the map)");
+}
+
+// The list's lines as the HTML spoiler writes them.
+void writeList(std::ostringstream& out, const PanelList& list) {
+    out << "<div" << (list.kind == PanelLineKind::legend ? " class=\"legend\"" : "") << "><h3>" << list.heading
+        << "</h3><ul>";
+    for (const auto& [first, second] : list.lines) {
+        out << "<li>";
+        switch (list.kind) {
+        case PanelLineKind::legend: out << first; break;  // the mark's own SVG
+        case PanelLineKind::level: out << "<b>" << escapeXml(first) << "</b>"; break;
+        case PanelLineKind::pipe: out << "<span class=\"swatch\" style=\"background:" << first << "\"></span>"; break;
+        case PanelLineKind::plain: break;
+        }
+        out << escapeXml(second) << "</li>";
+    }
+    out << "</ul></div>";
 }
 
 void worldSection(std::ostringstream& out, const WorldMap& map, const MapMarks& marks) {
     out << "<section id=\"world-" << map.world << "\" aria-labelledby=\"world-" << map.world << "-heading\">";
     out << "<h2 id=\"world-" << map.world << "-heading\">World " << map.world << "</h2>";
-    if (!map.drawn) out << "<p class=\"why\">Drawn as a plain grid: " << escapeXml(map.whyPlain) << ".</p>";
     const std::vector<PlacedLabel> labels = placeLevelLabels(marks, map.screens);
-    out << "<div class=\"frame\" tabindex=\"0\" aria-label=\"World " << map.world << " map, scrolls sideways\">"
+    const WorldPanel panel = worldPanel(map, marks, labels);
+    if (!panel.whyPlain.empty()) out << "<p class=\"why\">" << escapeXml(panel.whyPlain) << "</p>";
+    out << "<div class=\"frame\" tabindex=\"0\" aria-label=\"" << escapeXml(panel.frameLabel) << "\">"
         << renderWorldSvg(map, marks, labels) << "</div>";
-
-    const SideLists side = sideLists(map, marks);
-    std::vector<std::string> levels;
-    for (const auto& [label, rest] : side.levels) levels.push_back("<b>" + escapeXml(label) + "</b>" + escapeXml(rest));
-    std::vector<std::string> pipes;
-    for (const auto& [colour, text] : side.pipes) {
-        pipes.push_back("<span class=\"swatch\" style=\"background:" + colour + "\"></span>" + escapeXml(text));
-    }
-    std::vector<std::string> objects;
-    for (const std::string& object : side.objects) objects.push_back(escapeXml(object));
-    std::vector<std::string> notes;
-    for (const std::string& note : side.notes) notes.push_back(escapeXml(note));
-    std::vector<std::string> legend;
-    for (const LegendEntry& entry : mapLegend(map, marks, labels))
-        legend.push_back(entry.symbol + escapeXml(entry.text));
-
     out << "<div class=\"side\">";
-    list(out, "Legend", legend, "legend");
-    list(out, "Levels", levels);
-    list(out, "Pipes", pipes);
-    list(out, "On the map", objects);
-    list(out, "Also", notes);
+    for (const PanelList& list : panel.lists) writeList(out, list);
     out << "</div></section>";
 }
 
 }  // namespace
 
-SideLists sideLists(const WorldMap& map, const MapMarks& marks) {
-    SideLists side;
-    for (const LevelMark& level : marks.levels) {
-        side.levels.emplace_back(level.label, (level.origin.empty() ? "" : ": " + level.origin) + " (" +
-                                                  placeText(level.spot, map.screens) + ")");
+WorldPanel worldPanel(const WorldMap& map, const MapMarks& marks, std::span<const PlacedLabel> labels) {
+    WorldPanel panel;
+    if (!map.drawn) panel.whyPlain = "Drawn as a plain grid: " + map.whyPlain + ".";
+    panel.frameLabel = "World " + std::to_string(map.world) + " map, scrolls sideways";
+    PanelList legend{"Legend", PanelLineKind::legend, {}};
+    for (LegendEntry& entry : mapLegend(map, marks, labels)) {
+        legend.lines.emplace_back(std::move(entry.symbol), std::move(entry.text));
     }
+    PanelList levels{"Levels", PanelLineKind::level, {}};
+    for (const LevelMark& level : marks.levels) {
+        levels.lines.emplace_back(level.label, (level.origin.empty() ? "" : ": " + level.origin) + " (" +
+                                                   placeText(level.spot, map.screens) + ")");
+    }
+    PanelList pipes{"Pipes", PanelLineKind::pipe, {}};
     for (std::size_t i = 0; i < marks.pipes.size(); ++i) {
         const PipeMark& pipe = marks.pipes[i];
-        side.pipes.emplace_back(std::string(pipeColour(i)), "Pipe " + std::to_string(i + 1) + ": " +
-                                                                placeText(pipe.from, map.screens) + " to " +
-                                                                placeText(pipe.to, map.screens));
+        pipes.lines.emplace_back(std::string(pipeColour(i)), "Pipe " + std::to_string(i + 1) + ": " +
+                                                                 placeText(pipe.from, map.screens) + " to " +
+                                                                 placeText(pipe.to, map.screens));
     }
+    PanelList objects{"On the map", PanelLineKind::plain, {}};
     for (const ObjectMark& object : marks.objects) {
-        side.objects.push_back(object.kind + (object.item.empty() ? "" : " with " + object.item) + " (" +
-                               placeText(object.start, map.screens) + ")");
+        objects.lines.emplace_back(std::string(), object.kind + (object.item.empty() ? "" : " with " + object.item) +
+                                                      " (" + placeText(object.start, map.screens) + ")");
     }
-    side.notes = marks.notes;
-    return side;
+    PanelList notes{"Also", PanelLineKind::plain, {}};
+    for (const std::string& note : marks.notes) notes.lines.emplace_back(std::string(), note);
+    for (PanelList* list : {&legend, &levels, &pipes, &objects, &notes}) {
+        if (!list->lines.empty()) panel.lists.push_back(std::move(*list));
+    }
+    return panel;
 }
 
 std::string buildSpoilerHtml(std::span<const WorldMap> maps, std::span<const MapMarks> marks,

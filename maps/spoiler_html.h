@@ -8,6 +8,7 @@
 
 #include "core/image_identity.h"
 #include "core/rom_image.h"
+#include "maps/map_labels.h"
 #include "maps/map_marks.h"
 #include "maps/world_map.h"
 
@@ -23,16 +24,27 @@ struct SpoilerHeader {
     std::vector<std::string> lines;  // the hash, the seed, the settings...
 };
 
-// What stands beside a world's map, as plain text: each level mark (its
-// label, then where it came from and its place), each pipe pair (its colour,
-// then its ends), each map object and each note.
-struct SideLists {
-    std::vector<std::pair<std::string, std::string>> levels;  // label, the rest
-    std::vector<std::pair<std::string, std::string>> pipes;   // colour, text
-    std::vector<std::string> objects;
-    std::vector<std::string> notes;
+// A world's panel as every view lays it out (the HTML spoiler, and the page
+// from the same value): the note on a map drawn as a plain grid, the map's
+// frame with its label, then the lists beside it in their order, each with
+// its heading and the kind of its lines. A list with no line is left out.
+enum class PanelLineKind {
+    legend,  // a small SVG of the mark, and what it means
+    level,   // the level's label (in bold), and where it came from and its place
+    pipe,    // the pipe pair's colour (a swatch), and its ends
+    plain,   // nothing, and the text
 };
-SideLists sideLists(const WorldMap& map, const MapMarks& marks);
+struct PanelList {
+    std::string_view heading;
+    PanelLineKind kind = PanelLineKind::plain;
+    std::vector<std::pair<std::string, std::string>> lines;
+};
+struct WorldPanel {
+    std::string whyPlain;    // "Drawn as a plain grid: ..." for a map not drawn; else empty
+    std::string frameLabel;  // what the scrolling frame says it is
+    std::vector<PanelList> lists;
+};
+WorldPanel worldPanel(const WorldMap& map, const MapMarks& marks, std::span<const PlacedLabel> labels);
 
 // The document from maps already drawn. marks[i] belongs to maps[i]; a map
 // without marks gets none.

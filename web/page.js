@@ -389,21 +389,44 @@
     return node;
   }
 
-  function mapList(panel, heading, items, fill, className) {
-    if (!Array.isArray(items) || items.length === 0) return;
+  // How each kind of line beside a map is shown: the lists, their headings
+  // and their order come with the world, as the HTML spoiler lays them out.
+  const mapLines = {
+    legend(line, [symbol, text]) {
+      const picture = svgNode(symbol);
+      if (picture) line.appendChild(picture);
+      line.appendChild(document.createTextNode(text));
+    },
+    level(line, [label, rest]) {
+      const name = document.createElement('b');
+      name.textContent = label;
+      line.appendChild(name);
+      line.appendChild(document.createTextNode(rest));
+    },
+    pipe(line, [colour, text]) {
+      const swatch = document.createElement('span');
+      swatch.className = 'swatch';
+      swatch.style.background = colour;
+      line.appendChild(swatch);
+      line.appendChild(document.createTextNode(text));
+    },
+    plain(line, [, text]) { line.textContent = text; },
+  };
+
+  function mapList(side, { heading, kind, lines }) {
     const column = document.createElement('div');
-    if (className) column.className = className;
+    if (kind === 'legend') column.className = 'map-legend';
     const title = document.createElement('h3');
     title.textContent = heading;
     const list = document.createElement('ul');
-    items.forEach((item) => {
+    lines.forEach((pair) => {
       const line = document.createElement('li');
-      fill(line, item);
+      mapLines[kind](line, pair);
       list.appendChild(line);
     });
     column.appendChild(title);
     column.appendChild(list);
-    panel.appendChild(column);
+    side.appendChild(column);
   }
 
   function showWorld(index, focus) {
@@ -420,40 +443,20 @@
     if (world.whyPlain) {
       const why = document.createElement('p');
       why.className = 'reason';
-      why.textContent = 'Drawn as a plain grid: ' + world.whyPlain + '.';
+      why.textContent = world.whyPlain;
       panel.appendChild(why);
     }
     const frame = document.createElement('div');
     frame.className = 'map-frame';
     frame.tabIndex = 0;
     frame.setAttribute('role', 'group');
-    frame.setAttribute('aria-label', 'World ' + world.world + ' map, scrolls sideways');
+    frame.setAttribute('aria-label', world.frameLabel);
     const node = mapNode(world);
     if (node) frame.appendChild(node);
     panel.appendChild(frame);
     const side = document.createElement('div');
     side.className = 'map-side';
-    mapList(side, 'Legend', world.legend, (line, { symbol, text }) => {
-      const picture = svgNode(symbol);
-      if (picture) line.appendChild(picture);
-      line.appendChild(document.createTextNode(text));
-    }, 'map-legend');
-    mapList(side, 'Levels', world.levels, (line, [label, rest]) => {
-      const name = document.createElement('b');
-      name.textContent = label;
-      line.appendChild(name);
-      line.appendChild(document.createTextNode(rest));
-    });
-    mapList(side, 'Pipes', world.pipes, (line, [colour, text]) => {
-      const swatch = document.createElement('span');
-      swatch.className = 'swatch';
-      swatch.style.background = colour;
-      line.appendChild(swatch);
-      line.appendChild(document.createTextNode(text));
-    });
-    const plain = (line, text) => { line.textContent = text; };
-    mapList(side, 'On the map', world.objects, plain);
-    mapList(side, 'Also', world.notes, plain);
+    world.lists.forEach((list) => mapList(side, list));
     panel.appendChild(side);
     if (focus) tabs[index].focus();
   }

@@ -439,17 +439,9 @@ std::vector<WorldMapView> spoilerMapViews(const GenerationRecord& record, const 
         WorldMapView view;
         view.world = map.world;
         view.screens = map.screens;
-        view.whyPlain = map.drawn ? std::string() : map.whyPlain;
         const std::vector<maps::PlacedLabel> labels = maps::placeLevelLabels(marks[i], map.screens);
         view.svg = maps::renderWorldSvg(map, marks[i], labels);
-        maps::SideLists side = maps::sideLists(map, marks[i]);
-        view.levels = std::move(side.levels);
-        view.pipes = std::move(side.pipes);
-        view.objects = std::move(side.objects);
-        view.notes = std::move(side.notes);
-        for (maps::LegendEntry& entry : maps::mapLegend(map, marks[i], labels)) {
-            view.legend.emplace_back(std::move(entry.symbol), std::move(entry.text));
-        }
+        view.panel = maps::worldPanel(map, marks[i], labels);
         views.push_back(std::move(view));
     }
     if (milliseconds != nullptr) {

@@ -24,6 +24,7 @@
 #include "core/game_options.h"
 #include "core/image_identity.h"
 #include "generator/generation_record.h"
+#include "maps/spoiler_html.h"
 #include "steps/patches/hash_symbols.h"
 #include "workflow/flags_notes.h"
 #include "workflow/received_patch.h"
@@ -87,17 +88,13 @@ struct GenerateRequest {
     Progress progress = {};
 };
 
-// One world of the spoiler's maps as the page shows it.
+// One world of the spoiler's maps as the page shows it: its SVG and the
+// panel around it, laid out as the HTML spoiler lays it out.
 struct WorldMapView {
     int world = 0;
     int screens = 0;
-    std::string whyPlain;  // empty for a drawn map
     std::string svg;
-    std::vector<std::pair<std::string, std::string>> legend;  // symbol, text
-    std::vector<std::pair<std::string, std::string>> levels;
-    std::vector<std::pair<std::string, std::string>> pipes;
-    std::vector<std::string> objects;
-    std::vector<std::string> notes;
+    maps::WorldPanel panel;
 };
 
 struct GenerateOutcome {

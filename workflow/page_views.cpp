@@ -43,28 +43,26 @@ json emptyResult(bool ok, std::string_view message, std::string_view reason) {
     return r;
 }
 
-json pairsOf(const std::vector<std::pair<std::string, std::string>>& items) {
-    json out = json::array();
-    for (const auto& [first, second] : items) out.push_back({first, second});
-    return out;
-}
-
-// Each world's SVG with the lists beside it, for the page to show one world
-// at a time.
+// Each world's SVG with the panel around it, for the page to show one world
+// at a time: the lists in their order, each line a pair whose first part
+// the list's kind says how to show.
 json mapsOf(const std::vector<WorldMapView>& maps) {
+    constexpr std::array<const char*, 4> kKinds{"legend", "level", "pipe", "plain"};
     json worlds = json::array();
     for (const WorldMapView& map : maps) {
-        json legend = json::array();
-        for (const auto& [symbol, meaning] : map.legend) legend.push_back({{"symbol", symbol}, {"text", meaning}});
+        json lists = json::array();
+        for (const maps::PanelList& list : map.panel.lists) {
+            json lines = json::array();
+            for (const auto& [first, second] : list.lines) lines.push_back({first, second});
+            lists.push_back(
+                {{"heading", list.heading}, {"kind", kKinds[static_cast<std::size_t>(list.kind)]}, {"lines", lines}});
+        }
         worlds.push_back({{"world", map.world},
                           {"screens", map.screens},
-                          {"whyPlain", map.whyPlain},
+                          {"whyPlain", map.panel.whyPlain},
+                          {"frameLabel", map.panel.frameLabel},
                           {"svg", map.svg},
-                          {"levels", pairsOf(map.levels)},
-                          {"pipes", pairsOf(map.pipes)},
-                          {"objects", map.objects},
-                          {"notes", map.notes},
-                          {"legend", legend}});
+                          {"lists", lists}});
     }
     return worlds;
 }

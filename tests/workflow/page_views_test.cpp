@@ -36,6 +36,32 @@ TEST(PageViews, AGenerationSaysWhatTheOtherFrontEndsSay) {
     EXPECT_EQ(refused["reason"], "unreadable");
 }
 
+// The page lays a world's panel out as the HTML spoiler does: the same
+// lists under the same headings, in the same order.
+TEST(PageViews, TheMapsPanelIsTheHtmlSpoilersPanel) {
+    workflow::GenerateRequest request{workflow::ImageBytes{"game.nes", test_support::buildSyntheticImage(2), {}},
+                                      {"7", "JYHGV"}};
+    request.spoiler = true;
+    const workflow::GenerateOutcome outcome = workflow::generate(request);
+    ASSERT_TRUE(outcome.ok);
+    const json view = json::parse(workflow::generationView(outcome));
+    const std::string html = view["spoilerHtml"];
+    ASSERT_EQ(view["spoilerMaps"].size(), 8u);
+    for (const json& world : view["spoilerMaps"]) {
+        const std::string section = "<section id=\"world-" + std::to_string(world["world"].get<int>()) + "\"";
+        std::size_t at = html.find(section);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_NE(html.find(world["frameLabel"].get<std::string>(), at), std::string::npos);
+        ASSERT_FALSE(world["lists"].empty());
+        for (const json& list : world["lists"]) {
+            at = html.find("<h3>" + list["heading"].get<std::string>() + "</h3>", at);
+            ASSERT_NE(at, std::string::npos) << list["heading"];
+            const json& last = list["lines"].back();
+            EXPECT_NE(html.find(last[1].get<std::string>().substr(0, 12), at), std::string::npos);
+        }
+    }
+}
+
 TEST(PageViews, AdviceAndLinksComeFromTheSameReaders) {
     const json advice = json::parse(workflow::flagsAdviceView("jyhgv", "CX0UN"));
     EXPECT_EQ(advice, (json{{"note", "\"jyhgv\" is read as CX0UN: codes are upper case."}, {"intended", "JYHGV"}}));

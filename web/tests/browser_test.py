@@ -355,8 +355,11 @@ class PageTest(unittest.TestCase):
               svg: '<svg xmlns="http://www.w3.org/2000/svg" class="map" viewBox="0 -10 512 154" style="--screens:2"'
                  + ' role="img"><title>World 3 map</title><image class="tiles" width="512" height="144"'
                  + ' href="data:image/png;base64,%s"/></svg>',
-              levels: [['3-7', ': from World 3, entry 9']], pipes: [['#e6194b', 'Pipe 1: a to b']],
-              objects: ['Hammer Bro with Star'], notes: ['Koopa Kid: 3 stomps']}]});""" % ONE_PIXEL_PNG)
+              frameLabel: 'World 3 map, scrolls sideways',
+              lists: [{heading: 'Levels', kind: 'level', lines: [['3-7', ': from World 3, entry 9']]},
+                      {heading: 'Pipes', kind: 'pipe', lines: [['#e6194b', 'Pipe 1: a to b']]},
+                      {heading: 'On the map', kind: 'plain', lines: [['', 'Hammer Bro with Star']]},
+                      {heading: 'Also', kind: 'plain', lines: [['', 'Koopa Kid: 3 stomps']]}]}]});""" % ONE_PIXEL_PNG)
         image = d.find_element(By.CSS_SELECTOR, "#mapPanel svg.map image")
         self.assertTrue(image.get_attribute("href").startswith("blob:"), image.get_attribute("href"))
         WebDriverWait(d, 10).until(lambda d: d.execute_script(
