@@ -46,7 +46,9 @@
 // its settings from then on, as the window does), caption, message and
 // reason (the window's message box); on success outputName, seed and flags
 // (as the output's name gives them) and bytes, the
-// six hashSymbols ({name, picture, side}), notes on the image, and the BPS
+// six hashSymbols ({name, picture, side}), fewestLevels (Worlds 1 to 8:
+// the fewest levels each needs, null where no way was found) with
+// fewestLevelsLine (the line beside the hash), notes on the image, and the BPS
 // patch with its patchName, and the spoiler log as text when its box is
 // ticked (null otherwise), as text and as JSON (spoilerJson), with the world
 // maps (spoilerMaps: per world its number, screens, whyPlain when drawn as a
@@ -215,6 +217,12 @@ val resultOf(const workflow::GenerateOutcome& outcome) {
     r.set("flags", outcome.flags);
     r.set("bytes", bytesOf(outcome.output));
     r.set("hashSymbols", hashSymbolsOf(outcome.hashPictures, outcome.seed, outcome.flags));
+    val fewest = val::array();
+    for (const std::optional<int>& panels : outcome.fewestLevels) {
+        fewest.call<void>("push", panels ? val(*panels) : val::null());
+    }
+    r.set("fewestLevels", fewest);
+    r.set("fewestLevelsLine", outcome.fewestLevelsLine);
     r.set("notes", notesOn(outcome.identity));
     r.set("patch", bytesOf(outcome.patch));
     r.set("patchName", outcome.patchName);
