@@ -690,10 +690,12 @@ std::string shadedMaps(const SurveyCounts& counts, std::span<const std::uint8_t>
 // --- the way through, told ------------------------------------------------------
 
 // White shaded towards kShade by share (0 to 1), for a table cell's bgcolor
-// (which the window's rich text shows as well as a browser).
+// (which the window's rich text shows as well as a browser). The darkest
+// stops at four fifths of the way, so that black text on it keeps a
+// contrast of 4.5 to 1.
 std::string shadeOf(double share) {
     const auto mix = [&](int full) {
-        return static_cast<int>(255 - (255 - full) * std::clamp(share, 0.0, 1.0) + 0.5);
+        return static_cast<int>(255 - (255 - full) * 0.8 * std::clamp(share, 0.0, 1.0) + 0.5);
     };
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", mix(0xd0), mix(0x31), mix(0x2d));
