@@ -810,8 +810,8 @@ constexpr std::string_view kStyle =
 }  // namespace
 
 std::string routeExamplesHtml(const SurveyCounts& counts, int world, int atMost, const SeedLink& link) {
-    const std::vector<std::int64_t> seeds = routeExamples(counts.routes, world, atMost);
     if (world < 1 || world > kWorlds) return "<p>There is no World " + std::to_string(world) + ".</p>";
+    const std::vector<std::int64_t> seeds = routeExamples(counts.routes, world, atMost);
     const std::string games = percent(gamesAtMost(counts.routes.levels[static_cast<std::size_t>(world - 1)], atMost),
                                       counts.games);
     const std::string said = "World " + std::to_string(world) + " takes " + countOf(atMost, "level", "levels") +
