@@ -30,5 +30,26 @@ BENCHMARK(BM_Survey10000Seeds)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// The same on one thread, on the synthetic image whose worlds start on
+// their castles' rows: the route search finds ways through (and the survey
+// adds them up) instead of giving up at once on maps it cannot walk.
+void BM_Survey10000SeedsWithWays(benchmark::State& state) {
+    const PreparedImage input =
+        BrimvaleGenerator().prepareInput(test_support::buildWalkableSyntheticImage(1));
+    const GameOptions options = allOptionsOn();
+    for (auto _ : state) {
+        auto counts = survey::runSurvey(input, "JYHHB", options, 1, 10000, 1, {});
+        benchmark::DoNotOptimize(counts);
+        if (!counts) state.SkipWithError("the survey stopped");
+    }
+}
+BENCHMARK(BM_Survey10000SeedsWithWays)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 }  // namespace
 }  // namespace brimvale

@@ -169,6 +169,7 @@ bool BrimvaleGenerator::generatePrepared(std::vector<std::uint8_t>& image, std::
             throw GenerationError(*routes.refusal, ErrorKind::internal);
         }
         worldsChecked_ = finishable;
+        target().routes = routes.routes;
         worldRoutes_ = std::move(routes.routes);
         done = true;
     } catch (...) {

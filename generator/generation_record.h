@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "steps/levels/level_decisions.h"
 #include "steps/looks/looks_decisions.h"
 #include "steps/overworld/overworld_decisions.h"
+#include "steps/overworld/world_routes.h"
 #include "steps/played_game.h"
 #include "steps/text/text_decisions.h"
 
@@ -31,8 +33,8 @@ inline Step stepOf(const StepDecisions& decisions) { return static_cast<Step>(de
 // What one generation decided: the settings, what the input image held of
 // what the steps change (for the names of levels and the places no step
 // writes), and the steps that ran with their decisions, in step order. The
-// generator fills it as the steps run; nothing in it is read back from the
-// output, and it holds no image.
+// generator fills it as the steps run; nothing in it but the routes is read
+// back from the output, and it holds no image.
 struct GenerationRecord {
     // The settings.
     std::int64_t seed = 0;
@@ -56,6 +58,12 @@ struct GenerationRecord {
 
     // The steps that ran, in order, each with what it decided.
     std::vector<StepDecisions> steps;
+
+    // The way through each world (index 0 is World 1), the one thing here
+    // read back from the output: once the game is made, its routes as the
+    // finishable check found them in the output image, with the aids every
+    // player has (overworld::kEveryPlayersAids). Nothing until then.
+    std::optional<std::array<overworld::WorldRoute, 8>> routes;
 };
 
 // The decisions of a step of the record; nothing when it did not run.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,20 @@ struct ObjectMark {
     std::string badge;  // up to two letters on its marker ("H", "!"); empty: the kind's first letter
 };
 
+// The way through the world: a line through the spots walked, the levels
+// to win numbered in the order they are won.
+struct RouteMark {
+    std::vector<MapSpot> walked;   // from the Start to the castle
+    std::vector<MapSpot> cleared;  // in the order they are won
+    std::string text;              // "5 levels, then the castle: 1-1, ..."
+};
+
 struct MapMarks {
     std::vector<LevelMark> levels;
     std::vector<PipeMark> pipes;
     std::vector<ObjectMark> objects;
-    std::vector<std::string> notes;  // bonus area, airship, gift, Koopa Kid, card prizes...
+    std::vector<std::string> notes;  // bonus area, airship, gift, Koopa Kid, card prizes, the way through...
+    std::optional<RouteMark> route;  // none where no way was found
 };
 
 }  // namespace brimvale::maps

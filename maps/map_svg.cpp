@@ -21,6 +21,14 @@ constexpr std::string_view kGridLine = "#aab09c";
 constexpr std::string_view kScreenLine = "#5b6150";
 constexpr std::string_view kBadgeFill = "#ffd400";
 constexpr std::string_view kSymbolBackdrop = "#5f7350";  // behind the legend's white marks
+// The way through: a dashed black line on a white casing, and a red disc
+// with the order in the corner of each level to win.
+constexpr std::string_view kRouteInk = "#000";
+constexpr std::string_view kRouteStopFill = "#d0021b";
+constexpr double kRouteWidth = 1.2;
+constexpr double kRouteCasing = 2.8;
+constexpr double kRouteStopRadius = 3.6;
+constexpr double kRouteStopSize = 5;
 
 // Row numbers stand in a margin left of the screens; under the label band
 // below them, the column numbers of each screen, then the screens' numbers.
@@ -79,6 +87,26 @@ void badge(std::ostringstream& out, double x, double y, std::string_view letters
         << "\" stroke=\"#000\" stroke-width=\"0.5\"/><text x=\"" << x << "\" y=\""
         << y + (kAscent - kDescent) / 2 * kBadgeSize << "\" font-size=\"" << kBadgeSize << "\" fill=\"#000\">"
         << escapeXml(letters) << "</text>";
+}
+
+void routeLine(std::ostringstream& out, const std::vector<std::pair<double, double>>& points) {
+    if (points.size() < 2) return;
+    std::ostringstream d;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        d << (i == 0 ? "M" : "L") << points[i].first << " " << points[i].second;
+    }
+    out << "<path d=\"" << d.str() << "\" fill=\"none\" stroke=\"#fff\" stroke-width=\"" << kRouteCasing
+        << "\" stroke-linejoin=\"round\" stroke-linecap=\"round\" opacity=\"0.85\"/>";
+    out << "<path d=\"" << d.str() << "\" fill=\"none\" stroke=\"" << kRouteInk << "\" stroke-width=\"" << kRouteWidth
+        << "\" stroke-dasharray=\"3 2\" stroke-linejoin=\"round\"/>";
+}
+
+// The order in which a level is won, in the top left corner of its spot.
+void routeStop(std::ostringstream& out, double x, double y, std::size_t order) {
+    out << "<circle cx=\"" << x << "\" cy=\"" << y << "\" r=\"" << kRouteStopRadius << "\" fill=\"" << kRouteStopFill
+        << "\" stroke=\"#fff\" stroke-width=\"0.6\"/><text x=\"" << x << "\" y=\""
+        << y + (kAscent - kDescent) / 2 * kRouteStopSize << "\" font-size=\"" << kRouteStopSize << "\" fill=\"#fff\">"
+        << order << "</text>";
 }
 
 // Without a badge of its own, the kind's first letter; a name that starts
@@ -176,6 +204,17 @@ std::string renderWorldSvg(const WorldMap& map, const MapMarks& marks, std::span
         out << "</g>";
     }
 
+    if (marks.route) {
+        const RouteMark& route = *marks.route;
+        out << "<g class=\"route\"><title>Way through: " << escapeXml(route.text) << "</title>";
+        std::vector<std::pair<double, double>> points;
+        for (const MapSpot& spot : route.walked) {
+            if (spotOnMap(spot, map.screens)) points.emplace_back(centreX(spot), centreY(spot));
+        }
+        routeLine(out, points);
+        out << "</g>";
+    }
+
     // The squares first, then the objects, then every name over them all.
     const auto title = [&](const LevelMark& level) {
         out << "<title>" << escapeXml(level.label);
@@ -197,6 +236,17 @@ std::string renderWorldSvg(const WorldMap& map, const MapMarks& marks, std::span
         out << " (" << escapeXml(spotText(object.start)) << ")</title>";
         badge(out, shapes.badges[i].x, shapes.badges[i].y, badgeOf(object));
         out << "</g>";
+    }
+    if (marks.route) {
+        for (std::size_t i = 0; i < marks.route->cleared.size(); ++i) {
+            const MapSpot& spot = marks.route->cleared[i];
+            if (!spotOnMap(spot, map.screens)) continue;
+            out << "<g class=\"route-stop\"><title>Way through, level " << i + 1 << " (" << escapeXml(spotText(spot))
+                << ")</title>";
+            routeStop(out, spotX(spot.screen, spot.column) + kRouteStopRadius - 1,
+                      spotY(spot.row) + kRouteStopRadius - 1, i + 1);
+            out << "</g>";
+        }
     }
     for (std::size_t i = 0; i < marks.levels.size(); ++i) {
         const LevelMark& level = marks.levels[i];
@@ -267,6 +317,17 @@ std::vector<LegendEntry> mapLegend(const WorldMap& map, const MapMarks& marks, s
         legend.push_back({symbol(40, 24, pipe),
                           "Pipe pair: a line of the pair's own colour joins the two ends of "
                           "one pipe (listed under \"Pipes\")."});
+    }
+
+    if (marks.route) {
+        std::ostringstream route;
+        routeLine(route, {{4, 20}, {20, 20}, {20, 8}, {36, 8}});
+        levelSquare(route, 12, 0);
+        routeStop(route, 12 + kRouteStopRadius - 1, kRouteStopRadius - 1, 1);
+        legend.push_back({symbol(40, 24, route),
+                          "Way through: the line runs through every spot Mario stands on from the Start to the "
+                          "castle, and the numbers give the order of the fewest levels to win on the way (" +
+                              marks.route->text + ")."});
     }
 
     // Each badge once, in the order the objects come, with every kind that shows it.

@@ -158,6 +158,7 @@ std::vector<MapMarks> marksFromRecord(const GenerationRecord& record, const RomI
 
 std::vector<MapMarks> marksFromGame(const GenerationRecord& record, const PlayedGame& game) {
     std::vector<MapMarks> marks(kWorldCount);
+    const auto routes = routeWords(record, game);
     for (int world = 1; world <= kWorldCount; ++world) {
         MapMarks& m = marks[static_cast<std::size_t>(world - 1)];
         addLevels(record, game, world, m);
@@ -170,6 +171,15 @@ std::vector<MapMarks> marksFromGame(const GenerationRecord& record, const Played
                                {pair[1].screen, pair[1].row, pair[1].column}});
         }
         addNotes(game, world, m);
+        if (routes && record.routes) {
+            const auto w = static_cast<std::size_t>(world - 1);
+            const RouteWords& words = (*routes)[w];
+            m.notes.push_back("Way through: " + words.summary + (words.aids.empty() ? "" : ", " + words.aids));
+            if (words.found) {
+                const overworld::WorldRoute& route = (*record.routes)[w];
+                m.route = RouteMark{route.walked, route.cleared, words.summary};
+            }
+        }
     }
     return marks;
 }

@@ -25,7 +25,9 @@ inline constexpr std::int64_t kMapObjectX = overworld::kMapObjectX;
 // (playedGame): every level spot labelled with the level it holds now
 // (paths, pipes and the start only where a level moved onto them), the pipe
 // pairs, the map objects at their start spots with their kinds and items,
-// and the world's notes. No byte of the output image is read for them; an
+// the world's notes, and the way through as the record holds it (read from
+// the output when the game was made: its line and levels to win, or a note
+// of why none was found). No byte of the output image is read for them; an
 // input whose level tables could not be read leaves a note saying so.
 std::vector<MapMarks> marksFromRecord(const GenerationRecord& record, const RomImage& outputImage);
 std::vector<MapMarks> marksFromGame(const GenerationRecord& record, const PlayedGame& game);

@@ -350,6 +350,30 @@ void worldRows(const PlayedGame& game, const SpoilerNaming& names, int world, Ro
     }
 }
 
+// The spots walked, a few to a line.
+constexpr std::size_t kSpotsPerLine = 3;
+
+void routeRows(const std::optional<std::array<RouteWords, 8>>& words, const GenerationRecord& r, int world,
+               Rows& rows) {
+    if (!words) {
+        return;
+    }
+    const auto w = static_cast<std::size_t>(world - 1);
+    const RouteWords& route = (*words)[w];
+    rows.push_back({"Way through", route.summary});
+    if (!route.aids.empty()) {
+        rows.push_back({"", route.aids});
+    }
+    const auto& walked = (*r.routes)[w].walked;
+    for (std::size_t i = 0; i < walked.size(); i += kSpotsPerLine) {
+        std::string line;
+        for (std::size_t k = i; k < std::min(walked.size(), i + kSpotsPerLine); ++k) {
+            line += (k == 0 ? "" : k == i ? "> " : " > ") + mapSpotText(walked[k]);
+        }
+        rows.push_back({i == 0 ? "Walked" : "", line});
+    }
+}
+
 void wholeGameRows(const PlayedGame& game, const SpoilerNaming& names, Rows& rows) {
     for (const ItemAt& chest : game.stageChests) {
         rows.push_back({names.itemPlace(chest.offset), itemName(chest.item)});
@@ -405,13 +429,88 @@ std::string jsonString(std::string_view text) {
     return json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+namespace {
+
+// The name of a level a route wins: the level its spot holds now (a
+// spot players look for before a path-like one), else the map object that
+// stands there as a level, else its place.
+std::string stopName(const PlayedGame& game, const SpoilerNaming& names, int world, const MapSpot& spot) {
+    const auto w = static_cast<std::size_t>(world - 1);
+    const LevelAt* any = nullptr;
+    for (std::size_t e = 0; e < game.levels[w].size(); ++e) {
+        const LevelAt& at = game.levels[w][e];
+        if (at.spot != spot) {
+            continue;
+        }
+        const bool pathLike =
+            at.origin.lostLevel == 0 && at.origin.airship == 0 && isPathSpot(names.levels().kind(at.origin.from));
+        if (!pathLike) {
+            return names.origin(at.origin);
+        }
+        any = any != nullptr ? any : &at;
+    }
+    for (const MapObjectAt& object : game.mapObjects[w]) {
+        if (startOf(object) == spot && std::find(overworld::kStandingLevelKinds.begin(),
+                                                 overworld::kStandingLevelKinds.end(),
+                                                 object.kind) != overworld::kStandingLevelKinds.end()) {
+            return mapObjectKindText(object.kind);
+        }
+    }
+    return any != nullptr ? names.origin(any->origin) : "the level at " + mapSpotText(spot);
+}
+
+std::optional<std::array<RouteWords, 8>> routeWordsWith(const GenerationRecord& r, const PlayedGame& game,
+                                                       const SpoilerNaming& names) {
+    if (!r.routes) {
+        return std::nullopt;
+    }
+    std::array<RouteWords, 8> words;
+    for (int world = 1; world <= kWorlds; ++world) {
+        const auto w = static_cast<std::size_t>(world - 1);
+        const overworld::WorldRoute& route = (*r.routes)[w];
+        RouteWords& said = words[w];
+        said.found = route.finishable;
+        if (!route.finishable) {
+            said.summary = "not found on this image: " + route.why;
+            continue;
+        }
+        std::string stops;
+        for (const MapSpot& spot : route.cleared) {
+            said.stops.push_back(stopName(game, names, world, spot));
+            stops += (stops.empty() ? ": " : ", ") + said.stops.back();
+        }
+        said.summary = countOf(route.panels, "level", "levels") + ", then " +
+                       (world == kWorlds ? "Bowser's Castle" : "the castle") + stops;
+        if (route.extraVisits > 0) {
+            said.aids = "with " + countOf(route.extraVisits, "level", "levels") +
+                        " lost once, to turn the drawbridges";
+        }
+        if (route.hammersUsed > 0) {
+            said.aids += (said.aids.empty() ? "with " : ", and ") + countOf(route.hammersUsed, "Hammer", "Hammers");
+        }
+    }
+    return words;
+}
+
+}  // namespace
+
+std::optional<std::array<RouteWords, 8>> routeWords(const GenerationRecord& record, const PlayedGame& game) {
+    if (!record.routes) {
+        return std::nullopt;
+    }
+    const SpoilerNaming names(record, game);
+    return routeWordsWith(record, game, names);
+}
+
 std::string spoilerText(const GenerationRecord& r) {
     const PlayedGame game = playedGame(r);
     const SpoilerNaming names(r, game);
+    const auto routes = routeWordsWith(r, game, names);
     std::string out = "Brimvale Randomizer spoiler log\n";
     Rows rows;
     for (int world = 1; world <= kWorlds; ++world) {
         worldRows(game, names, world, rows);
+        routeRows(routes, r, world, rows);
         section(out, "World " + std::to_string(world), rows);
     }
     wholeGameRows(game, names, rows);
@@ -508,6 +607,32 @@ json itemPlacesJson(const PlayedGame& game, const SpoilerNaming& names) {
     return places;
 }
 
+// A world's way through: null when the record holds no routes (a game not made).
+json routeJson(const GenerationRecord& r, const std::optional<std::array<RouteWords, 8>>& words, int world) {
+    if (!r.routes || !words) {
+        return nullptr;
+    }
+    const auto w = static_cast<std::size_t>(world - 1);
+    const overworld::WorldRoute& route = (*r.routes)[w];
+    const RouteWords& said = (*words)[w];
+    json cleared = json::array();
+    for (std::size_t i = 0; i < route.cleared.size() && i < said.stops.size(); ++i) {
+        cleared.push_back({{"level", said.stops[i]}, {"spot", spotJson(route.cleared[i])}});
+    }
+    json walked = json::array();
+    for (const MapSpot& spot : route.walked) {
+        walked.push_back(spotJson(spot));
+    }
+    return {{"found", route.finishable},
+            {"panels", route.finishable ? json(route.panels) : json(nullptr)},
+            {"cleared", std::move(cleared)},
+            {"walked", std::move(walked)},
+            {"hammersUsed", route.hammersUsed},
+            {"extraVisits", route.extraVisits},
+            {"text", said.summary},
+            {"why", route.finishable ? json(nullptr) : json(route.why)}};
+}
+
 json worldJson(const PlayedGame& game, const SpoilerNaming& names, int world) {
     const auto w = static_cast<std::size_t>(world - 1);
     json levels = json::array();
@@ -563,10 +688,12 @@ json worldJson(const PlayedGame& game, const SpoilerNaming& names, int world) {
     return doc;
 }
 
-json gameJson(const PlayedGame& game, const SpoilerNaming& names) {
+json gameJson(const GenerationRecord& r, const PlayedGame& game, const SpoilerNaming& names) {
+    const auto routes = routeWordsWith(r, game, names);
     json worlds = json::array();
     for (int world = 1; world <= kWorlds; ++world) {
         worlds.push_back(worldJson(game, names, world));
+        worlds.back()["route"] = routeJson(r, routes, world);
     }
     json faces = json::array();
     for (const std::uint8_t face : game.cardFaces) {
@@ -652,7 +779,7 @@ std::string spoilerJson(const GenerationRecord& r) {
                          {"now", names.origin(m.origin)}});
     }
     doc["levels"] = {{"moves", std::move(moves)}};
-    doc["game"] = gameJson(game, names);
+    doc["game"] = gameJson(r, game, names);
 
     json steps = json::array();
     for (const StepDecisions& step : r.steps) {

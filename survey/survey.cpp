@@ -129,6 +129,59 @@ void SurveyCounts::add(const PlayedGame& game) {
     }
 }
 
+// --- the way through ----------------------------------------------------------
+
+namespace {
+
+// Seeds into a list kept to the smallest kRouteExampleSeeds, in order.
+void keepFirstSeeds(std::vector<std::int64_t>& seeds, std::span<const std::int64_t> more) {
+    seeds.insert(seeds.end(), more.begin(), more.end());
+    std::sort(seeds.begin(), seeds.end());
+    seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
+    if (seeds.size() > kRouteExampleSeeds) seeds.resize(kRouteExampleSeeds);
+}
+
+}  // namespace
+
+void RouteLengths::add(std::int64_t seed, const std::array<overworld::WorldRoute, 8>& routes) {
+    int total = 0;
+    bool every = true;
+    for (std::size_t w = 0; w < routes.size(); ++w) {
+        const overworld::WorldRoute& route = routes[w];
+        if (!route.finishable) {
+            ++notFound[w];
+            every = false;
+            continue;
+        }
+        ++levels[w][route.panels];
+        total += route.panels;
+        std::vector<std::int64_t>& seeds = examples[w][route.panels];
+        if (seeds.size() < kRouteExampleSeeds || seed < seeds.back()) {
+            keepFirstSeeds(seeds, std::span<const std::int64_t>(&seed, 1));
+        }
+    }
+    if (every) ++totals[total];
+}
+
+void RouteLengths::merge(const RouteLengths& other) {
+    for (std::size_t w = 0; w < levels.size(); ++w) {
+        addMap(levels[w], other.levels[w]);
+        notFound[w] += other.notFound[w];
+        for (const auto& [panels, seeds] : other.examples[w]) keepFirstSeeds(examples[w][panels], seeds);
+    }
+    addMap(totals, other.totals);
+}
+
+std::vector<std::int64_t> routeExamples(const RouteLengths& routes, int world, int atMost) {
+    std::vector<std::int64_t> seeds;
+    if (world < 1 || world > kWorlds) return seeds;
+    for (const auto& [panels, some] : routes.examples[static_cast<std::size_t>(world - 1)]) {
+        if (panels > atMost) break;
+        keepFirstSeeds(seeds, some);
+    }
+    return seeds;
+}
+
 void SurveyCounts::merge(const SurveyCounts& other) {
     if (games == 0 && other.games > 0) {
         imageCrc = other.imageCrc;
@@ -169,6 +222,7 @@ void SurveyCounts::merge(const SurveyCounts& other) {
         auto& into = music[header];
         for (std::size_t c = 0; c < codes.size(); ++c) into[c] += codes[c];
     }
+    routes.merge(other.routes);
 }
 
 ItemWorlds itemWorlds(const SurveyCounts& counts, std::uint8_t item) {
@@ -225,6 +279,7 @@ public:
         }
         if (counts.games == 0) describeInput(counts, record_);
         counts.add(playedGame(record_));
+        counts.routes.add(seed, generator_.worldRoutes());
     }
 
 private:

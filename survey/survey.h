@@ -16,6 +16,7 @@
 #include "core/image_identity.h"
 #include "core/level_pointers.h"
 #include "core/map_spot.h"
+#include "steps/overworld/world_routes.h"
 #include "steps/played_game.h"
 
 // The survey: many games of one image and flags made in memory, their
@@ -43,6 +44,31 @@ inline constexpr int kAirshipEntry = -1;
 // An overworld pipe pair: screen, row and column of one end, then of the
 // other, the smaller end first.
 using PipeLink = std::array<int, 6>;
+
+// How many example seeds are kept for each world and number of levels.
+inline constexpr std::size_t kRouteExampleSeeds = 5;
+
+// The ways through the worlds of the games (their routes as the generator
+// read them from each game made, with no item): per world, games by the
+// fewest levels it needs, and the games in which no way was found on the
+// image (a map the route finder cannot walk); games by the sum over the
+// eight worlds, of the games in which every world has a way; and, per world
+// and number of levels, the first seeds of the survey in which the world
+// needs exactly that many (at most kRouteExampleSeeds: the smallest seeds,
+// whatever the order the threads made them in).
+struct RouteLengths {
+    std::array<std::map<int, std::int64_t>, kWorlds> levels;
+    std::array<std::int64_t, kWorlds> notFound{};
+    std::map<int, std::int64_t> totals;
+    std::array<std::map<int, std::vector<std::int64_t>>, kWorlds> examples;
+
+    void add(std::int64_t seed, const std::array<overworld::WorldRoute, 8>& routes);
+    void merge(const RouteLengths& other);
+};
+
+// The first seeds of the survey (at most kRouteExampleSeeds, smallest
+// first) in which world (1 to 8) needs atMost levels or fewer.
+std::vector<std::int64_t> routeExamples(const RouteLengths& routes, int world, int atMost);
 
 // The added-up played games. Every member is a count of games; merging two
 // is adding them member by member.
@@ -92,6 +118,8 @@ struct SurveyCounts {
     std::array<std::int64_t, 7> earthquakes{};
     // Stage header (file offset) -> games by music code (0 to 15).
     std::map<std::int64_t, std::array<std::int64_t, 16>> music;
+    // The ways through the worlds.
+    RouteLengths routes;
 
     // Adds one game's played-game view.
     void add(const PlayedGame& game);
@@ -156,18 +184,33 @@ std::optional<SurveyCounts> runSurvey(const PreparedImage& input, const std::str
 // The most games one survey runs.
 inline constexpr std::int64_t kMaxSurveyGames = 1'000'000;
 
+// The address that opens the game of one seed of the survey (its image,
+// flags, music and colour as surveyed); empty, or no function, for none:
+// the seed is then said without a link.
+using SeedLink = std::function<std::string(std::int64_t seed)>;
+
 std::string surveyJson(const SurveyCounts& counts);     // matches docs/survey.schema.json
 // The odds as a table for spreadsheets: every item anywhere, per world, in
 // stages, in the card game and per place, then every level per spot.
 std::string surveyCsv(const SurveyCounts& counts);
 std::string surveySummary(const SurveyCounts& counts);  // the short text for people the command line prints
 // The summary as tables (an HTML fragment): its first line, the odds of the
-// items it tells, and the per-world figures.
-std::string surveySummaryHtml(const SurveyCounts& counts);
+// items it tells, the per-world figures, and the fewest levels of each
+// world as a table shaded by share, with each world's shortest games.
+std::string surveySummaryHtml(const SurveyCounts& counts, const SeedLink& link = {});
 // The whole self-contained report. The maps are drawn for an image that
 // known names (a test names its synthetic one).
 std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,
-                       std::span<const KnownImage> known = kKnownImages);
+                       std::span<const KnownImage> known = kKnownImages, const SeedLink& link = {});
+// The ways through (an HTML fragment): each world's fewest levels as a
+// table shaded by share, the sum over the worlds as a bar chart, and for
+// each world and number of levels seen the first games that take that many
+// or fewer.
+std::string surveyRoutesHtml(const SurveyCounts& counts, const SeedLink& link = {});
+// The games of the survey in which world (1 to 8) takes atMost levels or
+// fewer (the first kRouteExampleSeeds), as a list of links (an HTML
+// fragment), or a sentence saying there are none.
+std::string routeExamplesHtml(const SurveyCounts& counts, int world, int atMost, const SeedLink& link = {});
 // One picture for one item: the world maps drawn from the player's image
 // with each place of that item shaded by how often it is there, and the bar
 // chart of its worlds (an HTML fragment, self-contained).

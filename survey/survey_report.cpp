@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "maps/map_svg.h"
 #include "maps/world_map.h"
 #include "spoiler/game_names.h"
+#include "steps/decision_story.h"
 #include "steps/items/item_places.h"
 #include "survey/survey.h"
 
@@ -191,6 +193,40 @@ std::string imageLine(const SurveyCounts& counts) {
     return counts.imageName.empty() ? "CRC-32 " + crcText(counts.imageFileCrc) : counts.imageName;
 }
 
+// --- the way through ----------------------------------------------------------
+
+// Each world's games by the fewest levels, the games with no way found and
+// the first seeds in which it takes each number seen or fewer; the games by
+// the sum over the worlds.
+Json routesJson(const RouteLengths& routes) {
+    Json worlds = Json::array();
+    for (std::size_t w = 0; w < kWorlds; ++w) {
+        const int world = static_cast<int>(w + 1);
+        Json examples = Json::array();
+        for (const auto& [panels, games] : routes.levels[w]) {
+            Json seeds = Json::array();
+            for (const std::int64_t seed : routeExamples(routes, world, panels)) seeds.push_back(std::to_string(seed));
+            examples.push_back({{"atMost", panels}, {"seeds", std::move(seeds)}});
+        }
+        worlds.push_back({{"world", world},
+                          {"games", histogramJson(routes.levels[w], "levels")},
+                          {"notFound", routes.notFound[w]},
+                          {"examples", std::move(examples)}});
+    }
+    return {{"worlds", std::move(worlds)}, {"totals", histogramJson(routes.totals, "levels")}};
+}
+
+// The average of a histogram's values over its games; "-" for none.
+std::string histogramAverage(const std::map<int, std::int64_t>& games) {
+    std::int64_t sum = 0;
+    std::int64_t count = 0;
+    for (const auto& [value, n] : games) {
+        sum += value * n;
+        count += n;
+    }
+    return count > 0 ? average(sum, count) : std::string("-");
+}
+
 }  // namespace
 
 std::vector<std::pair<std::uint8_t, std::string>> surveyItemChoices() {
@@ -329,8 +365,30 @@ std::string surveyJson(const SurveyCounts& counts) {
         music.push_back({{"header", header}, {"stage", names.stage(header)}, {"music", tallyJson(tally, musicText, "code")}});
     }
     doc["music"] = std::move(music);
+    doc["routes"] = routesJson(counts.routes);
     return doc.dump(1) + "\n";
 }
+
+namespace {
+
+// The ways through: per world, the games by the fewest levels and those with
+// no way found; then the games by the sum over the worlds.
+template <class Line>
+void routesCsv(const SurveyCounts& counts, const Line& line) {
+    const RouteLengths& routes = counts.routes;
+    for (std::size_t w = 0; w < kWorlds; ++w) {
+        const int world = static_cast<int>(w + 1);
+        for (const auto& [panels, games] : routes.levels[w]) {
+            line("fewest levels", countOf(panels, "level", "levels"), world, games, std::string());
+        }
+        if (routes.notFound[w] != 0) line("fewest levels", "no way found", world, routes.notFound[w], std::string());
+    }
+    for (const auto& [panels, games] : routes.totals) {
+        line("fewest levels, all worlds", countOf(panels, "level", "levels"), 0, games, std::string());
+    }
+}
+
+}  // namespace
 
 std::string surveyCsv(const SurveyCounts& counts) {
     const InputNames names(counts);
@@ -367,6 +425,7 @@ std::string surveyCsv(const SurveyCounts& counts) {
                  average(games, counts.games));
         }
     }
+    routesCsv(counts, line);
     return out.str();
 }
 
@@ -416,7 +475,9 @@ std::string surveySummary(const SurveyCounts& counts) {
     }
     out << "\nEarthquake worlds (% of games), World 1 to 7:";
     for (const std::int64_t games : counts.earthquakes) out << " " << percent(games, counts.games);
-    out << "\n";
+    out << "\nFewest levels per game (average; - where no way was found), World 1 to 8:";
+    for (const auto& games : counts.routes.levels) out << " " << histogramAverage(games);
+    out << "; all worlds " << histogramAverage(counts.routes.totals) << "\n";
     return out.str();
 }
 
@@ -626,6 +687,115 @@ std::string shadedMaps(const SurveyCounts& counts, std::span<const std::uint8_t>
     return out.str();
 }
 
+// --- the way through, told ------------------------------------------------------
+
+// White shaded towards kShade by share (0 to 1), for a table cell's bgcolor
+// (which the window's rich text shows as well as a browser). The darkest
+// stops at four fifths of the way, so that black text on it keeps a
+// contrast of 4.5 to 1.
+std::string shadeOf(double share) {
+    const auto mix = [&](int full) {
+        return static_cast<int>(255 - (255 - full) * 0.8 * std::clamp(share, 0.0, 1.0) + 0.5);
+    };
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", mix(0xd0), mix(0x31), mix(0x2d));
+    return text;
+}
+
+// A seed, as a link when link gives one.
+std::string seedHtml(std::int64_t seed, const SeedLink& link) {
+    const std::string address = link ? link(seed) : std::string();
+    const std::string text = std::to_string(seed);
+    return address.empty() ? text : "<a href=\"" + escapeXml(address) + "\">" + text + "</a>";
+}
+
+std::string seedsHtml(const std::vector<std::int64_t>& seeds, const SeedLink& link) {
+    std::string out;
+    for (const std::int64_t seed : seeds) out += (out.empty() ? "" : ", ") + seedHtml(seed, link);
+    return out;
+}
+
+// Games (of a world) taking n levels or fewer.
+std::int64_t gamesAtMost(const std::map<int, std::int64_t>& games, int atMost) {
+    std::int64_t sum = 0;
+    for (const auto& [panels, n] : games) {
+        if (panels <= atMost) sum += n;
+    }
+    return sum;
+}
+
+// Rows World 1 to 8, a column per number of levels seen in any world: the
+// share of games, shaded by it; then the games with no way found and the
+// average.
+std::string routeTable(const SurveyCounts& counts) {
+    const RouteLengths& routes = counts.routes;
+    int fewest = std::numeric_limits<int>::max();
+    int most = std::numeric_limits<int>::min();
+    std::int64_t top = 1;
+    bool notFound = false;
+    for (std::size_t w = 0; w < kWorlds; ++w) {
+        for (const auto& [panels, games] : routes.levels[w]) {
+            fewest = std::min(fewest, panels);
+            most = std::max(most, panels);
+            top = std::max(top, games);
+        }
+        notFound = notFound || routes.notFound[w] != 0;
+    }
+    std::ostringstream out;
+    out << "<div class=\"scroll\"><table class=\"odds routes\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
+           "<caption>Fewest levels to win, from the Start to the castle (share of games, %)</caption><thead><tr>"
+           "<th scope=\"col\">World</th>";
+    for (int panels = fewest; panels <= most; ++panels) out << "<th scope=\"col\">" << panels << "</th>";
+    if (notFound) out << "<th scope=\"col\">No way found</th>";
+    out << "<th scope=\"col\">Average</th></tr></thead><tbody>";
+    for (std::size_t w = 0; w < kWorlds; ++w) {
+        out << "<tr><th scope=\"row\">World " << w + 1 << "</th>";
+        for (int panels = fewest; panels <= most; ++panels) {
+            const auto found = routes.levels[w].find(panels);
+            const std::int64_t games = found != routes.levels[w].end() ? found->second : 0;
+            out << "<td bgcolor=\"" << shadeOf(static_cast<double>(games) / static_cast<double>(top)) << "\">"
+                << (games != 0 ? percent(games, counts.games) : std::string()) << "</td>";
+        }
+        if (notFound) out << "<td>" << (routes.notFound[w] != 0 ? percent(routes.notFound[w], counts.games) : "") << "</td>";
+        out << "<td>" << histogramAverage(routes.levels[w]) << "</td></tr>";
+    }
+    out << "</tbody></table></div>";
+    return out.str();
+}
+
+// Each world's fewest levels seen, the share of games that take so few,
+// and the first of them.
+std::string shortestGames(const SurveyCounts& counts, const SeedLink& link) {
+    std::ostringstream out;
+    out << "<table class=\"odds\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><caption>Each world's "
+           "shortest games</caption><thead><tr><th scope=\"col\">World</th><th scope=\"col\">Fewest levels</th>"
+           "<th scope=\"col\">Games (%)</th><th scope=\"col\">Seeds</th></tr></thead><tbody>";
+    for (std::size_t w = 0; w < kWorlds; ++w) {
+        const auto& games = counts.routes.levels[w];
+        out << "<tr><th scope=\"row\">World " << w + 1 << "</th>";
+        if (games.empty()) {
+            out << "<td colspan=\"3\">no way found</td></tr>";
+            continue;
+        }
+        const int shortest = games.begin()->first;
+        out << "<td>" << shortest << "</td><td>" << percent(games.begin()->second, counts.games) << "</td><td>"
+            << seedsHtml(routeExamples(counts.routes, static_cast<int>(w + 1), shortest), link) << "</td></tr>";
+    }
+    out << "</tbody></table>";
+    return out.str();
+}
+
+std::string totalsChart(const SurveyCounts& counts) {
+    std::vector<Bar> bars;
+    for (const auto& [panels, games] : counts.routes.totals) {
+        bars.push_back({countOf(panels, "level", "levels"),
+                        counts.games > 0 ? 100.0 * static_cast<double>(games) / static_cast<double>(counts.games) : 0,
+                        percent(games, counts.games) + " %"});
+    }
+    if (bars.empty()) return "<p>No game had a way found through every world.</p>";
+    return barChart("Fewest levels, all eight worlds (share of games)", bars);
+}
+
 constexpr std::string_view kStyle =
     "body{font-family:sans-serif;margin:1em;max-width:70em}pre{background:#f4f4f4;padding:.5em;overflow:auto}"
     ".worlds{display:flex;flex-wrap:wrap;gap:1em}.world svg.map{width:calc(var(--map-width)*1.5px);max-width:100%;"
@@ -639,6 +809,38 @@ constexpr std::string_view kStyle =
 
 }  // namespace
 
+std::string routeExamplesHtml(const SurveyCounts& counts, int world, int atMost, const SeedLink& link) {
+    if (world < 1 || world > kWorlds) return "<p>There is no World " + std::to_string(world) + ".</p>";
+    const std::vector<std::int64_t> seeds = routeExamples(counts.routes, world, atMost);
+    const std::string games = percent(gamesAtMost(counts.routes.levels[static_cast<std::size_t>(world - 1)], atMost),
+                                      counts.games);
+    const std::string said = "World " + std::to_string(world) + " takes " + countOf(atMost, "level", "levels") +
+                             " or fewer";
+    if (seeds.empty()) return "<p>No game of the survey where " + escapeXml(said) + ".</p>";
+    std::string out = "<p>" + escapeXml(said) + " in " + games + " % of the games; the first of them:</p><ul class=\"seeds\">";
+    for (const std::int64_t seed : seeds) out += "<li>seed " + seedHtml(seed, link) + "</li>";
+    return out + "</ul>";
+}
+
+std::string surveyRoutesHtml(const SurveyCounts& counts, const SeedLink& link) {
+    std::ostringstream out;
+    out << "<div class=\"survey-routes\">" << routeTable(counts) << "<div class=\"charts\">" << totalsChart(counts)
+        << "</div>" << shortestGames(counts, link);
+    out << "<details><summary>Games where a world takes a number of levels or fewer</summary><table class=\"odds\">"
+           "<thead><tr><th scope=\"col\">World</th><th scope=\"col\">Levels or fewer</th><th scope=\"col\">Games "
+           "(%)</th><th scope=\"col\">The first seeds</th></tr></thead><tbody>";
+    for (std::size_t w = 0; w < kWorlds; ++w) {
+        const int world = static_cast<int>(w + 1);
+        for (const auto& [panels, games] : counts.routes.levels[w]) {
+            out << "<tr><th scope=\"row\">World " << world << "</th><td>" << panels << "</td><td>"
+                << percent(gamesAtMost(counts.routes.levels[w], panels), counts.games) << "</td><td>"
+                << seedsHtml(routeExamples(counts.routes, world, panels), link) << "</td></tr>";
+        }
+    }
+    out << "</tbody></table></details></div>";
+    return out.str();
+}
+
 std::string surveyItemPicture(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,
                               std::uint8_t item, std::span<const KnownImage> known) {
     const std::array<std::uint8_t, 1> items{item};
@@ -647,7 +849,7 @@ std::string surveyItemPicture(const SurveyCounts& counts, std::span<const std::u
 }
 
 std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,
-                       std::span<const KnownImage> known) {
+                       std::span<const KnownImage> known, const SeedLink& link) {
     std::ostringstream out;
     const std::string title = "Survey of " + std::to_string(counts.games) + " games, flags " + counts.flags;
     out << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
@@ -692,6 +894,9 @@ std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t>
     }
     out << barChart("Koopa Kid stomps (share of games)", stomps) << "</div>";
     out << "<h2>Where the levels end up</h2>" << levelTables(counts);
+    out << "<h2>The way through</h2><p>The fewest levels Mario must win in each world, from the Start to the castle "
+           "(Bowser's Castle in World 8), with no item, as the generator found them in each game made.</p>"
+        << surveyRoutesHtml(counts, link);
     out << "<script>document.getElementById('item').addEventListener('change',function(e){"
            "document.querySelectorAll('.shade').forEach(function(g){var on=g.dataset.item===e.target.value;"
            "if(g instanceof SVGElement){g.setAttribute('display',on?'inline':'none')}else{g.hidden=!on}})});</script>"
@@ -699,7 +904,7 @@ std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t>
     return out.str();
 }
 
-std::string surveySummaryHtml(const SurveyCounts& counts) {
+std::string surveySummaryHtml(const SurveyCounts& counts, const SeedLink& link) {
     const std::string summary = surveySummary(counts);
     std::ostringstream out;
     out << "<p>" << escapeXml(summary.substr(0, summary.find('\n'))) << "</p>"
@@ -730,7 +935,7 @@ std::string surveySummaryHtml(const SurveyCounts& counts) {
     std::vector<std::string> quakes;
     for (const std::int64_t games : counts.earthquakes) quakes.push_back(percent(games, counts.games));
     row("Earthquake (% of games)", quakes);
-    out << "</tbody></table>";
+    out << "</tbody></table>" << routeTable(counts) << shortestGames(counts, link);
     return out.str();
 }
 

@@ -357,6 +357,11 @@
     showMaps(result);
     setText('resultSeed', result.seed || '');
     setText('resultFlags', result.flags || '');
+    // Each world's fewest levels, beside the hash, as the module says them.
+    const routes = result.fewestLevelsLine || '';
+    setText('resultRoutes', routes);
+    $('resultRoutes').hidden = !routes;
+    $('resultRoutesCaption').hidden = !routes;
     $('record').hidden = hash.length === 0 && !result.spoiler && !result.patch;
   }
 

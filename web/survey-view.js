@@ -1,8 +1,10 @@
 // "Explore these flags": a survey of many games of the form's image and
 // flags, from its seed on, run in a worker (survey-worker.js) with a progress
 // bar and a Cancel button while the page stays usable; then the short
-// summary, one item's places on the world maps chosen from a list, and the
-// survey's JSON and HTML report to download under the command line's names.
+// summary, one item's places on the world maps chosen from a list, each
+// world's fewest levels with the games that take a chosen number or fewer,
+// and the survey's JSON and HTML report to download under the command
+// line's names.
 'use strict';
 
 (function () {
@@ -122,6 +124,28 @@
       showSurvey(message);
     } else if (message.type === 'picture') {
       showPicture(message.html);
+    } else if (message.type === 'examples') {
+      showFragment('surveyExamples', message.html);
+      status.examplesShown = { world: message.world, atMost: message.atMost, html: message.html };
+    }
+  }
+
+  // One of the library's fragments with no picture (tables and an SVG chart)
+  // as nodes of this page: scripts and styles dropped, as for a picture.
+  function showFragment(id, html) {
+    const parsed = new DOMParser().parseFromString(html.replace(/ style="[^"]*"/g, ''), 'text/html');
+    parsed.querySelectorAll('script, style, link').forEach((node) => node.remove());
+    const panel = $(id);
+    panel.textContent = '';
+    for (const node of Array.from(parsed.body.childNodes)) panel.appendChild(document.importNode(node, true));
+  }
+
+  // "Show me games where World N takes k or fewer": the first seeds of the
+  // survey, each a link that opens its game on this page.
+  function askExamples() {
+    const atMost = Number($('surveyExampleLevels').value);
+    if (worker && Number.isInteger(atMost) && atMost >= 0) {
+      worker.postMessage({ type: 'examples', world: Number($('surveyExampleWorld').value), atMost });
     }
   }
 
@@ -143,6 +167,8 @@
       list.appendChild(option);
     });
     if (chosen && result.choices.some(({ item }) => String(item) === chosen)) list.value = chosen;
+    showFragment('surveyRoutes', result.routes || '');
+    $('surveyExamples').textContent = '';
     $('surveyResult').hidden = false;
     bringIntoView('survey');
     status.lastSurvey = { ok: true, ms: result.ms, json: result.json, csv: result.csv, summary: result.summary,
@@ -246,6 +272,7 @@
       }
     });
     $('surveyItem').addEventListener('change', askPicture);
+    $('surveyExampleShow').addEventListener('click', askExamples);
   }
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', wire);

@@ -17,6 +17,13 @@
 //   session.itemPicture(item)
 //                         the worlds' maps with one item's places shaded and
 //                         the bar chart of its worlds (an HTML fragment)
+//   session.routesHtml(pageAddress)
+//                         each world's fewest levels, the sum over the
+//                         worlds and the shortest games (an HTML fragment),
+//                         each seed a link to the page at pageAddress
+//   session.routeExamples(world, atMost, pageAddress)
+//                         the first games in which that world takes atMost
+//                         levels or fewer (an HTML fragment of links)
 //   itemChoices()         [{item, name}] the items to choose from, in order
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -75,6 +82,10 @@ public:
         return item >= 0 && item <= 0xFF ? session_.itemPicture(static_cast<std::uint8_t>(item)) : std::string();
     }
     std::string fileName(const std::string& ending) const { return session_.fileName(ending); }
+    std::string routesHtml(const std::string& pageAddress) const { return session_.routesHtml(pageAddress); }
+    std::string routeExamples(int world, int atMost, const std::string& pageAddress) const {
+        return session_.routeExamples(world, atMost, pageAddress);
+    }
 
 private:
     workflow::SurveySession session_;
@@ -107,7 +118,9 @@ EMSCRIPTEN_BINDINGS(survey) {
         .function("summary", &SurveySession::summary)
         .function("html", &SurveySession::html)
         .function("itemPicture", &SurveySession::itemPicture)
-        .function("fileName", &SurveySession::fileName);
+        .function("fileName", &SurveySession::fileName)
+        .function("routesHtml", &SurveySession::routesHtml)
+        .function("routeExamples", &SurveySession::routeExamples);
     emscripten::function("itemChoices", &itemChoices);
 }
 

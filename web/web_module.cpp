@@ -48,13 +48,16 @@
 // its settings from then on, as the window does), caption, message and
 // reason (the window's message box); on success outputName, seed and flags
 // (as the output's name gives them) and bytes, the
-// six hashSymbols ({name, picture, side}), notes on the image, and the BPS
+// six hashSymbols ({name, picture, side}), fewestLevels (Worlds 1 to 8:
+// the fewest levels each needs, null where no way was found) with
+// fewestLevelsLine (the line beside the hash), notes on the image, and the BPS
 // patch with its patchName, and the spoiler log as text when its box is
 // ticked (null otherwise), as text and as JSON (spoilerJson), with the world
 // maps (spoilerMaps: per world its number, screens, whyPlain when drawn as a
-// plain grid, svg, its legend ({symbol, text}: a small SVG and what it means)
-// and the levels, pipes, objects and notes beside it) and
-// the HTML spoiler to download (spoilerHtml).
+// plain grid, frameLabel, svg and the lists beside it, each {heading, kind,
+// lines}, as the HTML spoiler lays them out) and the HTML spoiler to
+// download (spoilerHtml). Each is composed beside the door
+// (workflow/page_views.h); the module adds the bytes.
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/val.h>

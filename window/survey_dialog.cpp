@@ -197,9 +197,7 @@ std::string runSurveyCommand(QWidget* parent, const WindowServices& services, co
     if (!notOpened.isEmpty()) {
         richText += paragraph(notOpened);
     }
-    if (outcome.counts) {
-        richText += QString::fromStdString(survey::surveySummaryHtml(*outcome.counts));
-    }
+    richText += QString::fromStdString(outcome.summaryHtml);
     if (services.messages) {
         Message done{qs(messages::kCaption), text, {}, {}, {}, false};
         done.richText = richText;

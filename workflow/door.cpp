@@ -385,11 +385,31 @@ bool checkRequest(const GenerateRequest& request, GenerateOutcome& outcome, Game
     return true;
 }
 
+std::string fewestLevelsLine(const std::array<std::optional<int>, 8>& fewest) {
+    if (std::none_of(fewest.begin(), fewest.end(), [](const std::optional<int>& n) { return n.has_value(); })) {
+        return std::string(messages::kNoWayFoundAnywhere);
+    }
+    std::string line;
+    int total = 0;
+    bool all = true;
+    for (std::size_t w = 0; w < fewest.size(); ++w) {
+        line += (w == 0 ? "World " : ", World ") + std::to_string(w + 1) + ": " +
+                (fewest[w] ? std::to_string(*fewest[w]) : std::string(messages::kNoWayFound));
+        total += fewest[w].value_or(0);
+        all = all && fewest[w].has_value();
+    }
+    return all ? line + " (" + std::to_string(total) + " in all)" : line;
+}
+
 std::string successMessage(const std::string& outputPath, const std::string& hashLine,
-                           const std::vector<std::string>& imageNotes, const std::string& link) {
+                           const std::vector<std::string>& imageNotes, const std::string& link,
+                           const std::string& fewestLevels) {
     // The success text stays the message's first line; what the player
     // compares before a race and what the image was come below it.
     std::string text = messages::success(outputPath) + "\n\nHash: " + hashLine;
+    if (!fewestLevels.empty()) {
+        text += "\n" + std::string(messages::kFewestLevels) + ": " + fewestLevels;
+    }
     for (const std::string& note : imageNotes) {
         text += "\n\n" + note;
     }
@@ -405,9 +425,22 @@ void describeGame(GenerateOutcome& outcome, const GenerateRequest& request) {
     outcome.imageNotes = imageNoteLines(outcome.identity);
     outcome.link = linkLine(request, seed, outcome.flags);
     outcome.lines.push_back("Hash: " + outcome.hashLine);
+    // The routes the generator read from the game made (a failed companion
+    // file leaves them; only a game not made has none).
+    outcome.fewestLevels = {};
+    outcome.fewestLevelsLine.clear();
+    if (outcome.record.routes) {
+        for (std::size_t w = 0; w < outcome.fewestLevels.size(); ++w) {
+            const overworld::WorldRoute& route = (*outcome.record.routes)[w];
+            if (route.finishable) outcome.fewestLevels[w] = route.panels;
+        }
+        outcome.fewestLevelsLine = fewestLevelsLine(outcome.fewestLevels);
+        outcome.lines.push_back(std::string(messages::kFewestLevels) + ": " + outcome.fewestLevelsLine);
+    }
     outcome.lines.insert(outcome.lines.end(), outcome.imageNotes.begin(), outcome.imageNotes.end());
     outcome.headline = messages::success(outcome.outputPath);
-    outcome.message = successMessage(outcome.outputPath, outcome.hashLine, outcome.imageNotes, outcome.link);
+    outcome.message = successMessage(outcome.outputPath, outcome.hashLine, outcome.imageNotes, outcome.link,
+                                     outcome.fewestLevelsLine);
 }
 
 GenerateOutcome generate(const GenerateRequest& request) {

@@ -118,6 +118,11 @@ struct GenerateOutcome {
     std::vector<std::string> notWritten;
     std::string hashLine;
     std::vector<std::string> hashNames;  // the six symbols' names, top one first
+    // The fewest levels each world needs (index 0 is World 1; nothing where
+    // no way was found), read from the game made, and the line that says
+    // them beside the hash: "World 1: 5, ..., World 8: 9 (60 in all)".
+    std::array<std::optional<int>, 8> fewestLevels{};
+    std::string fewestLevelsLine;
     std::vector<std::string> imageNotes;
     std::string link;  // the link's line, or why there is none; empty: none
     // The success message with its lines, as a message box shows it, and
@@ -151,10 +156,17 @@ bool checkRequest(const GenerateRequest& request, GenerateOutcome& outcome, Game
 // notes, the link, and the success message of them.
 void describeGame(GenerateOutcome& outcome, const GenerateRequest& request);
 
-// The success message of a game: its first line, then the hash, the image's
-// notes and the link (or why there is none), each as a paragraph.
+// The success message of a game: its first line, then the hash (with the
+// fewest levels line under it, when there is one), the image's notes and the
+// link (or why there is none), each as a paragraph.
 std::string successMessage(const std::string& outputPath, const std::string& hashLine,
-                           const std::vector<std::string>& imageNotes, const std::string& link);
+                           const std::vector<std::string>& imageNotes, const std::string& link,
+                           const std::string& fewestLevelsLine = {});
+
+// The fewest levels line of a game's routes: each world's count ("World 3:
+// none found" where no way was found) and their sum when every world has
+// one; nothing said of worlds when none has.
+std::string fewestLevelsLine(const std::array<std::optional<int>, 8>& fewest);
 
 // The spoiler's eight maps of an output image, as the page shows them one at
 // a time, and how long drawing them took.

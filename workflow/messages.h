@@ -40,6 +40,12 @@ inline constexpr std::string_view kSpoilerMapsNotOpened =
 inline constexpr std::string_view kKeptFile = "Kept: ";
 inline constexpr std::string_view kNotWrittenFile = "Not written: ";
 
+// Beside the hash after a game is made: the fewest levels each world needs
+// (its way through, read from the game made), or that none was found.
+inline constexpr std::string_view kFewestLevels = "Fewest levels";
+inline constexpr std::string_view kNoWayFound = "none found";
+inline constexpr std::string_view kNoWayFoundAnywhere = "no way through was found on this image";
+
 inline std::string success(const std::string& outputPath) {
     return "The output file " + outputPath + " has successfully been created!";
 }

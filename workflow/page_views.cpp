@@ -119,6 +119,10 @@ std::string generationView(const GenerateOutcome& outcome) {
     for (const std::string& name : outcome.hashNames) {
         r["hashSymbols"].push_back({{"name", name}, {"side", patches::SymbolPicture::kSide}});
     }
+    json fewest = json::array();
+    for (const std::optional<int>& panels : outcome.fewestLevels) fewest.push_back(panels ? json(*panels) : json(nullptr));
+    r["fewestLevels"] = fewest;
+    r["fewestLevelsLine"] = outcome.fewestLevelsLine;
     r["notes"] = outcome.imageNotes;
     r["patchName"] = outcome.patchName;
     r["noOptionNote"] = outcome.noOptionNote;

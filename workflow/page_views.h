@@ -17,7 +17,8 @@ namespace brimvale::workflow {
 
 // A generation's result: ok, pathAccepted, caption, message, reason,
 // outputName, seed, flags, hashSymbols ({name, side}; the binding adds each
-// picture), notes, patchName, noOptionNote, the spoiler files by their keys
+// picture), fewestLevels (Worlds 1 to 8, null where no way was found) and
+// fewestLevelsLine, notes, patchName, noOptionNote, the spoiler files by their keys
 // (null unless asked for), spoilerMaps and spoilerMapsMs.
 std::string generationView(const GenerateOutcome& outcome);
 

@@ -6,6 +6,7 @@
 #include "core/generation_error.h"
 #include "core/image_identity.h"
 #include "survey/survey.h"
+#include "workflow/share_link.h"
 #include "workflow/survey_workflow.h"
 
 namespace brimvale::workflow {
@@ -63,10 +64,22 @@ std::string SurveySession::summary() const {
     return usable() ? survey::surveySummary(run_->counts()) : std::string();
 }
 std::string SurveySession::html() const {
-    return usable() ? survey::surveyHtml(run_->counts(), image_->asRead()) : std::string();
+    // The command line's report: its seeds link to the page the build names.
+    return usable() ? survey::surveyHtml(run_->counts(), image_->asRead(), kKnownImages,
+                                         surveySeedLink(pageAddress(), flags_, options_))
+                    : std::string();
 }
 std::string SurveySession::itemPicture(std::uint8_t item) const {
     return usable() ? survey::surveyItemPicture(run_->counts(), image_->asRead(), item) : std::string();
+}
+std::string SurveySession::routesHtml(const std::string& pageAddress) const {
+    return usable() ? survey::surveyRoutesHtml(run_->counts(), surveySeedLink(pageAddress, flags_, options_))
+                    : std::string();
+}
+std::string SurveySession::routeExamples(int world, int atMost, const std::string& pageAddress) const {
+    return usable() ? survey::routeExamplesHtml(run_->counts(), world, atMost,
+                                                surveySeedLink(pageAddress, flags_, options_))
+                    : std::string();
 }
 std::string SurveySession::fileName(const std::string& ending) const {
     return run_ ? surveyPathFor(fileName_, flags_, options_, firstSeed_, run_->total(), ending) : std::string();

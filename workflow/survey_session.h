@@ -52,6 +52,11 @@ public:
     std::string summary() const;
     std::string html() const;
     std::string itemPicture(std::uint8_t item) const;
+    // The ways through (survey::surveyRoutesHtml), and the first games in
+    // which world takes atMost levels or fewer, each seed a link that opens
+    // its game on the page at pageAddress (none when it is empty).
+    std::string routesHtml(const std::string& pageAddress) const;
+    std::string routeExamples(int world, int atMost, const std::string& pageAddress) const;
     // The name the command line gives the file beside the image (ending
     // ".json", ".csv" or ".html").
     std::string fileName(const std::string& ending) const;

@@ -11,6 +11,7 @@
 #include "core/image_file.h"
 #include "core/output_names.h"
 #include "workflow/door.h"
+#include "workflow/share_link.h"
 
 namespace brimvale::workflow {
 
@@ -149,6 +150,8 @@ SurveyOutcome survey(const SurveyRequest& request) {
     }
     outcome.made = outcome.counts->games;
     outcome.summary = survey::surveySummary(*outcome.counts);
+    const survey::SeedLink link = surveySeedLink(pageAddress(), checked.flags, checked.options);
+    outcome.summaryHtml = survey::surveySummaryHtml(*outcome.counts, link);
     const auto pathFor = [&](const std::string& ending) {
         return surveyPathFor(request.imagePath, checked.flags, checked.options, outcome.firstSeed, outcome.made,
                              ending);
@@ -160,7 +163,7 @@ SurveyOutcome survey(const SurveyRequest& request) {
     const std::pair<const std::string&, std::string> files[] = {
         {outcome.jsonPath, survey::surveyJson(*outcome.counts)},
         {outcome.csvPath, survey::surveyCsv(*outcome.counts)},
-        {outcome.htmlPath, survey::surveyHtml(*outcome.counts, image.asRead())},
+        {outcome.htmlPath, survey::surveyHtml(*outcome.counts, image.asRead(), kKnownImages, link)},
     };
     for (const auto& [path, text] : files) {
         if (auto problem = writeSurveyFile(outputs, path, text)) {
@@ -170,6 +173,18 @@ SurveyOutcome survey(const SurveyRequest& request) {
         outcome.written.push_back(path);
     }
     return outcome;
+}
+
+survey::SeedLink surveySeedLink(std::string_view pageAddress, const std::string& flags, const GameOptions& options) {
+    const GameSettings settings{"0", flags, options.musicChange, options.tunicColor};
+    if (pageAddress.empty() || !shareLinkProblem(settings).empty()) {
+        return {};
+    }
+    return [address = std::string(pageAddress), settings](std::int64_t seed) {
+        GameSettings game = settings;
+        game.seed = std::to_string(seed);
+        return shareLink(address, game);
+    };
 }
 
 }  // namespace brimvale::workflow

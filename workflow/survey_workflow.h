@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct SurveyOutcome {
     std::int64_t count = 0;
     std::int64_t made = 0;  // the games the files tell: count, or fewer when cancelled
     std::string summary;
+    // The summary as tables (an HTML fragment), with each world's shortest
+    // games as links to the page when the build names its address.
+    std::string summaryHtml;
     std::string jsonPath;
     std::string csvPath;
     std::string htmlPath;
@@ -83,5 +87,11 @@ std::variant<CheckedSurvey, Refusal> checkSurveyInputs(const std::string& imageP
                                                       std::int64_t mostGames = survey::kMaxSurveyGames);
 
 SurveyOutcome survey(const SurveyRequest& request);
+
+// The link that opens one surveyed game on the page at pageAddress: its
+// seed with the survey's flags, music and colour. No function (the seeds
+// are said without links) when pageAddress is empty or the flags are not
+// exactly a code.
+survey::SeedLink surveySeedLink(std::string_view pageAddress, const std::string& flags, const GameOptions& options);
 
 }  // namespace brimvale::workflow

@@ -41,10 +41,21 @@ WorldMap readWorldMap(const RomImage& image, int world) {
     map.world = world;
     map.screens = kMapScreensPerWorld.at(static_cast<std::size_t>(world - 1));
     map.tiles.resize(static_cast<std::size_t>(kMapRows * map.width()));
+    // A screen's rows lie one after the other in the image, 16 tiles each:
+    // each row is copied whole (the read checked once for the screen).
     for (int screen = 0; screen < map.screens; ++screen) {
+        const std::int64_t first = spotTileOffset(world, kFirstRow, screen, 0);
+        const bool whole = image.contains(first, static_cast<std::int64_t>(kMapRows) * kScreenColumns);
         for (int row = kFirstRow; row < kFirstRow + kMapRows; ++row) {
-            for (int column = 0; column < kScreenColumns; ++column) {
-                map.setTile({screen, row, column}, image.byte(spotTileOffset(world, row, screen, column)));
+            const std::int64_t from = spotTileOffset(world, row, screen, 0);
+            const auto into = map.tiles.begin() + (row - kFirstRow) * map.width() + kScreenColumns * screen;
+            if (whole) {
+                const auto at = image.data().begin() + from;
+                std::copy(at, at + kScreenColumns, into);
+            } else {
+                for (int column = 0; column < kScreenColumns; ++column) {
+                    *(into + column) = image.byte(from + column);  // refuses a read off the image
+                }
             }
         }
     }
@@ -158,6 +169,18 @@ bool holds(const std::array<std::uint8_t, N>& list, std::uint8_t tile) {
 
 bool isWater(std::uint8_t tile) { return tile >= kFirstWaterTile && tile <= kLastWaterTile; }
 
+// What a tile lets a step over it do: cross it left and right, up and
+// down, or either only at one parity of World 3's bridges. One table for
+// every tile, made when the program is built, so that indexing a map costs
+// a look-up per tile.
+constexpr std::uint8_t kPassAcross = 1, kPassUpDown = 2, kPassAcrossAtZero = 4, kPassUpDownAtOne = 8;
+constexpr std::array<std::uint8_t, 256> kPassClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (const std::uint8_t t : kAcrossTiles) classes[t] |= t == kDrawbridgeAcross ? kPassAcrossAtZero : kPassAcross;
+    for (const std::uint8_t t : kUpDownTiles) classes[t] |= t == kDrawbridgeUpDown ? kPassUpDownAtOne : kPassUpDown;
+    return classes;
+}();
+
 struct State {
     std::uint64_t cleared = 0;  // panels (and standing levels) won
     std::uint64_t opened = 0;   // gates opened by a lock slot or a Hammer
@@ -242,27 +265,22 @@ public:
         start_ = cellOf(map.start);
         goal_ = cellOf(map.goal);
         // What each tile lets a step do, and each cell's neighbours, once.
-        passClass_.assign(static_cast<std::size_t>(cells), 0);
-        near_.assign(static_cast<std::size_t>(cells) * 4, -1);
-        far_.assign(static_cast<std::size_t>(cells) * 4, -1);
+        passClass_.resize(static_cast<std::size_t>(cells));
+        near_.resize(static_cast<std::size_t>(cells) * 4);
+        far_.resize(static_cast<std::size_t>(cells) * 4);
         boards_.assign(static_cast<std::size_t>(cells), false);
         for (int c = 0; c < cells; ++c) {
-            const std::uint8_t t = map.tiles[static_cast<std::size_t>(c)];
-            std::uint8_t k = 0;
-            if (t == kDrawbridgeAcross) {
-                k |= kAcrossAtZero;
-            } else if (holds(kAcrossTiles, t)) {
-                k |= kAcross;
-            }
-            if (t == kDrawbridgeUpDown) {
-                k |= kUpDownAtOne;
-            } else if (holds(kUpDownTiles, t)) {
-                k |= kUpDown;
-            }
-            passClass_[static_cast<std::size_t>(c)] = k;
-            for (int d = 0; d < 4; ++d) {
-                near_[static_cast<std::size_t>(4 * c + d)] = neighbour(c, d, 1);
-                far_[static_cast<std::size_t>(4 * c + d)] = neighbour(c, d, 2);
+            passClass_[static_cast<std::size_t>(c)] = kPassClasses[map.tiles[static_cast<std::size_t>(c)]];
+        }
+        // Row by row, column by column: no division per cell (a search is
+        // made for every world of every game a survey makes).
+        for (int row = 0, c = 0; row < kMapRows; ++row) {
+            for (int column = 0; column < width_; ++column, ++c) {
+                for (std::size_t d = 0; d < 4; ++d) {
+                    near_[4 * static_cast<std::size_t>(c) + d] = cellAt(row + kRowStep[d], column + kColumnStep[d]);
+                    far_[4 * static_cast<std::size_t>(c) + d] =
+                        cellAt(row + 2 * kRowStep[d], column + 2 * kColumnStep[d]);
+                }
             }
         }
         for (const int dock : boardDocks_) {
@@ -333,6 +351,10 @@ private:
         }
     }
 
+    int cellAt(int row, int column) const {
+        return row < 0 || row >= kMapRows || column < 0 || column >= width_ ? -1 : row * width_ + column;
+    }
+
     int neighbour(int c, int direction, int distance) const {
         const int row = c / width_ + kRowStep[static_cast<std::size_t>(direction)] * distance;
         const int column = c % width_ + kColumnStep[static_cast<std::size_t>(direction)] * distance;
@@ -357,15 +379,13 @@ private:
         return map_.tiles[static_cast<std::size_t>(c)];
     }
 
-    static constexpr std::uint8_t kAcross = 1, kUpDown = 2, kAcrossAtZero = 4, kUpDownAtOne = 8;
-
     bool passes(const State& s, int middle, int direction) const {
         if (gateOf_[static_cast<std::size_t>(middle)] < 0) {
             const std::uint8_t k = passClass_[static_cast<std::size_t>(middle)];
             if (isAcross(direction)) {
-                return (k & kAcross) != 0 || ((k & kAcrossAtZero) != 0 && s.parity == 0);
+                return (k & kPassAcross) != 0 || ((k & kPassAcrossAtZero) != 0 && s.parity == 0);
             }
-            return (k & kUpDown) != 0 || ((k & kUpDownAtOne) != 0 && s.parity == 1);
+            return (k & kPassUpDown) != 0 || ((k & kPassUpDownAtOne) != 0 && s.parity == 1);
         }
         const std::uint8_t t = tileNow(s, middle);
         if (isAcross(direction)) {

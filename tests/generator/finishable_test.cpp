@@ -19,34 +19,12 @@ namespace {
 using overworld::checkWorldRoutes;
 using overworld::finishableWorlds;
 
-// The synthetic maps are rows of plain path tiles (0x45, crossed left and
-// right only) with the level spots strewn over them, and a start row the
-// image's random bytes give: no world can be walked. Here each world starts
-// on its castle's row, so that a world can be finished when its castle lies
-// at an even column and nothing on the row between closes the way: its
-// panels are won on the way, its pipes and other spots passed.
-std::vector<std::uint8_t> startsOnTheCastlesRows(std::uint32_t fixture) {
-    std::vector<std::uint8_t> bytes = test_support::buildSyntheticImage(fixture);
-    const RomImage image(bytes);
-    for (int world = 1; world <= 8; ++world) {
-        const WorldTable table = worldTable(image, world);
-        for (int e = 0; e < table.count; ++e) {
-            if (spotTile(image, table, e) == overworld::kCastleTile) {
-                bytes[static_cast<std::size_t>(overworld::kStartRows + world - 1)] =
-                    static_cast<std::uint8_t>(image.highNibble(table.rowTilesetAt(e)) * 16);
-                break;
-            }
-        }
-    }
-    return bytes;
-}
-
 TEST(Finishable, NoGameIsRefusedWhereTheCheckApplies) {
     const auto sets = test_support::propertyOptionSets();
     BrimvaleGenerator generator;
     int worldChecks = 0;
     for (const std::uint32_t fixture : {1U, 2U, 3U, 7U}) {
-        const std::vector<std::uint8_t> input = startsOnTheCastlesRows(fixture);
+        const std::vector<std::uint8_t> input = test_support::buildWalkableSyntheticImage(fixture);
         const std::array<bool, 8> finishable = finishableWorlds(RomImage(input));
         const PreparedImage prepared = generator.prepareInput(input);
         EXPECT_EQ(prepared.finishableWorlds, finishable);
@@ -71,7 +49,7 @@ TEST(Finishable, NoGameIsRefusedWhereTheCheckApplies) {
 }
 
 TEST(Finishable, AClosedWayIsRefusedNamingTheWorldAndWhy) {
-    const std::vector<std::uint8_t> input = startsOnTheCastlesRows(1);
+    const std::vector<std::uint8_t> input = test_support::buildWalkableSyntheticImage(1);
     const std::array<bool, 8> finishable = finishableWorlds(RomImage(input));
     // A world whose castle lies right of its Start.
     int world = 0;

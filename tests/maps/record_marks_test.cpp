@@ -166,6 +166,38 @@ TEST(RecordMarks, AGenerationsDecisionsLandOnItsOwnMaps) {
 
 // A record whose input tables could not be read still gives eight worlds
 // of marks, with a note saying what is not marked.
+// Each world's map carries the way through the record holds (read from the
+// output), or a note of why there is none; a record of no game made, neither.
+TEST(RecordMarks, EachMapCarriesTheWayThroughOrWhyThereIsNone) {
+    GenerationRecord record;
+    BrimvaleGenerator generator;
+    generator.setRecord(&record);
+    const auto output = test_support::randomize(generator, test_support::buildWalkableSyntheticImage(1), 42, "JYHGV",
+                                                allOptionsOn());
+    ASSERT_TRUE(output && record.routes) << generator.lastError();
+    const std::vector<MapMarks> marks = marksFromRecord(record, RomImage(*output));
+    int drawn = 0;
+    for (std::size_t w = 0; w < 8; ++w) {
+        const overworld::WorldRoute& route = (*record.routes)[w];
+        const auto note = std::ranges::find_if(marks[w].notes, [](const std::string& n) { return n.starts_with("Way through: "); });
+        ASSERT_NE(note, marks[w].notes.end()) << "World " << w + 1;
+        ASSERT_EQ(marks[w].route.has_value(), route.finishable) << "World " << w + 1;
+        if (!route.finishable) {
+            EXPECT_EQ(*note, "Way through: not found on this image: " + route.why);
+            continue;
+        }
+        ++drawn;
+        EXPECT_EQ(marks[w].route->walked, route.walked);
+        EXPECT_EQ(marks[w].route->cleared, route.cleared);
+        EXPECT_TRUE(note->starts_with("Way through: " + marks[w].route->text)) << *note;
+    }
+    EXPECT_GT(drawn, 0);
+    for (const MapMarks& none : marksFromRecord(GenerationRecord{}, RomImage(*output))) {
+        EXPECT_FALSE(none.route);
+        EXPECT_TRUE(std::ranges::none_of(none.notes, [](const std::string& n) { return n.starts_with("Way through"); }));
+    }
+}
+
 TEST(RecordMarks, AnImageWithoutTablesIsSaidNotThrown) {
     GenerationRecord record;
     record.steps.emplace_back(items::CastleItemDecisions{});

@@ -88,6 +88,32 @@ TEST(MapSvg, MarksSpotsPipesAndObjectsWhereTheFormulaPutsThem) {
     }
 }
 
+// The way through: one line through the centres of the spots walked (those
+// on the map), each level to win numbered in its order, and its legend.
+TEST(MapSvg, DrawsTheWayThroughWithItsLegend) {
+    MapMarks marks;
+    marks.route = RouteMark{{{0, 4, 2}, {0, 4, 4}, {0, 6, 4}, {5, 6, 0}, {1, 6, 0}},
+                            {{0, 4, 4}, {1, 6, 0}},
+                            "2 levels, then the castle: 2-1, 2-2"};
+    const std::string svg = renderWorldSvg(drawnWorld(2), marks);
+    EXPECT_EQ(captures(svg, R"re(<g class="route"><title>[^<]*</title><path d="([^"]*)")re"),
+              (std::vector<std::string>{"M40 40L72 40L72 72L264 72"}));
+    EXPECT_NE(svg.find("<title>Way through: 2 levels, then the castle: 2-1, 2-2</title>"), std::string::npos);
+    EXPECT_EQ(count(svg, "class=\"route-stop\""), 2u);
+    EXPECT_NE(svg.find("<title>Way through, level 2 (screen 2, row 6, column 0)</title>"), std::string::npos);
+    std::string legend;
+    for (const LegendEntry& entry : mapLegend(drawnWorld(2), marks)) legend += entry.text + "\n";
+    EXPECT_NE(legend.find("Way through: the line runs through every spot Mario stands on from the Start to the "
+                          "castle, and the numbers give the order of the fewest levels to win on the way (2 levels, "
+                          "then the castle: 2-1, 2-2).\n"),
+              std::string::npos)
+        << legend;
+    // No way found: nothing drawn, nothing in the legend.
+    marks.route.reset();
+    EXPECT_EQ(renderWorldSvg(drawnWorld(2), marks).find("route"), std::string::npos);
+    for (const LegendEntry& entry : mapLegend(drawnWorld(2), marks)) EXPECT_EQ(entry.text.find("Way through"), std::string::npos);
+}
+
 TEST(MapSvg, LeavesMarksOffTheMapToTheTextAndEscapesNames) {
     MapMarks marks;
     marks.levels = {{{2, 5, 3}, "off screen", ""}, {{0, 1, 3}, "above", ""}, {{0, 11, 3}, "below", ""},

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 #include "core/crc32.h"
+#include "core/generation_error.h"
 #include "core/image_identity.h"
 #include "core/stage_headers.h"
 #include "core/world_tables.h"
@@ -16,12 +17,14 @@
 #include "maps/record_marks.h"
 #include "spoiler/game_names.h"
 #include "spoiler/spoiler_log.h"
+#include "steps/decision_story.h"
 #include "steps/enemies/koopa_kids.h"
 #include "steps/items/card_game.h"
 #include "steps/items/item_places.h"
 #include "steps/levels/autoscroll_patches.h"
 #include "steps/levels/world_order.h"
 #include "steps/looks/stage_music.h"
+#include "steps/overworld/world_routes.h"
 #include "steps/patches/hash_code.h"
 #include "steps/patches/hash_symbols.h"
 #include "support/synthetic_image.h"
@@ -259,7 +262,7 @@ TEST(GenerationRecord, ASecondGenerationStartsAFreshRecord) {
 TEST(SpoilerLog, TextAndJsonCarryTheRecord) {
     const Recorded r = generateRecorded(allOptionsOn(3), 42);
     const auto doc = nlohmann::json::parse(spoilerJson(r.record));
-    EXPECT_EQ(doc["version"], 4);
+    EXPECT_EQ(doc["version"], 5);
     EXPECT_EQ(doc["seed"], "42");
     EXPECT_EQ(doc["flags"], "JYHHB");
     EXPECT_EQ(doc["colourName"], "Pink");
@@ -405,6 +408,57 @@ TEST(SpoilerLog, SaysEachNumberOneWayInEveryFile) {
     }
     EXPECT_TRUE(hasRow(text, "Image", "CRC-32 " + crc)) << text;
     EXPECT_NE(html.find("Image: CRC-32 " + crc), std::string::npos);
+}
+
+// Each world's way through is the one the output image holds, said alike in
+// the text and the JSON; a world with none on this image says why.
+TEST(SpoilerLog, TellsEachWorldsWayThroughAsTheOutputHasIt) {
+    Recorded r;
+    r.input = test_support::buildWalkableSyntheticImage(1);
+    BrimvaleGenerator generator;
+    generator.setRecord(&r.record);
+    auto output = test_support::randomize(generator, r.input, 42, "JYHHB", allOptionsOn(3));
+    ASSERT_TRUE(output) << generator.lastError();
+    const RomImage out(*output);
+    const auto doc = nlohmann::json::parse(spoilerJson(r.record));
+    const std::string text = spoilerText(r.record);
+    int found = 0;
+    int missing = 0;
+    for (int world = 1; world <= 8; ++world) {
+        const auto& said = doc["game"]["worlds"][static_cast<std::size_t>(world - 1)]["route"];
+        overworld::WorldRoute route;
+        try {
+            route = overworld::findRoute(overworld::readWorldMap(out, world), overworld::kEveryPlayersAids);
+        } catch (const GenerationError& e) {
+            route.why = e.what();
+        }
+        ASSERT_EQ(said["found"], route.finishable) << world;
+        EXPECT_TRUE(hasRow(text, "Way through", said["text"].get<std::string>())) << world << "\n" << text;
+        if (!route.finishable) {
+            ++missing;
+            EXPECT_EQ(said["text"], "not found on this image: " + route.why);
+            EXPECT_TRUE(said["panels"].is_null());
+            continue;
+        }
+        ++found;
+        EXPECT_EQ(said["panels"], route.panels);
+        EXPECT_TRUE(said["text"].get<std::string>().starts_with(
+            countOf(route.panels, "level", "levels") + ", then " + (world == 8 ? "Bowser's Castle" : "the castle")));
+        ASSERT_EQ(said["cleared"].size(), route.cleared.size());
+        for (std::size_t i = 0; i < route.cleared.size(); ++i) {
+            EXPECT_EQ(said["cleared"][i]["spot"]["text"], mapSpotText(route.cleared[i]));
+        }
+        ASSERT_EQ(said["walked"].size(), route.walked.size());
+        EXPECT_EQ(said["walked"].front()["text"], mapSpotText(route.walked.front()));
+        EXPECT_EQ(said["walked"].back()["text"], mapSpotText(route.walked.back()));
+        EXPECT_NE(text.find(mapSpotText(route.walked.back())), std::string::npos);
+    }
+    EXPECT_GT(found, 0);
+    EXPECT_GT(missing, 0);
+
+    // A record of no game made has no routes to tell.
+    EXPECT_TRUE(nlohmann::json::parse(spoilerJson(GenerationRecord{}))["game"]["worlds"][0]["route"].is_null());
+    EXPECT_EQ(spoilerText(GenerationRecord{}).find("Way through"), std::string::npos);
 }
 
 // An empty chest is "nothing"; a count counts what the game holds: a header

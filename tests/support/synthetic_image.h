@@ -45,6 +45,15 @@ struct SyntheticGame {
 // The finished image of one fixture seed.
 std::vector<std::uint8_t> buildSyntheticImage(std::uint32_t fixtureSeed = 1);
 
+// The synthetic maps are rows of plain path tiles (0x45, crossed left and
+// right only) with the level spots strewn over them, and a start row the
+// image's random bytes give: no world can be walked. This image of a fixture
+// starts each world on its castle's row instead, so that a world can be
+// finished when its castle lies at an even column and nothing on the row
+// between closes the way: its panels are won on the way, its pipes and
+// other spots passed.
+std::vector<std::uint8_t> buildWalkableSyntheticImage(std::uint32_t fixtureSeed = 1);
+
 // What each subsystem adds. shapeLevelEntries may change the planned entries
 // before they are laid out; the others write their tables afterwards, in
 // this order.

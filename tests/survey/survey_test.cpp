@@ -16,6 +16,7 @@
 #include "core/map_spot.h"
 #include "generator/brimvale_generator.h"
 #include "generator/generation_record.h"
+#include "steps/decision_story.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
 #include "survey/survey.h"
@@ -244,6 +245,97 @@ TEST(Survey, CancelledKeepsTheSurveyOfTheFirstSeedsRefusedGivesNothing) {
     std::vector<std::uint8_t> bad = test_support::buildSyntheticImage(1);
     bad.resize(bad.size() / 2);
     EXPECT_THROW(survey::runSurvey(prepareImage(bad), "JYHGV", kEverything, 1, 10, 2, {}), GenerationError);
+}
+
+// The ways through: per world the games by fewest levels, the games with no
+// way found and the sum over the worlds are those of each game's own routes;
+// "World N takes k or fewer" gives the first seeds in which it holds,
+// whatever the threads; every file and view tells them.
+TEST(Survey, RouteLengthsAreTheGamesOwnAndExamplesTheFirstSeeds) {
+    const PreparedImage input = prepareImage(test_support::buildWalkableSyntheticImage(1));
+    constexpr std::int64_t kFirst = 500;
+    constexpr std::int64_t kGames = 80;
+    std::array<std::map<int, std::int64_t>, 8> levels;
+    std::array<std::int64_t, 8> notFound{};
+    std::map<int, std::int64_t> totals;
+    std::array<std::vector<std::pair<std::int64_t, int>>, 8> bySeed;  // (seed, panels) of the games with a way
+    BrimvaleGenerator generator;
+    std::vector<std::uint8_t> output;
+    for (std::int64_t seed = kFirst; seed < kFirst + kGames; ++seed) {
+        ASSERT_TRUE(generator.randomizeImageInto(input, output, seed, "JYHGV", kEverything)) << generator.lastError();
+        int sum = 0;
+        bool every = true;
+        for (std::size_t w = 0; w < 8; ++w) {
+            const overworld::WorldRoute& route = generator.worldRoutes()[w];
+            if (!route.finishable) {
+                ++notFound[w];
+                every = false;
+                continue;
+            }
+            ++levels[w][route.panels];
+            sum += route.panels;
+            bySeed[w].emplace_back(seed, route.panels);
+        }
+        if (every) ++totals[sum];
+    }
+    const auto counts = survey::runSurvey(input, "JYHGV", kEverything, kFirst, kGames, 3, {});
+    ASSERT_TRUE(counts);
+    const survey::RouteLengths& routes = counts->routes;
+    EXPECT_EQ(routes.levels, levels);
+    EXPECT_EQ(routes.notFound, notFound);
+    int worldsWithAWay = 0;
+    for (int world = 1; world <= 8; ++world) {
+        const auto& games = levels[static_cast<std::size_t>(world - 1)];
+        worldsWithAWay += games.empty() ? 0 : 1;
+        for (const auto& [panels, n] : games) {
+            for (const int atMost : {panels - 1, panels, panels + 1}) {
+                std::vector<std::int64_t> first;
+                for (const auto& [seed, p] : bySeed[static_cast<std::size_t>(world - 1)]) {
+                    if (p <= atMost && first.size() < survey::kRouteExampleSeeds) first.push_back(seed);
+                }
+                EXPECT_EQ(survey::routeExamples(routes, world, atMost), first) << "World " << world << ", " << atMost;
+            }
+        }
+    }
+    ASSERT_GT(worldsWithAWay, 0) << "the walkable fixture has no world with a way through";
+    EXPECT_EQ(routes.totals, totals);
+
+    // One thread gives the same counts, examples included.
+    const auto alone = survey::runSurvey(input, "JYHGV", kEverything, kFirst, kGames, 1, {});
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(survey::surveyJson(*alone), survey::surveyJson(*counts));
+
+    // The files and views: the JSON's histogram and examples, the CSV's rows,
+    // and the seeds as links where a link is given.
+    std::size_t world = 0;
+    while (levels[world].empty()) ++world;
+    const int shortest = levels[world].begin()->first;
+    const auto doc = nlohmann::json::parse(survey::surveyJson(*counts))["routes"]["worlds"][world];
+    EXPECT_EQ(doc["games"][0], (nlohmann::json{{"levels", shortest}, {"games", levels[world].begin()->second}}));
+    EXPECT_EQ(doc["notFound"], notFound[world]);
+    const std::int64_t firstShortest = survey::routeExamples(routes, static_cast<int>(world + 1), shortest).front();
+    EXPECT_EQ(doc["examples"][0]["atMost"], shortest);
+    EXPECT_EQ(doc["examples"][0]["seeds"][0], std::to_string(firstShortest));
+    const std::string csv = survey::surveyCsv(*counts);
+    EXPECT_NE(csv.find("fewest levels," + countOf(shortest, "level", "levels") + "," + std::to_string(world + 1) + "," +
+                       std::to_string(levels[world].begin()->second) + ","),
+              std::string::npos);
+    const survey::SeedLink link = [](std::int64_t seed) { return "https://page.invalid/?seed=" + std::to_string(seed); };
+    const std::string anchor = "<a href=\"https://page.invalid/?seed=" + std::to_string(firstShortest) + "\">" +
+                               std::to_string(firstShortest) + "</a>";
+    EXPECT_NE(survey::surveyHtml(*counts, input.asRead(), kKnownImages, link).find(anchor), std::string::npos);
+    EXPECT_NE(survey::surveySummaryHtml(*counts, link).find(anchor), std::string::npos);
+    const std::string examples = survey::routeExamplesHtml(*counts, static_cast<int>(world + 1), shortest, link);
+    EXPECT_NE(examples.find("World " + std::to_string(world + 1) + " takes " + countOf(shortest, "level", "levels") +
+                            " or fewer in "),
+              std::string::npos)
+        << examples;
+    EXPECT_NE(examples.find(anchor), std::string::npos);
+    EXPECT_EQ(survey::routeExamplesHtml(*counts, static_cast<int>(world + 1), shortest - 1, link),
+              "<p>No game of the survey where World " + std::to_string(world + 1) + " takes " +
+                  countOf(shortest - 1, "level", "levels") + " or fewer.</p>");
+    // Without a link, the seeds are said as they are.
+    EXPECT_EQ(survey::surveySummaryHtml(*counts).find("<a href"), std::string::npos);
 }
 
 // The report: the summary, the item list, one shaded group per item and per

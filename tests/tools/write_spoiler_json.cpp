@@ -1,7 +1,8 @@
 // Writes the JSON spoilers of real generations of the synthetic images into
 // a folder, for the check against the spoiler's JSON Schema
 // (tests/tools/check_spoiler_schema.py): every option set the checks need,
-// warpless on and off, and an empty record.
+// warpless on and off, worlds with and without a way through, and an empty
+// record.
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -30,8 +31,10 @@ int main(int argc, char** argv) {
         out << json;
         return static_cast<bool>(out);
     };
-    for (std::uint32_t fixture = 1; fixture <= 3; ++fixture) {
-        const auto image = test_support::buildSyntheticImage(fixture);
+    // Fixtures 1 to 3, then fixture 1 with worlds that can be walked (routes found).
+    for (std::uint32_t fixture = 1; fixture <= 4; ++fixture) {
+        const auto image = fixture <= 3 ? test_support::buildSyntheticImage(fixture)
+                                        : test_support::buildWalkableSyntheticImage(1);
         for (const GameOptions& options : sets) {
             for (const std::int64_t seed : {std::int64_t{42}, std::int64_t{424242}, std::int64_t{9000000000000000000}}) {
                 GenerationRecord record;

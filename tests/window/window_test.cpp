@@ -30,6 +30,8 @@
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
 #include "support/in_memory.h"
+#include "steps/overworld/world_routes.h"
+#include "workflow/door.h"
 #include "workflow/flags_code.h"
 #include "workflow/messages.h"
 #include "workflow/received_patch.h"
@@ -41,6 +43,17 @@ using namespace brimvale;
 using namespace brimvale::test_support;
 
 namespace {
+
+// The fewest levels line the door says beside the hash, from the output
+// image alone.
+std::string fewestLevelsOf(const std::vector<std::uint8_t>& output) {
+    const auto routes = overworld::checkWorldRoutes(RomImage(output), {}).routes;
+    std::array<std::optional<int>, 8> fewest;
+    for (std::size_t w = 0; w < routes.size(); ++w) {
+        if (routes[w].finishable) fewest[w] = routes[w].panels;
+    }
+    return workflow::fewestLevelsLine(fewest);
+}
 
 // The switches as the window shows them: check box, bit of the code,
 // generateGame parameter, caption and page (0 Stages, 1 Enemies, 2 Items).
@@ -876,12 +889,15 @@ void WindowTest::realGenerationThroughTheWindow() {
     const auto spoilerText = folder.path() / "game_42_JYHGV.spoiler.txt";
     const auto spoilerJson = folder.path() / "game_42_JYHGV.spoiler.json";
     QCOMPARE(services.messages->entries.size(), std::size_t{1});
-    // The success text stands alone on the first line; the hash and the
-    // note on this unknown image come below it, with no pictures.
+    // The success text stands alone on the first line; the hash with each
+    // world's fewest levels beside it and the note on this unknown image come
+    // below it, with no pictures.
     const Message& shown = services.messages->entries[0].message;
-    QCOMPARE(shown.text, QStringLiteral("The output file %1 has successfully been created!\n\nHash: %2\n\n%3")
+    QCOMPARE(shown.text, QStringLiteral("The output file %1 has successfully been created!\n\nHash: %2\n"
+                                        "Fewest levels: %3\n\n%4")
                              .arg(QString::fromStdString(output.string()),
                                   QString::fromStdString(patches::hashSymbolLine(42, "JYHGV")),
+                                  QString::fromStdString(fewestLevelsOf(readFile(output))),
                                   QString::fromStdString(unknownImageNote(crc32(image)))));
     QVERIFY(shown.picture.isNull());
     QVERIFY(std::filesystem::exists(output));
@@ -1039,7 +1055,8 @@ void WindowTest::knownImageShowsItsOwnSymbolPictures() {
     const QStringList lines = shown.text.split(QStringLiteral("\n\n"));
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].endsWith(QStringLiteral("has successfully been created!")));
-    QCOMPARE(lines[1], QStringLiteral("Hash: ") + QString::fromStdString(patches::hashSymbolLine(42, "0")));
+    QVERIFY(lines[1].startsWith(QStringLiteral("Hash: ") + QString::fromStdString(patches::hashSymbolLine(42, "0")) +
+                                QStringLiteral("\nFewest levels: ")));
     QCOMPARE(lines[2], QString::fromStdString(headerAddedLine()));
 
     // Six symbols of 16 pixels, three times as large, four pixels apart.

@@ -3,7 +3,10 @@
 // passes through it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +75,39 @@ TEST(Door, GeneratesFromAFileWithPatchAndSpoilerAndInABatch) {
     EXPECT_EQ(three.made, 3);
     EXPECT_EQ(batch.finished, (std::vector<std::int64_t>{1, 2, 3}));
     EXPECT_EQ(batch.listed.back(), (folder.path() / "game_102_JYHGV.nes").string());
+}
+
+// Each world's fewest levels beside the hash: the outcome carries the counts
+// the generator read from the game made, and the line every front end shows.
+TEST(Door, CarriesEachWorldsFewestLevelsBesideTheHash) {
+    using Fewest = std::array<std::optional<int>, 8>;
+    const struct {
+        Fewest fewest;
+        std::string line;
+    } cases[] = {
+        {{5, 8, 9, 6, 7, 10, 8, 9},
+         "World 1: 5, World 2: 8, World 3: 9, World 4: 6, World 5: 7, World 6: 10, World 7: 8, World 8: 9 (62 in all)"},
+        {{5, std::nullopt, 9, 6, 7, 10, 8, 9},
+         "World 1: 5, World 2: none found, World 3: 9, World 4: 6, World 5: 7, World 6: 10, World 7: 8, World 8: 9"},
+        {{}, "no way through was found on this image"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(workflow::fewestLevelsLine(c.fewest), c.line);
+
+    GenerateRequest request{workflow::ImageBytes{"game.nes", test_support::buildWalkableSyntheticImage(1), {}},
+                            {"42", "JYHGV"}};
+    const auto outcome = workflow::generate(request);
+    ASSERT_TRUE(outcome.ok && outcome.record.routes);
+    Fewest expected;
+    for (std::size_t w = 0; w < 8; ++w) {
+        const auto& route = (*outcome.record.routes)[w];
+        if (route.finishable) expected[w] = route.panels;
+    }
+    EXPECT_NE(std::ranges::count_if(expected, [](const auto& n) { return n.has_value(); }), 0);
+    EXPECT_EQ(outcome.fewestLevels, expected);
+    EXPECT_EQ(outcome.fewestLevelsLine, workflow::fewestLevelsLine(expected));
+    const std::string beside = "Hash: " + outcome.hashLine + "\nFewest levels: " + outcome.fewestLevelsLine + "\n\n";
+    EXPECT_NE(outcome.message.find(beside), std::string::npos) << outcome.message;
+    EXPECT_EQ(outcome.lines[1], "Fewest levels: " + outcome.fewestLevelsLine);
 }
 
 // The music switch and the colour are the settings' alone: a front end that

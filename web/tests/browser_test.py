@@ -215,6 +215,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(run.returncode, 0, run.stderr)
         self.cli_hash = next((line[len("Hash: "):] for line in run.stderr.splitlines()
                               if line.startswith("Hash: ")), None)
+        self.cli_fewest = next((line[len("Fewest levels: "):] for line in run.stderr.splitlines()
+                                if line.startswith("Fewest levels: ")), None)
         output, self.cli_patch = run.stdout.split()
         return output
 
@@ -285,6 +287,8 @@ class PageTest(unittest.TestCase):
                 # Seed, flags and hash beside the result, the hash as one numbered column.
                 self.assertEqual(d.find_element(By.ID, "resultSeed").text, str(int(seed)))
                 self.assertEqual(d.find_element(By.ID, "resultFlags").text, code)
+                # Each world's fewest levels beside them, as the command line says them.
+                self.assertEqual(d.find_element(By.ID, "resultRoutes").text, self.cli_fewest)
                 tops = [li.location["y"] for li in d.find_elements(By.CSS_SELECTOR, "#hashSymbols li")]
                 self.assertEqual(tops, sorted(set(tops)), "one symbol a line, top to bottom")
                 spoiler = d.find_element(By.ID, "spoilerLink")
@@ -431,6 +435,14 @@ class PageTest(unittest.TestCase):
         with open(os.path.join(folder, survey["csvName"]), encoding="utf-8", newline="") as f:
             self.assertEqual(f.read(), survey["csv"])
         self.assertIn(survey["summary"].splitlines()[0], d.find_element(By.ID, "surveySummary").text)
+        # The ways through, and the games where a world takes k levels or fewer.
+        self.assertTrue(d.find_element(By.ID, "surveyRoutes").find_elements(By.CSS_SELECTOR, "table.routes"))
+        self.type_into("surveyExampleLevels", "99")
+        d.find_element(By.ID, "surveyExampleShow").click()
+        shown = WebDriverWait(d, 30).until(
+            lambda d: d.execute_script("return window.brimvaleSurvey.examplesShown"))
+        self.assertEqual((shown["world"], shown["atMost"]), (1, 99))
+        self.assertIn("World 1 takes 99 levels or fewer", d.find_element(By.ID, "surveyExamples").text)
 
         # One item at a time, chosen from the list by keyboard: its picture.
         items = Select(d.find_element(By.ID, "surveyItem"))

@@ -61,6 +61,10 @@ test('a generation comes with its record: hash symbols, notes on the image, the 
   assert.ok(r.spoiler.includes(r.notes[0].replace(/^This/, 'this').replace(/\.$/, '')), 'the spoiler says the note');
   assert.equal(JSON.parse(r.spoilerJson).image.fileCrc32, crc);
   assert.deepEqual([r.seed, r.flags], [String(c.seed), c.flags]);
+  // Each world's fewest levels, as the spoiler's JSON has them, and their line.
+  const routes = JSON.parse(r.spoilerJson).game.worlds.map((world) => world.route.panels);
+  assert.deepEqual(r.fewestLevels, routes);
+  assert.ok(r.fewestLevelsLine.length > 0);
 });
 
 test('a patch applies to its own image only, and is verified against a generation', () => {
@@ -385,7 +389,9 @@ test('a survey session gives the same counts in any chunks, and refuses what the
     assert.equal(session.refusal().message, '');
     while (!session.finished()) session.advance(chunk);
     const out = { done: session.done(), json: session.json(), csv: session.csv(), name: session.fileName('.json'),
-                  summary: session.summary(), picture: session.itemPicture(module.itemChoices()[0].item) };
+                  summary: session.summary(), picture: session.itemPicture(module.itemChoices()[0].item),
+                  routes: session.routesHtml('https://page.invalid/'),
+                  examples: session.routeExamples(1, 99, 'https://page.invalid/') };
     session.delete();
     return out;
   };
@@ -397,6 +403,10 @@ test('a survey session gives the same counts in any chunks, and refuses what the
   assert.equal(JSON.parse(whole.json).lastSeed, '69');
   assert.ok(whole.csv.startsWith('subject,where,world,games,'));
   assert.ok(whole.summary.length > 0 && whole.picture.length > 0);
+  // The ways through: the shaded table, and the games where World 1 takes 99 levels or fewer.
+  assert.ok(whole.routes.includes('<table class="odds routes"'), whole.routes);
+  assert.ok(whole.examples.includes('World 1 takes 99 levels or fewer'), whole.examples);
+  assert.equal(JSON.parse(whole.json).routes.worlds.length, 8);
   // The survey names the image as a generation's note does.
   const note = module.generate(image(c.file), 'game.nes', c.seed, c.flags, c.music, c.colour).notes[0];
   assert.ok(whole.summary.includes(note.replace(/^This/, 'this').replace(/\.$/, '')), whole.summary);
