@@ -10,6 +10,7 @@
 
 #include "core/image_file.h"
 #include "core/output_names.h"
+#include "workflow/share_link.h"
 
 namespace brimvale::workflow {
 
@@ -50,7 +51,7 @@ Refusal countRefusal(std::string reason) {
 
 std::string surveyPathFor(const std::string& imagePath, const std::string& flags, const GameOptions& options,
                           std::int64_t firstSeed, std::int64_t count, const std::string& ending) {
-    std::string suffix = "_survey_";
+    std::string suffix(kSurveyNamePart);
     suffix += flags;
     if (options.musicChange) {
         suffix += "_music";
@@ -112,6 +113,20 @@ std::variant<SurveyRange, Refusal> checkSurveyInputs(const std::string& imagePat
     return range;
 }
 
+survey::SeedLink surveySeedLink(std::string_view address, const std::string& flags, const GameOptions& options) {
+    if (address.empty()) {
+        return {};
+    }
+    GameSettings settings{"0", flags, options.musicChange, options.tunicColor};
+    if (!shareLinkProblem(settings).empty()) {
+        return {};
+    }
+    return [address = std::string(address), settings](std::int64_t seed) mutable {
+        settings.seed = std::to_string(seed);
+        return shareLink(address, settings);
+    };
+}
+
 SurveyOutcome survey(const SurveyRequest& request) {
     SurveyOutcome outcome;
     auto checked = checkSurveyInputs(request.imagePath, request.flags, request.firstSeedText, &request.countText);
@@ -158,7 +173,8 @@ SurveyOutcome survey(const SurveyRequest& request) {
     const std::pair<const std::string&, std::string> files[] = {
         {outcome.jsonPath, survey::surveyJson(*outcome.counts)},
         {outcome.csvPath, survey::surveyCsv(*outcome.counts)},
-        {outcome.htmlPath, survey::surveyHtml(*outcome.counts, image.asRead())},
+        {outcome.htmlPath, survey::surveyHtml(*outcome.counts, image.asRead(),
+                                              surveySeedLink(pageAddress(), request.flags, request.options))},
     };
     for (const auto& [path, text] : files) {
         if (auto problem = writeSurveyFile(outputs, path, text)) {

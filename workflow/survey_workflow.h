@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -50,6 +51,7 @@ struct SurveyOutcome {
 // then "_music" when the music switch is on and "_colour<n>" for a colour
 // other than the first of the list (both change the games), then
 // "_<first>-<last>" and ending (".json", ".csv" or ".html").
+inline constexpr std::string_view kSurveyNamePart = "_survey_";
 std::string surveyPathFor(const std::string& imagePath, const std::string& flags, const GameOptions& options,
                           std::int64_t firstSeed, std::int64_t count, const std::string& ending);
 
@@ -71,6 +73,12 @@ struct SurveyRange {
 std::variant<SurveyRange, Refusal> checkSurveyInputs(const std::string& imagePath, const std::string& flags,
                                                     const std::string& firstSeedText, const std::string* countText,
                                                     std::int64_t mostGames = survey::kMaxSurveyGames);
+
+// The links of a survey's examples: each opens the page at address with the
+// game of one seed of the survey filled in, as that game's share link does.
+// No links (plain seeds) without an address or for flags a link would read
+// as another game.
+survey::SeedLink surveySeedLink(std::string_view address, const std::string& flags, const GameOptions& options);
 
 SurveyOutcome survey(const SurveyRequest& request);
 

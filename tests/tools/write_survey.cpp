@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     const std::pair<std::string, std::string> files[] = {
         {"survey.json", survey::surveyJson(*counts)},
         {"survey.csv", survey::surveyCsv(*counts)},
-        {"survey.html", survey::surveyHtml(*counts, input.asRead(), known)},
+        {"survey.html", survey::surveyHtml(*counts, input.asRead(), {}, known)},
         {"survey.txt", survey::surveySummary(*counts)},
     };
     for (const auto& [name, text] : files) {
