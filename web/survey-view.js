@@ -155,7 +155,10 @@
     if (chosen && result.choices.some(({ item }) => String(item) === chosen)) list.value = chosen;
     $('surveyResult').hidden = false;
     bringIntoView('survey');
-    fragmentInto($('surveyLevels'), result.levels, result.levelLinks);
+    // The levels' tables are long: drawn while open.
+    status.levels = { html: result.levels, links: result.levelLinks };
+    $('surveyLevels').textContent = '';
+    $('surveyLevelsBox').open = false;
     offerComparison(result);
     scrollable($('surveyResult'));
     status.lastSurvey = { ok: true, ms: result.ms, json: result.json, csv: result.csv, summary: result.summary,
@@ -202,6 +205,24 @@
     // A map's width (in map units) through the CSS object model, as the spoiler's maps take it.
     panel.querySelectorAll('svg.map').forEach((map) => {
       map.style.setProperty('--map-width', String(map.viewBox.baseVal.width));
+    });
+    // A shaded place tells its odds when tapped or chosen by keyboard, not
+    // only to a pointer that rests on it.
+    setText('surveyPlace', '');
+    panel.querySelectorAll('.shade rect').forEach((place) => {
+      const title = place.querySelector('title');
+      if (!title) return;
+      place.setAttribute('tabindex', '0');
+      place.setAttribute('role', 'button');
+      place.setAttribute('aria-label', title.textContent);
+      const tell = () => setText('surveyPlace', title.textContent + '.');
+      place.addEventListener('click', tell);
+      place.addEventListener('keydown', (event) => {
+        if (event.key === 'Enter' || event.key === ' ') {
+          event.preventDefault();
+          tell();
+        }
+      });
     });
     status.pictureShown = { item: Number($('surveyItem').value), length: html.length };
   }
@@ -331,6 +352,11 @@
       }
     });
     $('surveyItem').addEventListener('change', askPicture);
+    $('surveyLevelsBox').addEventListener('toggle', () => {
+      if (!status.levels) return;
+      if ($('surveyLevelsBox').open) fragmentInto($('surveyLevels'), status.levels.html, status.levels.links);
+      else $('surveyLevels').textContent = '';
+    });
     $('surveyCompare').addEventListener('click', () => {
       if (worker) worker.postMessage({ type: 'compare' });
     });
