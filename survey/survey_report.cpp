@@ -728,7 +728,7 @@ constexpr std::string_view kStyle =
     "margin:.5em 0}table.odds caption{font-weight:bold;text-align:left}table.odds th,table.odds td{border:1px "
     "solid #ccc;padding:.15em .4em;text-align:right;vertical-align:top}table.odds th[scope=row],table.odds "
     "td:only-child{text-align:left}table.odds th[scope=row]{font-weight:normal}table.odds td small{color:#555}"
-    "details.places summary{font-weight:bold;font-size:.9em;cursor:pointer}.shade rect{cursor:pointer}"
+    "details.places summary{font-weight:bold;font-size:.9em;cursor:pointer}g.shade rect{cursor:pointer}"
     "#place:not(:empty){position:sticky;bottom:0;background:#fff;border-top:1px solid #ccc;padding:.3em 0;"
     "margin:0;font-weight:bold}";
 
@@ -793,7 +793,7 @@ std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t>
            "document.querySelectorAll('.shade').forEach(function(g){var on=g.dataset.item===e.target.value;"
            "if(g instanceof SVGElement){g.setAttribute('display',on?'inline':'none')}else{g.hidden=!on}})});"
            // A shaded place tells its odds when tapped or chosen by keyboard too.
-           "document.querySelectorAll('.shade rect').forEach(function(r){var t=r.querySelector('title');if(!t)return;"
+           "document.querySelectorAll('g.shade rect').forEach(function(r){var t=r.querySelector('title');if(!t)return;"
            "r.setAttribute('tabindex','0');r.setAttribute('role','button');r.setAttribute('aria-label',t.textContent);"
            "var tell=function(){document.getElementById('place').textContent=t.textContent+'.'};"
            "r.addEventListener('click',tell);r.addEventListener('keydown',function(e){if(e.key==='Enter'||"

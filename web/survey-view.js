@@ -209,7 +209,7 @@
     // A shaded place tells its odds when tapped or chosen by keyboard, not
     // only to a pointer that rests on it.
     setText('surveyPlace', '');
-    panel.querySelectorAll('.shade rect').forEach((place) => {
+    panel.querySelectorAll('g.shade rect').forEach((place) => {
       const title = place.querySelector('title');
       if (!title) return;
       place.setAttribute('tabindex', '0');

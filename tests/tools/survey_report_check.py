@@ -61,7 +61,7 @@ def main():
         links = driver.execute_script("return Array.from(document.querySelectorAll('.seeds a')).map(a => a.href)")
         if not links or not all(link.startswith("https://brimvale.invalid/page/?seed=") for link in links):
             failures.append(f"the examples' links are {links[:3]}")
-        place = driver.execute_script("return Array.from(document.querySelectorAll('.shade rect'))"
+        place = driver.execute_script("return Array.from(document.querySelectorAll('g.shade rect'))"
                                       ".find(r => r.getClientRects().length > 0)")
         driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", place)
         place.click()

@@ -486,8 +486,8 @@ class PageTest(unittest.TestCase):
         # keyboard) tells its odds.
         self.choose_image("survey-maps.nes")
         self.assertTrue(self.survey(100)["ok"])
-        WebDriverWait(d, 30).until(lambda d: d.find_elements(By.CSS_SELECTOR, "#surveyPicture .shade rect"))
-        place = d.find_element(By.CSS_SELECTOR, "#surveyPicture .shade rect")
+        WebDriverWait(d, 30).until(lambda d: d.find_elements(By.CSS_SELECTOR, "#surveyPicture g.shade rect"))
+        place = d.find_element(By.CSS_SELECTOR, "#surveyPicture g.shade rect")
         d.execute_script("arguments[0].scrollIntoView({block: 'center'})", place)
         place.click()
         told = d.find_element(By.ID, "surveyPlace").text
