@@ -26,8 +26,8 @@ void addTallies(std::span<Tally> into, std::span<const Tally> from) {
     }
 }
 
-template <class Key>
-void addMap(std::map<Key, std::int64_t>& into, const std::map<Key, std::int64_t>& from) {
+template <class Counts>
+void addMap(Counts& into, const Counts& from) {
     for (const auto& [key, games] : from) {
         into[key] += games;
     }

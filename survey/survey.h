@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,27 @@ private:
 // The examples of each value of a tally that some game held.
 using TallyExamples = std::map<std::uint8_t, ExampleSeeds>;
 
+// Games by key, kept in key order in one block of memory: a survey looks a
+// key up for every spot of every game, and the few keys of one spot are
+// found faster side by side than in a tree's scattered nodes.
+template <class Key>
+class SortedCounts {
+public:
+    using Entry = std::pair<Key, std::int64_t>;
+    // The games of key, made 0 when it is new.
+    std::int64_t& operator[](const Key& key) {
+        auto at = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                   [](const Entry& entry, const Key& k) { return entry.first < k; });
+        if (at == entries_.end() || at->first != key) at = entries_.insert(at, Entry{key, 0});
+        return at->second;
+    }
+    typename std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+    typename std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+
+private:
+    std::vector<Entry> entries_;
+};
+
 // A level spot of the world level tables: how often another level stood on
 // it, and which levels it held (their origins) how often.
 struct SpotCounts {
@@ -54,7 +76,7 @@ struct SpotCounts {
     std::int64_t moved = 0;
     // (world of the origin spot, its entry, lost level number or 0) -> games;
     // a world's airship is (world, kAirshipEntry, 0)
-    std::map<std::array<int, 3>, std::int64_t> origins;
+    SortedCounts<std::array<int, 3>> origins;
     // The first games in which it held each of them.
     std::map<std::array<int, 3>, ExampleSeeds> originExamples;
 };

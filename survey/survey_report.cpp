@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <type_traits>
 
 #include "core/image_identity.h"
 #include "core/rom_image.h"
@@ -193,8 +194,9 @@ LevelEnds levelEnds(const SurveyCounts& counts) {
 }
 
 // Entries of a map of games, the most games first (ties in key order).
-template <class Key>
-std::vector<std::pair<Key, std::int64_t>> mostFirst(const std::map<Key, std::int64_t>& games) {
+template <class Games>
+auto mostFirst(const Games& games) {
+    using Key = std::remove_cvref_t<decltype(games.begin()->first)>;
     std::vector<std::pair<Key, std::int64_t>> list(games.begin(), games.end());
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     return list;

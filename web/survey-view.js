@@ -171,6 +171,7 @@
   function offerComparison(result) {
     const before = status.told;
     status.told = { flags: status.input.flags, games: result.done };
+    status.comparison = null;
     $('surveyComparison').textContent = '';
     $('surveyCompareLink').hidden = true;
     $('surveyCompareRow').hidden = !before;
