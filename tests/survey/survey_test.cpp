@@ -506,6 +506,17 @@ TEST(SurveyLinks, AStoppedSessionIsTheSurveyOfItsGames) {
     EXPECT_NE(session.levelTables().find("<span class=\"seeds\">(4 "), std::string::npos);
     EXPECT_EQ(session.seedLink("4"), shareLink("https://example.test/", {"4", "JYHGV", true, 10}));
     EXPECT_EQ(session.seedLink("x"), "");
+
+    // Beside it, a whole survey of other options: the comparison and its name.
+    workflow::SurveySession other(
+        {"game.nes", test_support::buildSyntheticImage(1), "0", GameOptions{}, "4", "30", 10000, ""});
+    other.advance(30);
+    ASSERT_TRUE(other.finished());
+    EXPECT_EQ(other.comparisonFileName(session), "game_survey_JYHGV_music_colour10_4-24_vs_0_4-33.html");
+    EXPECT_NE(other.comparisonTables(session).find("<li>B: flags 0, 30 games (seeds 4 to 33)</li>"), std::string::npos);
+    EXPECT_EQ(
+        session.comparisonHtml(workflow::SurveySession({"game.nes", {}, "0", GameOptions{}, "4", "30", 10000, ""})),
+        "");
 }
 
 TEST_F(SurveyWorkflow, CommandLineWritesJsonAndReportBesideTheImage) {
