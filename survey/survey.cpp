@@ -26,8 +26,8 @@ void addTallies(std::span<Tally> into, std::span<const Tally> from) {
     }
 }
 
-template <class Key>
-void addMap(std::map<Key, std::int64_t>& into, const std::map<Key, std::int64_t>& from) {
+template <class Counts>
+void addMap(Counts& into, const Counts& from) {
     for (const auto& [key, games] : from) {
         into[key] += games;
     }
@@ -58,19 +58,55 @@ constexpr std::int64_t kChunk = 64;
 
 }  // namespace
 
-void SurveyCounts::add(const PlayedGame& game) {
+void ExampleSeeds::add(std::int64_t seed) {
+    if (size_ == seeds_.size() && seed >= seeds_.back()) return;
+    std::size_t at = size_ < seeds_.size() ? size_++ : size_ - 1;
+    for (; at > 0 && seeds_[at - 1] > seed; --at) seeds_[at] = seeds_[at - 1];
+    seeds_[at] = seed;
+}
+
+void ExampleSeeds::merge(const ExampleSeeds& other) {
+    for (const std::int64_t seed : other.seeds()) add(seed);
+}
+
+namespace {
+
+// Counts a game's value at a place; the place's first games of a value are
+// its examples (once the tally passes kExampleSeeds, the later seeds of
+// this SurveyCounts are never among them).
+void countAt(Tally& tally, TallyExamples& examples, std::uint8_t value, std::int64_t seed) {
+    if (++tally[value] <= static_cast<std::int64_t>(kExampleSeeds)) examples[value].add(seed);
+}
+
+void mergeExamples(std::span<TallyExamples> into, std::span<const TallyExamples> from) {
+    for (std::size_t i = 0; i < into.size(); ++i) {
+        for (const auto& [value, seeds] : from[i]) into[i][value].merge(seeds);
+    }
+}
+
+}  // namespace
+
+void SurveyCounts::add(const PlayedGame& game, std::int64_t seed) {
     ++games;
     for (std::size_t w = 0; w < game.mapObjects.size(); ++w) {
         for (std::size_t s = 0; s < game.mapObjects[w].size(); ++s) {
             const MapObjectAt& object = game.mapObjects[w][s];
-            ++objectItems[w][s][object.chest.item];
+            countAt(objectItems[w][s], objectItemExamples[w][s], object.chest.item, seed);
             ++objectKinds[w][s][object.kind];
         }
     }
-    for (std::size_t i = 0; i < game.stageChests.size(); ++i) ++stageChestItems[i][game.stageChests[i].item];
-    for (std::size_t i = 0; i < game.whistlePlaces.size(); ++i) ++whistleItems[i][game.whistlePlaces[i].item];
-    for (std::size_t i = 0; i < game.princessGifts.size(); ++i) ++giftItems[i][game.princessGifts[i].item];
-    for (std::size_t i = 0; i < game.cardPrizes.size(); ++i) ++cardPrizes[i][game.cardPrizes[i].item];
+    for (std::size_t i = 0; i < game.stageChests.size(); ++i) {
+        countAt(stageChestItems[i], stageChestExamples[i], game.stageChests[i].item, seed);
+    }
+    for (std::size_t i = 0; i < game.whistlePlaces.size(); ++i) {
+        countAt(whistleItems[i], whistleExamples[i], game.whistlePlaces[i].item, seed);
+    }
+    for (std::size_t i = 0; i < game.princessGifts.size(); ++i) {
+        countAt(giftItems[i], giftExamples[i], game.princessGifts[i].item, seed);
+    }
+    for (std::size_t i = 0; i < game.cardPrizes.size(); ++i) {
+        countAt(cardPrizes[i], cardPrizeExamples[i], game.cardPrizes[i].item, seed);
+    }
     ++anchorItems[game.anchorItem.value_or(0)];
 
     ItemSet anywhere;
@@ -109,7 +145,9 @@ void SurveyCounts::add(const PlayedGame& game) {
                 level.origin.lostLevel != 0 ? std::array<int, 3>{0, 0, level.origin.lostLevel}
                 : level.origin.airship != 0 ? std::array<int, 3>{level.origin.airship, kAirshipEntry, 0}
                                             : std::array<int, 3>{level.origin.from.world, level.origin.from.entry, 0};
-            ++spot.origins[origin];
+            if (++spot.origins[origin] <= static_cast<std::int64_t>(kExampleSeeds)) {
+                spot.originExamples[origin].add(seed);
+            }
         }
         ++movedLevels[w][moved];
         for (const auto& pair : game.pipes[w]) {
@@ -199,6 +237,13 @@ void SurveyCounts::merge(const SurveyCounts& other) {
     addTallies(whistleItems, other.whistleItems);
     addTallies(giftItems, other.giftItems);
     addTallies(cardPrizes, other.cardPrizes);
+    for (std::size_t w = 0; w < objectItemExamples.size(); ++w) {
+        mergeExamples(objectItemExamples[w], other.objectItemExamples[w]);
+    }
+    mergeExamples(stageChestExamples, other.stageChestExamples);
+    mergeExamples(whistleExamples, other.whistleExamples);
+    mergeExamples(giftExamples, other.giftExamples);
+    mergeExamples(cardPrizeExamples, other.cardPrizeExamples);
     addTallies(std::span<Tally>(&anchorItems, 1), std::span<const Tally>(&other.anchorItems, 1));
     addTallies(std::span<Tally>(&gamesWithItem, 1), std::span<const Tally>(&other.gamesWithItem, 1));
     addTallies(gamesWithItemOnMap, other.gamesWithItemOnMap);
@@ -210,6 +255,9 @@ void SurveyCounts::merge(const SurveyCounts& other) {
             levels[w][e].spot = other.levels[w][e].spot;
             levels[w][e].moved += other.levels[w][e].moved;
             addMap(levels[w][e].origins, other.levels[w][e].origins);
+            for (const auto& [origin, seeds] : other.levels[w][e].originExamples) {
+                levels[w][e].originExamples[origin].merge(seeds);
+            }
         }
         addMap(movedLevels[w], other.movedLevels[w]);
         addMap(pipeLinks[w], other.pipeLinks[w]);
@@ -278,7 +326,7 @@ public:
             throw GenerationError(generator_.lastError(), generator_.lastErrorKind());
         }
         if (counts.games == 0) describeInput(counts, record_);
-        counts.add(playedGame(record_));
+        counts.add(playedGame(record_), seed);
         counts.routes.add(seed, generator_.worldRoutes());
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,45 @@ namespace brimvale::survey {
 // How many games held each byte value (item code, kind, music...) at a place.
 using Tally = std::array<std::int64_t, 256>;
 
+// The first seeds (the smallest) of the games in which something happened,
+// at most kExampleSeeds of them, in order: the games a racer opens to see
+// it. Memory does not grow with the survey, and merging keeps the smallest,
+// so they are the survey's first whatever the threads.
+inline constexpr std::size_t kExampleSeeds = 5;
+class ExampleSeeds {
+public:
+    void add(std::int64_t seed);
+    void merge(const ExampleSeeds& other);
+    std::span<const std::int64_t> seeds() const { return {seeds_.data(), size_}; }
+
+private:
+    std::array<std::int64_t, kExampleSeeds> seeds_{};
+    std::size_t size_ = 0;
+};
+// The examples of each value of a tally that some game held.
+using TallyExamples = std::map<std::uint8_t, ExampleSeeds>;
+
+// Games by key, kept in key order in one block of memory: a survey looks a
+// key up for every spot of every game, and the few keys of one spot are
+// found faster side by side than in a tree's scattered nodes.
+template <class Key>
+class SortedCounts {
+public:
+    using Entry = std::pair<Key, std::int64_t>;
+    // The games of key, made 0 when it is new.
+    std::int64_t& operator[](const Key& key) {
+        auto at = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                   [](const Entry& entry, const Key& k) { return entry.first < k; });
+        if (at == entries_.end() || at->first != key) at = entries_.insert(at, Entry{key, 0});
+        return at->second;
+    }
+    typename std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+    typename std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+
+private:
+    std::vector<Entry> entries_;
+};
+
 // A level spot of the world level tables: how often another level stood on
 // it, and which levels it held (their origins) how often.
 struct SpotCounts {
@@ -37,7 +77,9 @@ struct SpotCounts {
     std::int64_t moved = 0;
     // (world of the origin spot, its entry, lost level number or 0) -> games;
     // a world's airship is (world, kAirshipEntry, 0)
-    std::map<std::array<int, 3>, std::int64_t> origins;
+    SortedCounts<std::array<int, 3>> origins;
+    // The first games in which it held each of them.
+    std::map<std::array<int, 3>, ExampleSeeds> originExamples;
 };
 inline constexpr int kAirshipEntry = -1;
 
@@ -95,6 +137,12 @@ struct SurveyCounts {
     std::array<Tally, 2> whistleItems{};
     std::array<Tally, 7> giftItems{};
     std::array<Tally, 6> cardPrizes{};
+    // The first games in which each of those places held each item.
+    std::array<std::array<TallyExamples, kMapObjectSlotCount>, kWorlds> objectItemExamples;
+    std::array<TallyExamples, 4> stageChestExamples;
+    std::array<TallyExamples, 2> whistleExamples;
+    std::array<TallyExamples, 7> giftExamples;
+    std::array<TallyExamples, 6> cardPrizeExamples;
     Tally anchorItems{};  // the item the anchor acts like (0: none chosen)
     // Games in which each item was there at least once: on any map or in
     // any stage, on each world's map (its map objects and its gift), in
@@ -121,8 +169,10 @@ struct SurveyCounts {
     // The ways through the worlds.
     RouteLengths routes;
 
-    // Adds one game's played-game view.
-    void add(const PlayedGame& game);
+    // Adds the played-game view of the game of one seed. The games of one
+    // SurveyCounts are added in the order of their seeds (merging then
+    // takes any order): the examples are the first ones added.
+    void add(const PlayedGame& game, std::int64_t seed);
     // Adds another survey's counts (of other seeds of the same survey).
     void merge(const SurveyCounts& other);
 };
@@ -184,10 +234,16 @@ std::optional<SurveyCounts> runSurvey(const PreparedImage& input, const std::str
 // The most games one survey runs.
 inline constexpr std::int64_t kMaxSurveyGames = 1'000'000;
 
-// The address that opens the game of one seed of the survey (its image,
-// flags, music and colour as surveyed); empty, or no function, for none:
-// the seed is then said without a link.
-using SeedLink = std::function<std::string(std::int64_t seed)>;
+// The address that opens the game of one seed of the survey (its flags,
+// music and colour): a report's examples link to it. Empty (or an empty
+// address): the seeds are plain text.
+using SeedLink = std::function<std::string(std::int64_t)>;
+// Every seed of the survey's examples, each once, in order. The HTML tells
+// a line's examples as their seeds in an element of class "seeds"; the
+// report's few lines of script make each a link from one table of these
+// seeds' addresses (a page from its own), so that a seed's link is written
+// once however many lines it is an example of.
+std::vector<std::int64_t> exampleSeeds(const SurveyCounts& counts);
 
 std::string surveyJson(const SurveyCounts& counts);     // matches docs/survey.schema.json
 // The odds as a table for spreadsheets: every item anywhere, per world, in
@@ -200,8 +256,8 @@ std::string surveySummary(const SurveyCounts& counts);  // the short text for pe
 std::string surveySummaryHtml(const SurveyCounts& counts, const SeedLink& link = {});
 // The whole self-contained report. The maps are drawn for an image that
 // known names (a test names its synthetic one).
-std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,
-                       std::span<const KnownImage> known = kKnownImages, const SeedLink& link = {});
+std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage, const SeedLink& link = {},
+                       std::span<const KnownImage> known = kKnownImages);
 // The ways through (an HTML fragment): each world's fewest levels as a
 // table shaded by share, the sum over the worlds as a bar chart, and for
 // each world and number of levels seen the first games that take that many
@@ -212,10 +268,22 @@ std::string surveyRoutesHtml(const SurveyCounts& counts, const SeedLink& link = 
 // fragment), or a sentence saying there are none.
 std::string routeExamplesHtml(const SurveyCounts& counts, int world, int atMost, const SeedLink& link = {});
 // One picture for one item: the world maps drawn from the player's image
-// with each place of that item shaded by how often it is there, and the bar
-// chart of its worlds (an HTML fragment, self-contained).
+// with each place of that item shaded by how often it is there, the bar
+// chart of its worlds and its places with their first games (an HTML
+// fragment, self-contained).
 std::string surveyItemPicture(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,
                               std::uint8_t item, std::span<const KnownImage> known = kKnownImages);
+// Where every level ends up and what every spot holds, each line with its
+// first games (an HTML fragment).
+std::string surveyLevelTables(const SurveyCounts& counts);
+// Two surveys side by side, A and B (two flag sets or options of one
+// image): the share of games of every item anywhere, on each world's map,
+// in stages and in the card game, and of every level on every spot, under
+// each, with the change from A to B; a change larger than chance explains
+// at the surveys' sizes is marked, and listed first. As an HTML fragment
+// (the page's) and as a whole self-contained report.
+std::string surveyComparisonTables(const SurveyCounts& a, const SurveyCounts& b);
+std::string surveyComparisonHtml(const SurveyCounts& a, const SurveyCounts& b);
 // The items the report and the page offer to choose (code and name),
 // racers' favourites first.
 std::vector<std::pair<std::uint8_t, std::string>> surveyItemChoices();

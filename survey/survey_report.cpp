@@ -2,11 +2,14 @@
 // self-contained HTML report with the world maps shaded by where an item is.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <type_traits>
 
 #include "core/image_identity.h"
 #include "core/rom_image.h"
@@ -53,6 +56,7 @@ struct Place {
     std::string_view kind;
     int world = 0;
     const Tally* tally = nullptr;
+    const TallyExamples* examples = nullptr;
 };
 
 std::vector<Place> itemPlaces(const SurveyCounts& counts) {
@@ -63,27 +67,50 @@ std::vector<Place> itemPlaces(const SurveyCounts& counts) {
             // the kind differs from game to game, the slot and start do not.
             places.push_back({"World " + std::to_string(w + 1) + ", map object (slot " + std::to_string(s) + ", " +
                                   mapSpotText(counts.objectStarts[w][s]) + ")",
-                              "mapObject", static_cast<int>(w + 1), &counts.objectItems[w][s]});
+                              "mapObject", static_cast<int>(w + 1), &counts.objectItems[w][s],
+                              &counts.objectItemExamples[w][s]});
         }
     }
     for (std::size_t w = 0; w < counts.giftItems.size(); ++w) {
         places.push_back({"World " + std::to_string(w + 1) + " Princess's gift", "gift", static_cast<int>(w + 1),
-                          &counts.giftItems[w]});
+                          &counts.giftItems[w], &counts.giftExamples[w]});
     }
     const auto named = [](std::int64_t offset) {
         const auto name = itemPlaceName(offset);
         return name ? std::string(*name) : "item byte " + std::to_string(offset);
     };
     for (std::size_t i = 0; i < counts.stageChestItems.size(); ++i) {
-        places.push_back({named(items::kStageChests[i]), "stageChest", 0, &counts.stageChestItems[i]});
+        places.push_back({named(items::kStageChests[i]), "stageChest", 0, &counts.stageChestItems[i],
+                          &counts.stageChestExamples[i]});
     }
     for (std::size_t i = 0; i < counts.whistleItems.size(); ++i) {
-        places.push_back({named(items::kWhistleSpots[i]), "whistlePlace", 0, &counts.whistleItems[i]});
+        places.push_back(
+            {named(items::kWhistleSpots[i]), "whistlePlace", 0, &counts.whistleItems[i], &counts.whistleExamples[i]});
     }
     for (std::size_t i = 0; i < counts.cardPrizes.size(); ++i) {
-        places.push_back({"card game: " + cardFaceName(static_cast<int>(i)), "cardPrize", 0, &counts.cardPrizes[i]});
+        places.push_back({"card game: " + cardFaceName(static_cast<int>(i)), "cardPrize", 0, &counts.cardPrizes[i],
+                          &counts.cardPrizeExamples[i]});
     }
     return places;
+}
+
+// --- examples: the first games of a line --------------------------------------
+
+std::span<const std::int64_t> seedsOf(const TallyExamples& examples, int value) {
+    const auto found = examples.find(static_cast<std::uint8_t>(value));
+    return found == examples.end() ? std::span<const std::int64_t>() : found->second.seeds();
+}
+
+std::span<const std::int64_t> seedsOf(const SpotCounts& spot, const std::array<int, 3>& origin) {
+    const auto found = spot.originExamples.find(origin);
+    return found == spot.originExamples.end() ? std::span<const std::int64_t>() : found->second.seeds();
+}
+
+// As text, as the JSON writes every seed.
+Json seedsJson(std::span<const std::int64_t> seeds) {
+    Json list = Json::array();
+    for (const std::int64_t seed : seeds) list.push_back(std::to_string(seed));
+    return list;
 }
 
 // The names of the input's levels: by spot, and by the stage header each owns.
@@ -169,8 +196,9 @@ LevelEnds levelEnds(const SurveyCounts& counts) {
 }
 
 // Entries of a map of games, the most games first (ties in key order).
-template <class Key>
-std::vector<std::pair<Key, std::int64_t>> mostFirst(const std::map<Key, std::int64_t>& games) {
+template <class Games>
+auto mostFirst(const Games& games) {
+    using Key = std::remove_cvref_t<decltype(games.begin()->first)>;
     std::vector<std::pair<Key, std::int64_t>> list(games.begin(), games.end());
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     return list;
@@ -229,6 +257,21 @@ std::string histogramAverage(const std::map<int, std::int64_t>& games) {
 
 }  // namespace
 
+std::vector<std::int64_t> exampleSeeds(const SurveyCounts& counts) {
+    std::set<std::int64_t> seeds;
+    const auto add = [&](const TallyExamples& examples) {
+        for (const auto& [value, first] : examples) seeds.insert(first.seeds().begin(), first.seeds().end());
+    };
+    for (const Place& place : itemPlaces(counts)) add(*place.examples);
+    for (const auto& world : counts.levels) {
+        for (const SpotCounts& spot : world) {
+            for (const auto& [origin, first] : spot.originExamples)
+                seeds.insert(first.seeds().begin(), first.seeds().end());
+        }
+    }
+    return {seeds.begin(), seeds.end()};
+}
+
 std::vector<std::pair<std::uint8_t, std::string>> surveyItemChoices() {
     std::vector<std::pair<std::uint8_t, std::string>> choices;
     for (const std::uint8_t code : kItemChoices) choices.emplace_back(code, itemName(code));
@@ -259,8 +302,10 @@ std::string surveyJson(const SurveyCounts& counts) {
             const std::int64_t games = (*place.tally)[static_cast<std::size_t>(code)];
             if (games == 0) continue;
             total += games;
-            found.push_back({{"place", place.name}, {"world", place.world == 0 ? Json(nullptr) : Json(place.world)},
-                             {"games", games}});
+            found.push_back({{"place", place.name},
+                             {"world", place.world == 0 ? Json(nullptr) : Json(place.world)},
+                             {"games", games},
+                             {"examples", seedsJson(seedsOf(*place.examples, code))}});
         }
         if (total == 0) continue;
         const ItemWorlds worlds = itemWorlds(counts, static_cast<std::uint8_t>(code));
@@ -282,10 +327,12 @@ std::string surveyJson(const SurveyCounts& counts) {
 
     Json placesJson = Json::array();
     for (const Place& place : places) {
+        Json held = tallyJson(*place.tally, itemName, "code");
+        for (Json& item : held) item["examples"] = seedsJson(seedsOf(*place.examples, item["code"].get<int>()));
         placesJson.push_back({{"place", place.name},
                               {"kind", place.kind},
                               {"world", place.world == 0 ? Json(nullptr) : Json(place.world)},
-                              {"items", tallyJson(*place.tally, itemName, "code")}});
+                              {"items", std::move(held)}});
     }
     doc["itemPlaces"] = std::move(placesJson);
     doc["anchor"] = tallyJson(
@@ -298,7 +345,9 @@ std::string surveyJson(const SurveyCounts& counts) {
             const SpotCounts& spot = counts.levels[w][e];
             Json held = Json::array();
             for (const auto& [origin, games] : spot.origins) {
-                held.push_back({{"level", names.origin(origin)}, {"games", games}});
+                held.push_back({{"level", names.origin(origin)},
+                                {"games", games},
+                                {"examples", seedsJson(seedsOf(spot, origin))}});
             }
             levels.push_back({{"world", world},
                               {"entry", e},
@@ -315,12 +364,14 @@ std::string surveyJson(const SurveyCounts& counts) {
         Json where = Json::array();
         for (const auto& [at, games] : mostFirst(spots)) {
             const auto& [world, entry] = at;
+            const SpotCounts& spot =
+                counts.levels[static_cast<std::size_t>(world - 1)][static_cast<std::size_t>(entry)];
             where.push_back({{"world", world},
                              {"entry", entry},
-                             {"spot", mapSpotText(counts.levels[static_cast<std::size_t>(world - 1)]
-                                                      [static_cast<std::size_t>(entry)].spot)},
+                             {"spot", mapSpotText(spot.spot)},
                              {"inPlaceOf", names.spot(world, entry)},
-                             {"games", games}});
+                             {"games", games},
+                             {"examples", seedsJson(seedsOf(spot, origin))}});
         }
         ends.push_back({{"level", names.origin(origin)}, {"spots", std::move(where)}});
     }
@@ -537,8 +588,39 @@ std::string itemWorldsChart(const SurveyCounts& counts, std::uint8_t item) {
     return barChart(itemName(item) + ": share of games with one, by where (copies per game)", bars);
 }
 
+// The seeds of a line's first games, which become links to their games in
+// an element of class "seeds" (see exampleSeeds).
+std::string exampleLinks(std::span<const std::int64_t> seeds) {
+    std::string out;
+    for (const std::int64_t seed : seeds) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(seed);
+    }
+    return out;
+}
+
+// The report's links of its examples: one table, seed -> address, and the
+// few lines that set them (in a new tab, so that the report stays).
+std::string seedLinksScript(const SurveyCounts& counts, const SeedLink& link) {
+    if (!link) return {};
+    Json links = Json::object();
+    for (const std::int64_t seed : exampleSeeds(counts)) {
+        std::string address = link(seed);
+        if (!address.empty()) links[std::to_string(seed)] = std::move(address);
+    }
+    std::string table = links.dump();
+    for (std::size_t at = table.find("</"); at != std::string::npos; at = table.find("</", at + 3)) {
+        table.replace(at, 2, "<\\/");
+    }
+    return "<script>(function(){var links=" + table +
+           ";document.querySelectorAll('.seeds').forEach(function(e){var t=e.textContent;e.textContent='';"
+           "t.split(/([0-9]+)/).forEach(function(p){var l=links[p];if(l){var a=document.createElement('a');"
+           "a.href=l;a.target='_blank';a.rel='noopener';a.textContent=p;e.appendChild(a)}else if(p){"
+           "e.appendChild(document.createTextNode(p))}})})})();</script>";
+}
+
 // Every place that held the item, the likeliest first, with the share of
-// games in which it held it.
+// games in which it held it and the first of those games.
 std::string itemPlacesTable(const SurveyCounts& counts, std::uint8_t item) {
     std::vector<std::pair<const Place*, std::int64_t>> held;
     const std::vector<Place> places = itemPlaces(counts);
@@ -548,13 +630,14 @@ std::string itemPlacesTable(const SurveyCounts& counts, std::uint8_t item) {
     std::stable_sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     std::ostringstream out;
     out << "<details class=\"places\"><summary>" << escapeXml(itemName(item)) << ": the places that held it ("
-        << held.size() << ")</summary><table class=\"odds\"><thead><tr><th scope=\"col\">Place</th><th "
-           "scope=\"col\">Games (%)</th></tr></thead><tbody>";
+        << held.size()
+        << ")</summary><table class=\"odds\"><thead><tr><th scope=\"col\">Place</th><th "
+           "scope=\"col\">Games (%)</th><th scope=\"col\">First games (seeds)</th></tr></thead><tbody>";
     for (const auto& [place, games] : held) {
         out << "<tr><th scope=\"row\">" << escapeXml(place->name) << "</th><td>" << percent(games, counts.games)
-            << "</td></tr>";
+            << "</td><td class=\"seeds\">" << exampleLinks(seedsOf(*place->examples, item)) << "</td></tr>";
     }
-    if (held.empty()) out << "<tr><td colspan=\"2\">No place held it.</td></tr>";
+    if (held.empty()) out << "<tr><td colspan=\"3\">No place held it.</td></tr>";
     out << "</tbody></table></details>";
     return out.str();
 }
@@ -593,25 +676,34 @@ std::string itemOddsTable(const SurveyCounts& counts, std::span<const std::uint8
     return out.str();
 }
 
-// Where every level ended up, and what every spot held, each the likeliest first.
-std::string levelTables(const SurveyCounts& counts) {
+}  // namespace
+
+// Where every level ended up, and what every spot held, each the likeliest
+// first with the seeds of its first games.
+std::string surveyLevelTables(const SurveyCounts& counts) {
     const InputNames names(counts);
     std::ostringstream out;
-    const auto share = [&](std::int64_t games) { return percent(games, counts.games) + " %"; };
+    const auto share = [&](std::int64_t games, std::span<const std::int64_t> seeds) {
+        return percent(games, counts.games) + " % <span class=\"seeds\">(" + exampleLinks(seeds) + ")</span>";
+    };
     out << "<details><summary>Where each level ends up</summary><table class=\"odds\"><thead><tr><th "
-           "scope=\"col\">Level</th><th scope=\"col\">In place of (share of games)</th></tr></thead><tbody>";
+           "scope=\"col\">Level</th><th scope=\"col\">In place of (share of games, seeds of the first "
+           "games)</th></tr></thead><tbody>";
     for (const auto& [origin, spots] : levelEnds(counts)) {
         out << "<tr><th scope=\"row\">" << escapeXml(names.origin(origin)) << "</th><td>";
         bool first = true;
         for (const auto& [at, games] : mostFirst(spots)) {
-            out << (first ? "" : ", ") << escapeXml(names.spot(at.first, at.second)) << ' ' << share(games);
+            const SpotCounts& spot =
+                counts.levels[static_cast<std::size_t>(at.first - 1)][static_cast<std::size_t>(at.second)];
+            out << (first ? "" : ", ") << escapeXml(names.spot(at.first, at.second)) << ' '
+                << share(games, seedsOf(spot, origin));
             first = false;
         }
         out << "</td></tr>";
     }
     out << "</tbody></table></details><details><summary>What each spot holds</summary><table "
            "class=\"odds\"><thead><tr><th scope=\"col\">Spot (its own level)</th><th scope=\"col\">Levels "
-           "(share of games)</th></tr></thead><tbody>";
+           "(share of games, seeds of the first games)</th></tr></thead><tbody>";
     for (std::size_t w = 0; w < counts.levels.size(); ++w) {
         for (std::size_t e = 0; e < counts.levels[w].size(); ++e) {
             const SpotCounts& spot = counts.levels[w][e];
@@ -621,7 +713,8 @@ std::string levelTables(const SurveyCounts& counts) {
                 << "</th><td>";
             bool first = true;
             for (const auto& [origin, games] : mostFirst(spot.origins)) {
-                out << (first ? "" : ", ") << escapeXml(names.origin(origin)) << ' ' << share(games);
+                out << (first ? "" : ", ") << escapeXml(names.origin(origin)) << ' '
+                    << share(games, seedsOf(spot, origin));
                 first = false;
             }
             out << "</td></tr>";
@@ -630,6 +723,8 @@ std::string levelTables(const SurveyCounts& counts) {
     out << "</tbody></table></details>";
     return out.str();
 }
+
+namespace {
 
 // The world maps drawn once, with the shading of each item in its own group
 // (data-item="code"), so that one drawing serves every choice.
@@ -805,7 +900,9 @@ constexpr std::string_view kStyle =
     "margin:.5em 0}table.odds caption{font-weight:bold;text-align:left}table.odds th,table.odds td{border:1px "
     "solid #ccc;padding:.15em .4em;text-align:right;vertical-align:top}table.odds th[scope=row],table.odds "
     "td:only-child{text-align:left}table.odds th[scope=row]{font-weight:normal}table.odds td small{color:#555}"
-    "details.places summary{font-weight:bold;font-size:.9em;cursor:pointer}";
+    "details.places summary{font-weight:bold;font-size:.9em;cursor:pointer}g.shade rect{cursor:pointer}"
+    "#place:not(:empty){position:sticky;bottom:0;background:#fff;border-top:1px solid #ccc;padding:.3em 0;"
+    "margin:0;font-weight:bold}";
 
 }  // namespace
 
@@ -848,8 +945,8 @@ std::string surveyItemPicture(const SurveyCounts& counts, std::span<const std::u
            shadedMaps(counts, playerImage, items, false, known) + "</div>";
 }
 
-std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage,
-                       std::span<const KnownImage> known, const SeedLink& link) {
+std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t> playerImage, const SeedLink& link,
+                       std::span<const KnownImage> known) {
     std::ostringstream out;
     const std::string title = "Survey of " + std::to_string(counts.games) + " games, flags " + counts.flags;
     out << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
@@ -873,7 +970,8 @@ std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t>
         out << "<div class=\"shade\" data-item=\"" << int{codes[i]} << "\"" << (i > 0 ? " hidden" : "") << ">"
             << itemWorldsChart(counts, codes[i]) << itemPlacesTable(counts, codes[i]) << "</div>";
     }
-    out << "</div>" << shadedMaps(counts, playerImage, codes, true, known);
+    out << "</div>" << shadedMaps(counts, playerImage, codes, true, known)
+        << "<p id=\"place\" aria-live=\"polite\"></p>";
 
     out << "<h2>Levels and Koopa Kids</h2><div class=\"charts\">";
     std::vector<Bar> moved;
@@ -893,13 +991,20 @@ std::string surveyHtml(const SurveyCounts& counts, std::span<const std::uint8_t>
         }
     }
     out << barChart("Koopa Kid stomps (share of games)", stomps) << "</div>";
-    out << "<h2>Where the levels end up</h2>" << levelTables(counts);
+    out << "<h2>Where the levels end up</h2>" << surveyLevelTables(counts);
     out << "<h2>The way through</h2><p>The fewest levels Mario must win in each world, from the Start to the castle "
            "(Bowser's Castle in World 8), with no item, as the generator found them in each game made.</p>"
         << surveyRoutesHtml(counts, link);
-    out << "<script>document.getElementById('item').addEventListener('change',function(e){"
+    out << seedLinksScript(counts, link)
+        << "<script>document.getElementById('item').addEventListener('change',function(e){"
            "document.querySelectorAll('.shade').forEach(function(g){var on=g.dataset.item===e.target.value;"
-           "if(g instanceof SVGElement){g.setAttribute('display',on?'inline':'none')}else{g.hidden=!on}})});</script>"
+           "if(g instanceof SVGElement){g.setAttribute('display',on?'inline':'none')}else{g.hidden=!on}})});"
+           // A shaded place tells its odds when tapped or chosen by keyboard too.
+           "document.querySelectorAll('g.shade rect').forEach(function(r){var t=r.querySelector('title');if(!t)return;"
+           "r.setAttribute('tabindex','0');r.setAttribute('role','button');r.setAttribute('aria-label',t.textContent);"
+           "var tell=function(){document.getElementById('place').textContent=t.textContent+'.'};"
+           "r.addEventListener('click',tell);r.addEventListener('keydown',function(e){if(e.key==='Enter'||"
+           "e.key===' '){e.preventDefault();tell()}})});</script>"
         << "</body></html>\n";
     return out.str();
 }
@@ -909,7 +1014,8 @@ std::string surveySummaryHtml(const SurveyCounts& counts, const SeedLink& link) 
     std::ostringstream out;
     out << "<p>" << escapeXml(summary.substr(0, summary.find('\n'))) << "</p>"
         << itemOddsTable(counts, std::span<const std::uint8_t>(kItemChoices.data(), kSummaryItems));
-    out << "<table class=\"odds\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><thead><tr><th "
+    out << "<div class=\"scroll\"><table class=\"odds\" border=\"1\" cellspacing=\"0\" "
+           "cellpadding=\"3\"><thead><tr><th "
            "scope=\"col\">Per world</th>";
     for (std::size_t w = 0; w < kWorlds; ++w) out << "<th scope=\"col\">World " << w + 1 << "</th>";
     out << "</tr></thead><tbody>";
@@ -935,7 +1041,162 @@ std::string surveySummaryHtml(const SurveyCounts& counts, const SeedLink& link) 
     std::vector<std::string> quakes;
     for (const std::int64_t games : counts.earthquakes) quakes.push_back(percent(games, counts.games));
     row("Earthquake (% of games)", quakes);
-    out << "</tbody></table>" << routeTable(counts) << shortestGames(counts, link);
+    out << "</tbody></table></div>" << routeTable(counts) << shortestGames(counts, link);
+    return out.str();
+}
+
+// --- two surveys side by side ------------------------------------------------
+
+namespace {
+
+// A change from A to B larger than chance explains: the two shares differ by
+// more than kMarkedDeviations standard errors of their difference (the
+// surveys' games pooled), so that a survey of a few games marks nothing by
+// luck alone.
+constexpr double kMarkedDeviations = 4.0;
+
+struct Compared {
+    std::string subject;
+    std::string where;
+    std::int64_t gamesA = 0;
+    std::int64_t gamesB = 0;
+};
+
+bool marked(const Compared& line, std::int64_t totalA, std::int64_t totalB) {
+    if (totalA == 0 || totalB == 0) return false;
+    const double shareA = static_cast<double>(line.gamesA) / static_cast<double>(totalA);
+    const double shareB = static_cast<double>(line.gamesB) / static_cast<double>(totalB);
+    const double pooled = static_cast<double>(line.gamesA + line.gamesB) / static_cast<double>(totalA + totalB);
+    const double error =
+        std::sqrt(pooled * (1 - pooled) * (1 / static_cast<double>(totalA) + 1 / static_cast<double>(totalB)));
+    return error > 0 && std::abs(shareB - shareA) > kMarkedDeviations * error;
+}
+
+// The change in percentage points, signed ("+12.3", "-4.0", "0.0").
+std::string pointsChange(const Compared& line, std::int64_t totalA, std::int64_t totalB) {
+    const auto share = [](std::int64_t games, std::int64_t total) {
+        return total > 0 ? 100.0 * static_cast<double>(games) / static_cast<double>(total) : 0.0;
+    };
+    const double change = share(line.gamesB, totalB) - share(line.gamesA, totalA);
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.1f", change);
+    return std::string(text) == "+0.0" || std::string(text) == "-0.0" ? "0.0" : text;
+}
+
+// Every line of both surveys: each item where A or B had it, then each
+// level on each spot where A or B put it.
+std::vector<Compared> comparedLines(const SurveyCounts& a, const SurveyCounts& b) {
+    std::vector<Compared> lines;
+    for (int code = 1; code < 256; ++code) {
+        const auto item = static_cast<std::uint8_t>(code);
+        const ItemWorlds withA = itemGames(a, item);
+        const ItemWorlds withB = itemGames(b, item);
+        const std::string name = itemName(code);
+        const auto line = [&](std::string where, std::int64_t gamesA, std::int64_t gamesB) {
+            if (gamesA != 0 || gamesB != 0) lines.push_back({name, std::move(where), gamesA, gamesB});
+        };
+        line("on a map or in a stage", withA.anywhere, withB.anywhere);
+        for (std::size_t w = 0; w < kWorlds; ++w) {
+            line("World " + std::to_string(w + 1) + " map", withA.byWorld[w], withB.byWorld[w]);
+        }
+        line("in stages", withA.inStages, withB.inStages);
+        line("card game", withA.cardGame, withB.cardGame);
+    }
+    // Levels named by A's input (the same image: B's names are the same).
+    const InputNames names(a.games > 0 ? a : b);
+    std::map<std::pair<std::array<int, 3>, std::pair<int, int>>, std::pair<std::int64_t, std::int64_t>> levels;
+    const auto addLevels = [&](const SurveyCounts& counts, bool isB) {
+        for (const auto& [origin, spots] : levelEnds(counts)) {
+            for (const auto& [at, games] : spots) {
+                auto& pair = levels[{origin, at}];
+                (isB ? pair.second : pair.first) += games;
+            }
+        }
+    };
+    addLevels(a, false);
+    addLevels(b, true);
+    for (const auto& [key, games] : levels) {
+        const auto& [origin, at] = key;
+        lines.push_back(
+            {names.origin(origin), "in place of " + names.spot(at.first, at.second), games.first, games.second});
+    }
+    return lines;
+}
+
+std::string surveyLine(std::string_view letter, const SurveyCounts& counts) {
+    return std::string(letter) + ": flags " + counts.flags + ", " + std::to_string(counts.games) +
+           (counts.games == 1 ? " game" : " games") + " (seeds " + std::to_string(counts.firstSeed) + " to " +
+           std::to_string(counts.firstSeed + (std::max<std::int64_t>(counts.games, 1) - 1)) + ")";
+}
+
+}  // namespace
+
+std::string surveyComparisonTables(const SurveyCounts& a, const SurveyCounts& b) {
+    const std::vector<Compared> lines = comparedLines(a, b);
+    std::ostringstream out;
+    out << "<ul class=\"compared\"><li>" << escapeXml(surveyLine("A", a)) << "</li><li>"
+        << escapeXml(surveyLine("B", b)) << "</li></ul>";
+    if (a.imageFileCrc != b.imageFileCrc) {
+        out << "<p>The two surveys are of different images (CRC-32 " << crcText(a.imageFileCrc) << " and "
+            << crcText(b.imageFileCrc) << "): their levels are named after A's.</p>";
+    }
+    const auto table = [&](std::string_view caption, const std::vector<const Compared*>& rows) {
+        out << "<div class=\"scroll\"><table class=\"odds compare\"><caption>" << escapeXml(caption)
+            << "</caption><thead><tr><th scope=\"col\">What</th><th scope=\"col\">Where</th><th "
+               "scope=\"col\">A (% of games)</th><th scope=\"col\">B (% of games)</th><th scope=\"col\">Change "
+               "(points)</th></tr></thead><tbody>";
+        for (const Compared* line : rows) {
+            const bool changed = marked(*line, a.games, b.games);
+            const std::string change = pointsChange(*line, a.games, b.games);
+            out << "<tr" << (changed ? " class=\"changed\"" : "") << "><th scope=\"row\">" << escapeXml(line->subject)
+                << "</th><td>" << escapeXml(line->where) << "</td><td>" << percent(line->gamesA, a.games) << "</td><td>"
+                << percent(line->gamesB, b.games) << "</td><td>";
+            if (changed) {
+                out << "<strong>" << (change[0] == '+' ? "\u25B2 " : "\u25BC ") << change << "</strong>";
+            } else {
+                out << change;
+            }
+            out << "</td></tr>";
+        }
+        if (rows.empty()) out << "<tr><td colspan=\"5\">None.</td></tr>";
+        out << "</tbody></table></div>";
+    };
+    std::vector<const Compared*> changed;
+    for (const Compared& line : lines) {
+        if (marked(line, a.games, b.games)) changed.push_back(&line);
+    }
+    const auto size = [&](const Compared* line) {
+        const double shareA = a.games > 0 ? static_cast<double>(line->gamesA) / static_cast<double>(a.games) : 0;
+        const double shareB = b.games > 0 ? static_cast<double>(line->gamesB) / static_cast<double>(b.games) : 0;
+        return std::abs(shareB - shareA);
+    };
+    std::stable_sort(changed.begin(), changed.end(),
+                     [&](const Compared* x, const Compared* y) { return size(x) > size(y); });
+    table(
+        "What changes from A to B (\u25B2 more often, \u25BC less often under B; only changes larger than chance "
+        "explains), the largest first",
+        changed);
+    std::vector<const Compared*> items;
+    std::vector<const Compared*> levels;
+    for (const Compared& line : lines) {
+        (line.where.starts_with("in place of ") ? levels : items).push_back(&line);
+    }
+    out << "<details><summary>Every item, A and B</summary>";
+    table("Share of games with at least one", items);
+    out << "</details><details><summary>Every level, A and B</summary>";
+    table("Share of games in which the level stands in place of another", levels);
+    out << "</details>";
+    return out.str();
+}
+
+std::string surveyComparisonHtml(const SurveyCounts& a, const SurveyCounts& b) {
+    std::ostringstream out;
+    const std::string title = "Survey comparison: flags " + a.flags + " and flags " + b.flags;
+    out << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+        << "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">"
+        << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" << escapeXml(title)
+        << "</title><style>" << kStyle << "tr.changed{background:#fff3c4}</style></head><body><h1>" << escapeXml(title)
+        << "</h1>" << surveyComparisonTables(a, b) << "</body></html>\n";
     return out.str();
 }
 

@@ -2,18 +2,31 @@
 // added up, driven by the page's worker (web/survey-worker.js) a chunk at a
 // time so that it can report progress between chunks:
 //
-//   new SurveySession(image, fileName, flagsText, music, colour, firstSeedText, countText, mostGames)
+//   new SurveySession(image, fileName, flagsText, music, colour, firstSeedText, countText, mostGames,
+//                     pageAddress)
 //                         the image and the form's settings, checked as the
-//                         command line's --survey checks them; refusal()
+//                         command line's --survey checks them (pageAddress:
+//                         where the page is, for the examples' links); refusal()
 //                         says why a session will not run ({message, reason},
 //                         both empty when it runs)
 //   session.advance(n)    makes up to n more games; the games done in all
 //   session.done(), total(), finished()
-//   session.json(), csv(), summary(), html()
+//   session.stop()        no more games: the games done are the survey
+//                         (cancelled, kept as "partial"); stopped()
+//   session.json(), csv(), summary(), summaryHtml(), html()
 //                         the survey as the command line writes and prints it
+//   session.levelTables() where every level ends up and what every spot
+//                         holds, each line with its first games' seeds
+//   session.seedLink(seedText)
+//                         the page's link to the game of a seed of the
+//                         survey (an example's seed; "": none)
 //   session.fileName(ending)
 //                         the name the command line gives the file beside
 //                         the image (ending ".json", ".csv" or ".html")
+//   session.comparisonTables(earlier), comparisonHtml(earlier), comparisonFileName(earlier)
+//                         this survey beside an earlier session's, the
+//                         changes marked: the page's tables, the report
+//                         and its name
 //   session.itemPicture(item)
 //                         the worlds' maps with one item's places shaded and
 //                         the bar chart of its worlds (an HTML fragment)
@@ -52,16 +65,19 @@ std::vector<std::uint8_t> bytesOfArray(const val& array) {
 // The form's settings, read by the door as a game's.
 workflow::SurveySessionRequest requestOf(const val& image, const std::string& fileName, const std::string& flagsText,
                                          bool music, int colour, const std::string& firstSeedText,
-                                         const std::string& countText, double mostGames) {
+                                         const std::string& countText, double mostGames,
+                                         const std::string& pageAddress) {
     return {fileName, bytesOfArray(image), {firstSeedText, flagsText, music, colour}, countText,
-            static_cast<std::int64_t>(mostGames)};
+            static_cast<std::int64_t>(mostGames), pageAddress};
 }
 
 class SurveySession {
 public:
-    SurveySession(const val& image, const std::string& fileName, const std::string& flagsText, bool music,
-                  int colour, const std::string& firstSeedText, const std::string& countText, double mostGames)
-        : session_(requestOf(image, fileName, flagsText, music, colour, firstSeedText, countText, mostGames)) {}
+    SurveySession(const val& image, const std::string& fileName, const std::string& flagsText, bool music, int colour,
+                  const std::string& firstSeedText, const std::string& countText, double mostGames,
+                  const std::string& pageAddress)
+        : session_(
+              requestOf(image, fileName, flagsText, music, colour, firstSeedText, countText, mostGames, pageAddress)) {}
 
     val refusal() const {
         val r = val::object();
@@ -72,12 +88,17 @@ public:
     }
     double advance(double games) { return static_cast<double>(session_.advance(static_cast<std::int64_t>(games))); }
     bool finished() const { return session_.finished(); }
+    void stop() { session_.stop(); }
+    bool stopped() const { return session_.stopped(); }
     double done() const { return static_cast<double>(session_.done()); }
     double total() const { return static_cast<double>(session_.total()); }
     std::string json() const { return session_.json(); }
     std::string csv() const { return session_.csv(); }
     std::string summary() const { return session_.summary(); }
+    std::string summaryHtml() const { return session_.summaryHtml(); }
     std::string html() const { return session_.html(); }
+    std::string levelTables() const { return session_.levelTables(); }
+    std::string seedLink(const std::string& seedText) const { return session_.seedLink(seedText); }
     std::string itemPicture(int item) const {
         return item >= 0 && item <= 0xFF ? session_.itemPicture(static_cast<std::uint8_t>(item)) : std::string();
     }
@@ -86,6 +107,9 @@ public:
     std::string routeExamples(int world, int atMost, const std::string& pageAddress) const {
         return session_.routeExamples(world, atMost, pageAddress);
     }
+    std::string comparisonTables(const SurveySession& a) const { return session_.comparisonTables(a.session_); }
+    std::string comparisonHtml(const SurveySession& a) const { return session_.comparisonHtml(a.session_); }
+    std::string comparisonFileName(const SurveySession& a) const { return session_.comparisonFileName(a.session_); }
 
 private:
     workflow::SurveySession session_;
@@ -107,20 +131,29 @@ val itemChoices() {
 EMSCRIPTEN_BINDINGS(survey) {
     emscripten::class_<SurveySession>("SurveySession")
         .constructor<const val&, const std::string&, const std::string&, bool, int, const std::string&,
-                     const std::string&, double>()
+                     const std::string&, double, const std::string&>()
         .function("refusal", &SurveySession::refusal)
         .function("advance", &SurveySession::advance)
         .function("finished", &SurveySession::finished)
+        .function("stop", &SurveySession::stop)
+        .function("stopped", &SurveySession::stopped)
         .function("done", &SurveySession::done)
         .function("total", &SurveySession::total)
         .function("json", &SurveySession::json)
         .function("csv", &SurveySession::csv)
         .function("summary", &SurveySession::summary)
+        .function("summaryHtml", &SurveySession::summaryHtml)
         .function("html", &SurveySession::html)
+        .function("levelTables", &SurveySession::levelTables)
+        .function("seedLink", &SurveySession::seedLink)
         .function("itemPicture", &SurveySession::itemPicture)
         .function("fileName", &SurveySession::fileName)
         .function("routesHtml", &SurveySession::routesHtml)
-        .function("routeExamples", &SurveySession::routeExamples);
+        .function("routeExamples", &SurveySession::routeExamples)
+
+        .function("comparisonTables", &SurveySession::comparisonTables)
+        .function("comparisonHtml", &SurveySession::comparisonHtml)
+        .function("comparisonFileName", &SurveySession::comparisonFileName);
     emscripten::function("itemChoices", &itemChoices);
 }
 

@@ -6,13 +6,14 @@
 #include "core/generation_error.h"
 #include "core/image_identity.h"
 #include "survey/survey.h"
+#include "workflow/input_checks.h"
 #include "workflow/share_link.h"
 #include "workflow/survey_workflow.h"
 
 namespace brimvale::workflow {
 
 SurveySession::SurveySession(SurveySessionRequest request)
-    : fileName_(std::move(request.fileName)) {
+    : fileName_(std::move(request.fileName)), pageAddress_(std::move(request.pageAddress)) {
     auto checking =
         checkSurveyInputs(fileName_, request.settings, std::nullopt, &request.countText, request.mostGames);
     if (auto* refused = std::get_if<Refusal>(&checking)) {
@@ -47,27 +48,31 @@ void SurveySession::guarded(Work work) {
 }
 
 std::int64_t SurveySession::advance(std::int64_t games) {
-    if (run_ && !refusal_) {
+    if (run_ && !refusal_ && !stopped_) {
         guarded([&] { run_->advance(games); });
     }
     return done();
 }
 
-bool SurveySession::finished() const { return refusal_.has_value() || (run_ && run_->finished()); }
+void SurveySession::stop() { stopped_ = true; }
+
+bool SurveySession::finished() const { return refusal_.has_value() || stopped_ || (run_ && run_->finished()); }
 std::int64_t SurveySession::done() const { return run_ ? run_->done() : 0; }
 std::int64_t SurveySession::total() const { return run_ ? run_->total() : 0; }
-bool SurveySession::usable() const { return run_ && !refusal_ && run_->finished(); }
+bool SurveySession::usable() const { return run_ && !refusal_ && run_->done() > 0 && finished(); }
 
 std::string SurveySession::json() const { return usable() ? survey::surveyJson(run_->counts()) : std::string(); }
 std::string SurveySession::csv() const { return usable() ? survey::surveyCsv(run_->counts()) : std::string(); }
 std::string SurveySession::summary() const {
     return usable() ? survey::surveySummary(run_->counts()) : std::string();
 }
+std::string SurveySession::summaryHtml() const {
+    return usable() ? survey::surveySummaryHtml(run_->counts()) : std::string();
+}
 std::string SurveySession::html() const {
-    // The command line's report: its seeds link to the page the build names.
-    return usable() ? survey::surveyHtml(run_->counts(), image_->asRead(), kKnownImages,
-                                         surveySeedLink(pageAddress(), flags_, options_))
-                    : std::string();
+    return usable()
+               ? survey::surveyHtml(run_->counts(), image_->asRead(), surveySeedLink(pageAddress(), flags_, options_))
+               : std::string();
 }
 std::string SurveySession::itemPicture(std::uint8_t item) const {
     return usable() ? survey::surveyItemPicture(run_->counts(), image_->asRead(), item) : std::string();
@@ -81,8 +86,34 @@ std::string SurveySession::routeExamples(int world, int atMost, const std::strin
                                                 surveySeedLink(pageAddress, flags_, options_))
                     : std::string();
 }
+std::string SurveySession::levelTables() const {
+    return usable() ? survey::surveyLevelTables(run_->counts()) : std::string();
+}
+std::string SurveySession::seedLink(const std::string& seedText) const {
+    const ParsedSeed seed = parseSeed(seedText);
+    const survey::SeedLink link = surveySeedLink(pageAddress_, flags_, options_);
+    return seed.value && link ? link(*seed.value) : std::string();
+}
 std::string SurveySession::fileName(const std::string& ending) const {
-    return run_ ? surveyPathFor(fileName_, flags_, options_, firstSeed_, run_->total(), ending) : std::string();
+    return run_
+               ? surveyPathFor(fileName_, flags_, options_, firstSeed_, stopped_ ? run_->done() : run_->total(), ending)
+               : std::string();
+}
+
+std::string SurveySession::comparisonTables(const SurveySession& a) const {
+    return usable() && a.usable() ? survey::surveyComparisonTables(a.run_->counts(), run_->counts()) : std::string();
+}
+std::string SurveySession::comparisonHtml(const SurveySession& a) const {
+    return usable() && a.usable() ? survey::surveyComparisonHtml(a.run_->counts(), run_->counts()) : std::string();
+}
+std::string SurveySession::comparisonFileName(const SurveySession& a) const {
+    if (!usable() || !a.usable()) {
+        return {};
+    }
+    const std::string mine = fileName("");
+    const std::size_t tail = mine.rfind(kSurveyNamePart);
+    return a.fileName("") + "_vs_" + mine.substr(tail == std::string::npos ? 0 : tail + kSurveyNamePart.size()) +
+           ".html";
 }
 
 std::vector<std::pair<std::uint8_t, std::string>> surveyItemChoices() { return survey::surveyItemChoices(); }

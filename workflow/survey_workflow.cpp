@@ -52,7 +52,7 @@ Refusal countRefusal(std::string reason) {
 
 std::string surveyPathFor(const std::string& imagePath, const std::string& flags, const GameOptions& options,
                           std::int64_t firstSeed, std::int64_t count, const std::string& ending) {
-    std::string suffix = "_survey_";
+    std::string suffix(kSurveyNamePart);
     suffix += flags;
     if (options.musicChange) {
         suffix += "_music";
@@ -113,6 +113,20 @@ std::variant<CheckedSurvey, Refusal> checkSurveyInputs(const std::string& imageP
     return survey;
 }
 
+survey::SeedLink surveySeedLink(std::string_view address, const std::string& flags, const GameOptions& options) {
+    if (address.empty()) {
+        return {};
+    }
+    GameSettings settings{"0", flags, options.musicChange, options.tunicColor};
+    if (!shareLinkProblem(settings).empty()) {
+        return {};
+    }
+    return [address = std::string(address), settings](std::int64_t seed) mutable {
+        settings.seed = std::to_string(seed);
+        return shareLink(address, settings);
+    };
+}
+
 SurveyOutcome survey(const SurveyRequest& request) {
     SurveyOutcome outcome;
     auto checking = checkSurveyInputs(request.imagePath, request.settings, request.switches, &request.countText);
@@ -163,7 +177,7 @@ SurveyOutcome survey(const SurveyRequest& request) {
     const std::pair<const std::string&, std::string> files[] = {
         {outcome.jsonPath, survey::surveyJson(*outcome.counts)},
         {outcome.csvPath, survey::surveyCsv(*outcome.counts)},
-        {outcome.htmlPath, survey::surveyHtml(*outcome.counts, image.asRead(), kKnownImages, link)},
+        {outcome.htmlPath, survey::surveyHtml(*outcome.counts, image.asRead(), link)},
     };
     for (const auto& [path, text] : files) {
         if (auto problem = writeSurveyFile(outputs, path, text)) {
@@ -173,18 +187,6 @@ SurveyOutcome survey(const SurveyRequest& request) {
         outcome.written.push_back(path);
     }
     return outcome;
-}
-
-survey::SeedLink surveySeedLink(std::string_view pageAddress, const std::string& flags, const GameOptions& options) {
-    const GameSettings settings{"0", flags, options.musicChange, options.tunicColor};
-    if (pageAddress.empty() || !shareLinkProblem(settings).empty()) {
-        return {};
-    }
-    return [address = std::string(pageAddress), settings](std::int64_t seed) {
-        GameSettings game = settings;
-        game.seed = std::to_string(seed);
-        return shareLink(address, game);
-    };
 }
 
 }  // namespace brimvale::workflow

@@ -58,6 +58,7 @@ struct SurveyOutcome {
 // then "_music" when the music switch is on and "_colour<n>" for a colour
 // other than the first of the list (both change the games), then
 // "_<first>-<last>" and ending (".json", ".csv" or ".html").
+inline constexpr std::string_view kSurveyNamePart = "_survey_";
 std::string surveyPathFor(const std::string& imagePath, const std::string& flags, const GameOptions& options,
                           std::int64_t firstSeed, std::int64_t count, const std::string& ending);
 
@@ -86,12 +87,12 @@ std::variant<CheckedSurvey, Refusal> checkSurveyInputs(const std::string& imageP
                                                       std::optional<SwitchSet> switches, const std::string* countText,
                                                       std::int64_t mostGames = survey::kMaxSurveyGames);
 
-SurveyOutcome survey(const SurveyRequest& request);
+// The links of a survey's examples: each opens the page at address with the
+// game of one seed of the survey filled in, as that game's share link does.
+// No links (plain seeds) without an address or for flags a link would read
+// as another game.
+survey::SeedLink surveySeedLink(std::string_view address, const std::string& flags, const GameOptions& options);
 
-// The link that opens one surveyed game on the page at pageAddress: its
-// seed with the survey's flags, music and colour. No function (the seeds
-// are said without links) when pageAddress is empty or the flags are not
-// exactly a code.
-survey::SeedLink surveySeedLink(std::string_view pageAddress, const std::string& flags, const GameOptions& options);
+SurveyOutcome survey(const SurveyRequest& request);
 
 }  // namespace brimvale::workflow

@@ -81,6 +81,9 @@ void drawSymbolTiles(std::vector<std::uint8_t>& image);
 // are the game's choice per world; every colour of a set differs from the
 // others of that set (kSyntheticMapColour).
 void drawMapGraphics(std::vector<std::uint8_t>& image);
+// Starts every world's map objects on the first screen, on a diagonal, so
+// that a survey's shading of them shows on the drawn maps.
+void placeMapObjectsInSight(std::vector<std::uint8_t>& image);
 inline constexpr std::array<std::uint8_t, 9> kSyntheticWorldColourSets{0, 1, 0, 3, 4, 5, 6, 7, 2};
 std::uint8_t syntheticMapColour(int set, int index);
 

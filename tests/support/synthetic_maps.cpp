@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "maps/map_facts.h"
+#include "maps/record_marks.h"
 #include "support/synthetic_image.h"
 
 namespace brimvale::test_support {
@@ -52,6 +53,17 @@ void drawMapGraphics(std::vector<std::uint8_t>& image) {
     for (int set = 0; set < kBackgroundSets; ++set) {
         for (int i = 0; i < kPaletteSetBytes; ++i) {
             at(kPaletteSets + set * kPaletteSetBytes + i) = syntheticMapColour(set, i);
+        }
+    }
+}
+
+void placeMapObjectsInSight(std::vector<std::uint8_t>& image) {
+    for (int world = 0; world < 8; ++world) {
+        for (int slot = 0; slot < 9; ++slot) {
+            const auto at = static_cast<std::size_t>(9 * world + slot);
+            image[static_cast<std::size_t>(maps::kMapObjectScreen) + at] = 0;
+            image[static_cast<std::size_t>(maps::kMapObjectY) + at] = static_cast<std::uint8_t>(16 * (2 + slot));
+            image[static_cast<std::size_t>(maps::kMapObjectX) + at] = static_cast<std::uint8_t>(16 * (3 + slot));
         }
     }
 }

@@ -20,6 +20,8 @@
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
 #include "survey/survey.h"
+#include "workflow/share_link.h"
+#include "workflow/survey_session.h"
 #include "workflow/survey_workflow.h"
 
 namespace brimvale {
@@ -50,6 +52,10 @@ TEST(Survey, FiftySeedsAreTheSumOfTheirSpoilers) {
     // world's map (objects and gift), 8 in stages, 9 the card game, 10 on a
     // map or in a stage.
     std::map<std::pair<int, int>, std::int64_t> gamesWith;
+    // The seeds of the games in which a place held an item, (place, item)
+    // keyed as chestItems, and a spot a level, ((world, entry), origin).
+    std::map<std::pair<int, int>, std::vector<std::int64_t>> itemSeeds;
+    std::map<std::pair<std::pair<int, int>, std::array<int, 3>>, std::vector<std::int64_t>> levelSeeds;
     for (std::int64_t seed = 1000; seed < 1050; ++seed) {
         GenerationRecord record;
         BrimvaleGenerator generator;
@@ -58,9 +64,25 @@ TEST(Survey, FiftySeedsAreTheSumOfTheirSpoilers) {
         ASSERT_TRUE(generator.randomizeImageInto(input, output, seed, "JYHGV", kEverything)) << generator.lastError();
         const PlayedGame game = playedGame(record);
         for (int w = 0; w < 8; ++w) {
-            for (int s = 0; s < 9; ++s) ++chestItems[{w * 9 + s, game.mapObjects[w][s].chest.item}];
+            for (int s = 0; s < 9; ++s) {
+                ++chestItems[{w * 9 + s, game.mapObjects[w][s].chest.item}];
+                itemSeeds[{w * 9 + s, game.mapObjects[w][s].chest.item}].push_back(seed);
+            }
         }
-        for (int g = 0; g < 7; ++g) ++chestItems[{100 + g, game.princessGifts[g].item}];
+        for (int g = 0; g < 7; ++g) {
+            ++chestItems[{100 + g, game.princessGifts[g].item}];
+            itemSeeds[{100 + g, game.princessGifts[g].item}].push_back(seed);
+        }
+        for (int w = 0; w < 8; ++w) {
+            for (std::size_t e = 0; e < game.levels[w].size(); ++e) {
+                const auto& origin = game.levels[w][e].origin;
+                const std::array<int, 3> key = origin.lostLevel != 0 ? std::array<int, 3>{0, 0, origin.lostLevel}
+                                               : origin.airship != 0
+                                                   ? std::array<int, 3>{origin.airship, survey::kAirshipEntry, 0}
+                                                   : std::array<int, 3>{origin.from.world, origin.from.entry, 0};
+                levelSeeds[{{w, static_cast<int>(e)}, key}].push_back(seed);
+            }
+        }
         std::set<std::pair<int, int>> seen;
         const auto saw = [&](int where, int item) {
             if (item == 0) return;
@@ -87,7 +109,26 @@ TEST(Survey, FiftySeedsAreTheSumOfTheirSpoilers) {
         const std::int64_t surveyed = place < 100 ? counts->objectItems[place / 9][place % 9][item]
                                                   : counts->giftItems[place - 100][item];
         EXPECT_EQ(surveyed, games) << "place " << place << ", item " << item;
+        // Its examples: the first five of its games, in order.
+        const auto& examples =
+            place < 100 ? counts->objectItemExamples[place / 9][place % 9] : counts->giftExamples[place - 100];
+        const auto all = itemSeeds.at(key);
+        const std::vector<std::int64_t> first(all.begin(), all.begin() + std::min<std::size_t>(all.size(), 5));
+        const auto seeds = examples.at(static_cast<std::uint8_t>(item)).seeds();
+        EXPECT_EQ(std::vector<std::int64_t>(seeds.begin(), seeds.end()), first)
+            << "place " << place << ", item " << item;
     }
+    for (const auto& [key, all] : levelSeeds) {
+        const auto& [at, origin] = key;
+        const auto seeds = counts->levels[at.first][at.second].originExamples.at(origin).seeds();
+        const std::vector<std::int64_t> first(all.begin(), all.begin() + std::min<std::size_t>(all.size(), 5));
+        EXPECT_EQ(std::vector<std::int64_t>(seeds.begin(), seeds.end()), first);
+    }
+    std::size_t levelLines = 0;
+    for (const auto& world : counts->levels) {
+        for (const auto& spot : world) levelLines += spot.originExamples.size();
+    }
+    EXPECT_EQ(levelLines, levelSeeds.size());
     std::int64_t moved = 0;
     for (int w = 0; w < 8; ++w) {
         for (std::size_t e = 0; e < counts->levels[w].size(); ++e) {
@@ -138,6 +179,8 @@ TEST(Survey, FiftySeedsAreTheSumOfTheirSpoilers) {
     std::map<std::pair<int, int>, std::int64_t> heldOther;
     for (const auto& level : json["levelEnds"]) {
         for (const auto& at : level["spots"]) {
+            EXPECT_EQ(at["examples"].size(), std::min<std::int64_t>(at["games"].get<std::int64_t>(), 5));
+            EXPECT_TRUE(at["examples"].empty() || at["examples"][0].is_string());
             held[{at["world"], at["entry"]}] += at["games"].get<std::int64_t>();
             if (at["inPlaceOf"] != level["level"]) heldOther[{at["world"], at["entry"]}] += at["games"].get<std::int64_t>();
         }
@@ -323,7 +366,7 @@ TEST(Survey, RouteLengthsAreTheGamesOwnAndExamplesTheFirstSeeds) {
     const survey::SeedLink link = [](std::int64_t seed) { return "https://page.invalid/?seed=" + std::to_string(seed); };
     const std::string anchor = "<a href=\"https://page.invalid/?seed=" + std::to_string(firstShortest) + "\">" +
                                std::to_string(firstShortest) + "</a>";
-    EXPECT_NE(survey::surveyHtml(*counts, input.asRead(), kKnownImages, link).find(anchor), std::string::npos);
+    EXPECT_NE(survey::surveyHtml(*counts, input.asRead(), link).find(anchor), std::string::npos);
     EXPECT_NE(survey::surveySummaryHtml(*counts, link).find(anchor), std::string::npos);
     const std::string examples = survey::routeExamplesHtml(*counts, static_cast<int>(world + 1), shortest, link);
     EXPECT_NE(examples.find("World " + std::to_string(world + 1) + " takes " + countOf(shortest, "level", "levels") +
@@ -363,6 +406,22 @@ TEST(Survey, ReportHoldsEveryChoiceAndItsPicture) {
     EXPECT_NE(summary.find("<th scope=\"row\">P-Wing</th>"), std::string::npos);
     EXPECT_NE(summary.find("Levels moved per game"), std::string::npos);
     EXPECT_EQ(picture.find("data-item=\"12\""), std::string::npos);
+
+    // A line's first games are told by their seeds; the report links each
+    // seed once, to the address the link gives it (none without one).
+    EXPECT_NE(survey::surveyLevelTables(*counts).find(" % <span class=\"seeds\">(1 2 "), std::string::npos);
+    EXPECT_NE(picture.find("<td class=\"seeds\">"), std::string::npos);
+    const survey::SeedLink link = [](std::int64_t seed) {
+        return seed % 2 == 0 ? "https://example.test/</script>?seed=" + std::to_string(seed) : std::string();
+    };
+    const std::string linked = survey::surveyHtml(*counts, input.asRead(), link);
+    const std::vector<std::int64_t> seeds = survey::exampleSeeds(*counts);
+    ASSERT_FALSE(seeds.empty());
+    EXPECT_TRUE(std::is_sorted(seeds.begin(), seeds.end()));
+    EXPECT_LE(seeds.back(), 40);
+    EXPECT_NE(linked.find("var links={\"2\":\"https://example.test/<\\/script>?seed=2\",\"4\":"), std::string::npos);
+    EXPECT_EQ(linked.find("\"1\":"), std::string::npos);
+    EXPECT_EQ(html.find("var links="), std::string::npos);
 }
 
 // The survey numbers a map object and names the image as the spoiler does:
@@ -476,6 +535,79 @@ TEST_F(SurveyWorkflow, NamesCarryMusicAndColourAndNoSurveyIsReplaced) {
                                            " is there already and holds another survey: move it away and run the "
                                            "survey again.");
     EXPECT_EQ(test_support::readFile(other), (std::vector<std::uint8_t>{'{', '}'}));
+}
+
+// Two surveys side by side: other seeds of the same flags mark no change;
+// other options mark the changes larger than chance, largest first.
+TEST(Survey, ComparisonMarksTheChangesBeyondChance) {
+    const PreparedImage input = synthetic();
+    const auto a = survey::runSurvey(input, "JYHGV", kEverything, 1, 300, 0, {});
+    const auto again = survey::runSurvey(input, "JYHGV", kEverything, 5001, 300, 0, {});
+    const auto none = survey::runSurvey(input, "0", GameOptions{}, 1, 300, 0, {});
+    ASSERT_TRUE(a && again && none);
+    const std::string same = survey::surveyComparisonTables(*a, *again);
+    EXPECT_NE(same.find("<li>A: flags JYHGV, 300 games (seeds 1 to 300)</li><li>B: flags JYHGV, 300 games (seeds "
+                        "5001 to 5300)</li>"),
+              std::string::npos);
+    EXPECT_EQ(same.find("class=\"changed\""), std::string::npos);
+    EXPECT_NE(same.find("<tr><td colspan=\"5\">None.</td></tr>"), std::string::npos);
+
+    const std::string other = survey::surveyComparisonTables(*a, *none);
+    const std::size_t first = other.find("<tr class=\"changed\">");
+    ASSERT_NE(first, std::string::npos);
+    // Every item on its own map place under B: the first line marked is a
+    // change by a whole 100 points or close to it, downwards.
+    EXPECT_NE(other.find("\u25BC -", first), std::string::npos);
+    const std::string report = survey::surveyComparisonHtml(*a, *none);
+    EXPECT_NE(report.find("<title>Survey comparison: flags JYHGV and flags 0</title>"), std::string::npos);
+    EXPECT_NE(report.find(other), std::string::npos);
+}
+
+// The examples' links are the share links of their games; none without an
+// address or for flags a link would read as another game.
+TEST(SurveyLinks, AreTheShareLinksOfTheirGames) {
+    GameOptions options = kEverything;
+    options.musicChange = true;
+    options.tunicColor = 3;
+    const survey::SeedLink link = workflow::surveySeedLink("https://example.test/p/", "JYHGV", options);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link(9223372036854775807),
+              shareLink("https://example.test/p/", {"9223372036854775807", "JYHGV", true, 3}));
+    EXPECT_FALSE(workflow::surveySeedLink("", "JYHGV", options));
+    EXPECT_FALSE(workflow::surveySeedLink("https://example.test/p/", "jyhgv!", options));
+}
+
+// Stopped (the page's cancel), a session's survey is that of the games
+// made, named after them.
+TEST(SurveyLinks, AStoppedSessionIsTheSurveyOfItsGames) {
+    // Every switch of the code, with music and colour 10: kEverything.
+    const std::string every(kPresetCodes[1].view());
+    workflow::SurveySession session(
+        {"game.nes", test_support::buildSyntheticImage(1), {"4", every, true, 10}, "100", 10000, "https://example.test/"});
+    ASSERT_FALSE(session.refusal());
+    session.advance(20);
+    EXPECT_TRUE(session.json().empty());
+    session.stop();
+    EXPECT_TRUE(session.finished());
+    EXPECT_EQ(session.advance(20), 21);
+    const auto prefix = survey::runSurvey(synthetic(1), every, kEverything, 4, 21, 1, {});
+    ASSERT_TRUE(prefix);
+    EXPECT_EQ(session.json(), survey::surveyJson(*prefix));
+    EXPECT_EQ(session.fileName(".json"), "game_survey_" + every + "_music_colour10_4-24.json");
+    EXPECT_NE(session.levelTables().find("<span class=\"seeds\">(4 "), std::string::npos);
+    EXPECT_EQ(session.seedLink("4"), shareLink("https://example.test/", {"4", every, true, 10}));
+    EXPECT_EQ(session.seedLink("x"), "");
+
+    // Beside it, a whole survey of other options: the comparison and its name.
+    workflow::SurveySession other(
+        {"game.nes", test_support::buildSyntheticImage(1), {"4", "0"}, "30", 10000, ""});
+    other.advance(30);
+    ASSERT_TRUE(other.finished());
+    EXPECT_EQ(other.comparisonFileName(session), "game_survey_" + every + "_music_colour10_4-24_vs_0_4-33.html");
+    EXPECT_NE(other.comparisonTables(session).find("<li>B: flags 0, 30 games (seeds 4 to 33)</li>"), std::string::npos);
+    EXPECT_EQ(
+        session.comparisonHtml(workflow::SurveySession({"game.nes", {}, {"4", "0"}, "30", 10000, ""})),
+        "");
 }
 
 TEST_F(SurveyWorkflow, CommandLineWritesJsonAndReportBesideTheImage) {

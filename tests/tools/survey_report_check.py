@@ -57,6 +57,18 @@ def main():
         visible = set(driver.execute_script(shown))
         if visible != {"8"}:
             failures.append(f"after choosing the P-Wing the shown shadings are {sorted(visible)}")
+        # The examples open their games in the page; a shaded place tapped tells its odds.
+        links = driver.execute_script("return Array.from(document.querySelectorAll('.seeds a')).map(a => a.href)")
+        if not links or not all(link.startswith("https://brimvale.invalid/page/?seed=") for link in links):
+            failures.append(f"the examples' links are {links[:3]}")
+        place = driver.execute_script("return Array.from(document.querySelectorAll('g.shade rect'))"
+                                      ".find(r => r.getClientRects().length > 0)")
+        driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", place)
+        place.click()
+        told = driver.find_element(By.ID, "place").text
+        if not told.startswith("P-Wing here in ") or not told.endswith(" % of games."):
+            failures.append(f"a tapped place tells {told!r}")
+        driver.execute_script("document.getElementById('place').textContent = ''")
         driver.execute_script("document.getElementById('item').scrollIntoView()")
         driver.save_screenshot(screenshot)
     finally:

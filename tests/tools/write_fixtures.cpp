@@ -7,7 +7,8 @@
 //
 // cases.json holds the golden cases (fixture file, seed as text, flags,
 // music, colour, SHA-256, hash symbol names) and, for each refused image, the message and the
-// reason the native generation gives for it. maps.nes carries map graphics.
+// reason the native generation gives for it. maps.nes carries map graphics,
+// survey-maps.nes its map objects in sight too.
 // Its "metadata" cases are patches of one game whose metadata readers could
 // take in more than one way (support/metadata_cases.h) or whose flags hide a
 // character, each with the verdict, the check text and the settings the
@@ -166,6 +167,11 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> withMaps = test_support::buildSyntheticImage(1);
     test_support::drawMapGraphics(withMaps);
     if (!writeFile(folder / "maps.nes", withMaps)) {
+        return 1;
+    }
+    // And its map objects in sight, for a survey's shaded places.
+    test_support::placeMapObjectsInSight(withMaps);
+    if (!writeFile(folder / "survey-maps.nes", withMaps)) {
         return 1;
     }
 

@@ -1,7 +1,7 @@
 // Writes the survey of a synthetic image that carries map graphics (every
 // option on) into a folder: survey.json, survey.html and survey.txt (the
 // summary the command line prints), for the schema check, the browser check
-// and the user's guide:
+// and the user's guide (the examples' links to https://brimvale.invalid/page/):
 //
 //   brimvale-write-survey FOLDER [GAMES]
 #include <fstream>
@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "core/image_identity.h"
-#include "maps/record_marks.h"
 #include "support/synthetic_image.h"
 #include "survey/survey.h"
+#include "workflow/survey_workflow.h"
+
+namespace {
+constexpr std::string_view kExamplePage = "https://brimvale.invalid/page/";
+}
 
 int main(int argc, char** argv) {
     using namespace brimvale;
@@ -24,15 +28,7 @@ int main(int argc, char** argv) {
     const std::int64_t games = argc == 3 ? std::stoll(argv[2]) : 1000;
     std::vector<std::uint8_t> bytes = test_support::buildSyntheticImage(1);
     test_support::drawMapGraphics(bytes);
-    // The map objects start on the first screen, on a diagonal, so that they show.
-    for (int world = 0; world < 8; ++world) {
-        for (int slot = 0; slot < 9; ++slot) {
-            const auto at = static_cast<std::size_t>(9 * world + slot);
-            bytes[static_cast<std::size_t>(maps::kMapObjectScreen) + at] = 0;
-            bytes[static_cast<std::size_t>(maps::kMapObjectY) + at] = static_cast<std::uint8_t>(16 * (2 + slot));
-            bytes[static_cast<std::size_t>(maps::kMapObjectX) + at] = static_cast<std::uint8_t>(16 * (3 + slot));
-        }
-    }
+    test_support::placeMapObjectsInSight(bytes);
     const std::vector<KnownImage> known{{imageDataCrc(bytes), "synthetic image"}};
     const PreparedImage input = prepareImage(bytes, known);
     const auto counts = survey::runSurvey(input, "JYHGV", allOptionsOn(), 1, games, 0, {});
@@ -40,7 +36,9 @@ int main(int argc, char** argv) {
     const std::pair<std::string, std::string> files[] = {
         {"survey.json", survey::surveyJson(*counts)},
         {"survey.csv", survey::surveyCsv(*counts)},
-        {"survey.html", survey::surveyHtml(*counts, input.asRead(), known)},
+        // The examples link to a page address of its own, as a build that names one.
+        {"survey.html", survey::surveyHtml(*counts, input.asRead(),
+                                           workflow::surveySeedLink(kExamplePage, "JYHGV", allOptionsOn()), known)},
         {"survey.txt", survey::surveySummary(*counts)},
     };
     for (const auto& [name, text] : files) {

@@ -391,7 +391,8 @@ class PageTest(unittest.TestCase):
         self.type_into("flagNumber", "JYHGV")
 
         # A long survey: its progress moves while the page answers at once,
-        # and Cancel (by keyboard) stops it; the page generates after it.
+        # and Cancel (by keyboard) stops it, keeping the games made as the
+        # partial survey of their seeds; the page generates after it.
         self.start_survey(10000)
         progress = d.find_element(By.ID, "surveyProgress")
         WebDriverWait(d, 30).until(lambda d: int(progress.get_attribute("value") or 0) > 0)
@@ -405,9 +406,17 @@ class PageTest(unittest.TestCase):
         cancel = d.find_element(By.ID, "surveyCancel")
         self.assertTrue(cancel.is_displayed())
         cancel.send_keys(Keys.ENTER)
+        WebDriverWait(d, 30).until(lambda d: d.execute_script("return window.brimvaleSurvey.lastSurvey"))
+        partial = d.execute_script("return window.brimvaleSurvey.lastSurvey")
+        self.assertTrue(partial["ok"] and partial["partial"], partial)
         self.assertFalse(progress.is_displayed())
         self.assertFalse(cancel.is_displayed())
-        self.assertTrue(d.find_element(By.ID, "surveyStatus").text.startswith("Cancelled after "))
+        self.assertGreater(partial["games"], 0)
+        self.assertLess(partial["games"], 10000)
+        self.assertTrue(d.find_element(By.ID, "surveyStatus").text.startswith(
+            "Cancelled. Partial: %d of 10000 games" % partial["games"]))
+        self.assertEqual(partial["jsonName"], "game_survey_JYHGV_5-%d.json" % (4 + partial["games"]))
+        self.assertEqual(json.loads(partial["json"])["games"], partial["games"])
         self.assertEqual(d.switch_to.active_element.get_attribute("id"), "surveyStart")
         self.assertTrue(self.generate()["ok"])
 
@@ -444,6 +453,18 @@ class PageTest(unittest.TestCase):
         self.assertEqual((shown["world"], shown["atMost"]), (1, 99))
         self.assertIn("World 1 takes 99 levels or fewer", d.find_element(By.ID, "surveyExamples").text)
 
+        # Every level line's first games are links that open their game in
+        # the page (the seed, flags, music and colour of the survey).
+        d.find_element(By.CSS_SELECTOR, "#surveyLevelsBox > summary").click()
+        page = d.execute_script("return location.origin + location.pathname")
+        links = d.execute_script("return Array.from(document.querySelectorAll('#surveyLevels .seeds a'))"
+                                 ".slice(0, 3).map((a) => [a.textContent, a.href, a.target])")
+        self.assertEqual(len(links), 3)
+        for seed, href, target in links:
+            self.assertTrue(href.startswith(page + "?seed=" + seed + "&flags=JYHGV&music=0&colour=0&"), href)
+            self.assertEqual(target, "_blank")
+        d.find_element(By.CSS_SELECTOR, "#surveyLevelsBox > summary").click()
+
         # One item at a time, chosen from the list by keyboard: its picture.
         items = Select(d.find_element(By.ID, "surveyItem"))
         self.assertGreater(len(items.options), 1)
@@ -453,6 +474,7 @@ class PageTest(unittest.TestCase):
         WebDriverWait(d, 30).until(lambda d: d.execute_script(
             "return window.brimvaleSurvey.pictureShown.item") == chosen)
         self.assertTrue(d.find_element(By.ID, "surveyPicture").find_elements(By.CSS_SELECTOR, "svg"))
+        self.assertTrue(d.find_elements(By.CSS_SELECTOR, "#surveyPicture td.seeds a[href*='flags=JYHGV']"))
         refused = [e["message"] for e in d.get_log("browser") if "Content Security Policy" in e["message"]]
         self.assertEqual(refused, [])
         with open(AXE, encoding="utf-8") as f:
@@ -462,6 +484,54 @@ class PageTest(unittest.TestCase):
             axe.run(document.getElementById('survey')).then((r) => done(r.violations.map((v) =>
                 v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))));""")
         self.assertEqual(violations, [])
+
+        # The survey beside the one before (10,000 games of the same flags):
+        # a comparison, nothing marked, with its report to download.
+        compare = d.find_element(By.ID, "surveyCompare")
+        self.assertEqual(compare.text, "Compare with the survey before (flags JYHGV, 10000 games)")
+        compare.click()
+        WebDriverWait(d, 30).until(lambda d: d.execute_script("return window.brimvaleSurvey.comparison"))
+        comparison = d.find_element(By.ID, "surveyComparison").text
+        self.assertIn("A: flags JYHGV, 10000 games (seeds 5 to 10004)", comparison)
+        self.assertIn("B: flags JYHGV, 1000 games (seeds 5 to 1004)", comparison)
+        self.assertEqual(d.find_element(By.ID, "surveyCompareLink").get_attribute("download"),
+                         "game_survey_JYHGV_5-10004_vs_JYHGV_5-1004.html")
+
+        # On maps with their graphics, a shaded place tapped (or chosen by
+        # keyboard) tells its odds.
+        self.choose_image("survey-maps.nes")
+        self.assertTrue(self.survey(100)["ok"])
+        WebDriverWait(d, 30).until(lambda d: d.find_elements(By.CSS_SELECTOR, "#surveyPicture g.shade rect"))
+        place = d.find_element(By.CSS_SELECTOR, "#surveyPicture g.shade rect")
+        d.execute_script("arguments[0].scrollIntoView({block: 'center'})", place)
+        place.click()
+        told = d.find_element(By.ID, "surveyPlace").text
+        self.assertRegex(told, r" here in [0-9.]+ % of games\.$")
+        self.assertEqual(told, place.get_attribute("aria-label") + ".")
+
+        # Readable on a phone and on a wide screen: nothing makes the page
+        # scroll sideways, and no row of the summary's tables wraps. The
+        # survey's pictures for the user's guide are left in build/screenshots.
+        shots = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "screenshots")
+        os.makedirs(shots, exist_ok=True)
+        try:
+            for width, height, name in ((390, 844, "survey-page-phone.png"), (1280, 720, "survey-page.png")):
+                d.set_window_size(width, height)
+                self.assertLessEqual(d.execute_script("return document.documentElement.scrollWidth"),
+                                     d.execute_script("return window.innerWidth"), d.execute_script("""
+                    return Array.from(document.querySelectorAll('#survey *'))
+                        .filter((e) => e.getBoundingClientRect().right > window.innerWidth
+                                       && !e.parentElement.closest('.scroll, .survey-picture'))
+                        .slice(0, 5).map((e) => e.tagName + '#' + e.id);"""))
+                heights = d.execute_script("""
+                    return Array.from(document.querySelectorAll('#surveySummary div.scroll:last-of-type tr'))
+                        .map((r) => r.getBoundingClientRect().height);""")
+                self.assertEqual(max(heights), min(heights), width)
+                d.execute_script("document.getElementById('surveyPlace').textContent = '';"
+                                 "document.getElementById('survey').scrollIntoView()")
+                d.save_screenshot(os.path.join(shots, name))
+        finally:
+            d.set_window_size(1280, 720)
 
         # A count the page does not take is said, and nothing runs.
         survey = self.survey(0)

@@ -385,13 +385,15 @@ test('a survey session gives the same counts in any chunks, and refuses what the
   const c = cases.golden[0];
   const survey = (chunk) => {
     const session = new module.SurveySession(image(c.file), 'game.nes', c.flags, c.music, c.colour, '40', '30',
-                                             10000);
+                                             10000, 'https://example.test/page/');
     assert.equal(session.refusal().message, '');
     while (!session.finished()) session.advance(chunk);
     const out = { done: session.done(), json: session.json(), csv: session.csv(), name: session.fileName('.json'),
                   summary: session.summary(), picture: session.itemPicture(module.itemChoices()[0].item),
                   routes: session.routesHtml('https://page.invalid/'),
-                  examples: session.routeExamples(1, 99, 'https://page.invalid/') };
+                  examples: session.routeExamples(1, 99, 'https://page.invalid/'),
+
+                  link: session.seedLink('41') };
     session.delete();
     return out;
   };
@@ -412,6 +414,18 @@ test('a survey session gives the same counts in any chunks, and refuses what the
   assert.ok(whole.summary.includes(note.replace(/^This/, 'this').replace(/\.$/, '')), whole.summary);
   assert.equal(JSON.parse(whole.json).image.fileCrc32, note.match(/CRC-32 ([0-9A-F]{8})/)[1]);
   assert.deepEqual(survey(7), whole);
+  // An example's link is the page's share link of its game.
+  assert.equal(whole.link, module.shareLink('https://example.test/page/', '41', c.flags, c.music, c.colour).link);
+
+  // Stopped (the page's cancel), the games made are the survey, named after them.
+  const stopped = new module.SurveySession(image(c.file), 'game.nes', c.flags, c.music, c.colour, '40', '30', 10000,
+                                           '');
+  stopped.advance(4);
+  stopped.stop();
+  assert.equal(stopped.finished(), true);
+  assert.equal(JSON.parse(stopped.json()).games, 5);
+  assert.equal(stopped.fileName('.json'), `game_survey_${c.flags}${options}_40-44.json`);
+  stopped.delete();
 
   const choices = module.itemChoices();
   assert.ok(choices.length > 5 && choices.every(({ item, name }) => Number.isInteger(item) && name.length > 0));
@@ -428,7 +442,7 @@ test('a survey session gives the same counts in any chunks, and refuses what the
     [bad, 'game.nes', '1', '10', cases.refused[0].message, ''],
   ];
   for (const [bytes, name, seed, count, message, reason] of rows) {
-    const session = new module.SurveySession(bytes, name, 'JYHGV', false, 0, seed, count, 10000);
+    const session = new module.SurveySession(bytes, name, 'JYHGV', false, 0, seed, count, 10000, '');
     const refused = session.refusal();
     assert.ok(refused.message.length > 0, `${name} ${seed} ${count}`);
     assert.ok(refused.message.includes(message), `${name} ${seed} ${count}: ${refused.message}`);
