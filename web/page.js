@@ -18,6 +18,7 @@
   let texts = null;
   let chosenFile = null;
   let patchFile = null;
+  let raceFile = null;
   const downloadUrls = [];
 
   // The storage is read and written by the module, as the window's settings file is.
@@ -600,6 +601,71 @@
     });
   }
 
+  // --- races ---------------------------------------------------------------
+
+  // Today's game: the seed of today's UTC date with the Tournament flags.
+  function todaysGame() {
+    const today = module.todaysGame(new Date().toISOString().slice(0, 10));
+    if (!today) return;
+    fillForm(today);
+    flagsAdvice = null;
+    render();
+  }
+
+  // A sealed race game: its key drawn from the browser's crypto source; the
+  // race patch, card and key downloaded, the card and key shown.
+  function makeRace() {
+    return whileBusy('raceButton', async () => {
+      const file = await readFile(chosenFile);
+      const name = chosenFile ? chosenFile.name : '';
+      const random = crypto.getRandomValues(new Uint8Array(22));
+      const result = file.bytes ? box.makeRace(file.bytes, name, colour(), random)
+                                : refusal(texts.unexpectedError, file.reason);
+      status.lastRace = result.ok ? { key: result.key, card: result.card, name: result.name,
+                                      commitment: result.commitment, patchName: result.patchName }
+                                  : { ok: false, message: result.message, reason: result.reason };
+      if (result.ok) status.lastRacePatch = result.patch;
+      showOutcome(result);
+      if (result.ok) {
+        const encoder = new TextEncoder();
+        download(encoder.encode(result.card), result.cardName);
+        download(encoder.encode(result.key + '\n'), result.keyName);
+        download(result.patch, result.patchName);
+      }
+      bringOutcomeIntoView();
+    });
+  }
+
+  // A race patch or raced image opened with the key: the game, its seed,
+  // link and spoiler, or why not.
+  function openRace() {
+    return whileBusy('openRaceButton', async () => {
+      const image = await readFile(chosenFile);
+      const race = await readFile(raceFile);
+      const name = chosenFile ? chosenFile.name : '';
+      let result;
+      if (!raceFile) {
+        result = refusal('The race game was not opened.', 'Choose the race patch or the raced image.');
+      } else if (!image.bytes || !race.bytes) {
+        result = refusal(texts.unexpectedError, image.reason || race.reason);
+      } else {
+        result = box.openRace(image.bytes, name, $('raceKey').value, race.bytes, raceFile.name, colour());
+      }
+      status.lastOpened = { ok: result.ok, message: result.message, reason: result.reason,
+                            seed: result.ok ? result.seed : null, outputName: result.outputName };
+      if (result.ok) {
+        status.lastOpenedBytes = result.bytes;
+        fillForm({ seed: result.seed, flags: result.flags, music: result.music, colour: result.colour });
+        flagsAdvice = null;
+        render();
+        result.message = result.lines.join('\n');
+      }
+      showOutcome(result);
+      if (result.ok) download(result.bytes, result.outputName);
+      bringOutcomeIntoView();
+    });
+  }
+
   async function copyLink() {
     updateShareLink();
     if (shareProblem) {
@@ -689,6 +755,14 @@
     $('button3').addEventListener('click', generate);
     $('applyButton').addEventListener('click', applyPatch);
     $('copyLink').addEventListener('click', copyLink);
+    $('todayButton').addEventListener('click', todaysGame);
+    $('raceButton').addEventListener('click', makeRace);
+    $('openRaceButton').addEventListener('click', openRace);
+    $('raceFileButton').addEventListener('click', () => $('raceFileInput').click());
+    $('raceFileInput').addEventListener('change', (event) => {
+      raceFile = event.target.files[0] || null;
+      setText('raceFileName', raceFile ? raceFile.name : 'No race file chosen');
+    });
     $('seed').addEventListener('input', () => {
       showSeedNote('');
       updateShareLink();

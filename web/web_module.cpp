@@ -41,6 +41,13 @@
 //   applyPatch(image, imageName, patch, patchName)
 //                                a received BPS patch applied to the player's
 //                                image and checked against a generation
+//   box.makeRace(image, fileName, colour, randomBytes)
+//                                a sealed race game with the box's switches,
+//                                its key from the 22 random bytes the page drew
+//   box.openRace(image, fileName, keyText, race, raceName, colour)
+//                                a race patch or raced image opened with its key
+//   todaysGame(date)             today's game of a "YYYY-MM-DD" UTC date:
+//                                {seed, flags, music, colour}, or null
 //
 // A generation result is a plain object: ok, pathAccepted (the page keeps
 // its settings from then on, as the window does), caption, message and
@@ -294,6 +301,39 @@ public:
         return resultOf(workflow::generate(requestOf(val::null(), fileName, seedText, code_.flagsText(), reason)));
     }
 
+    val makeRace(const val& image, const std::string& fileName, int colour, const val& random) const {
+        workflow::MakeRaceRequest request{workflow::ImageBytes{fileName, bytesFrom(image), {}},
+                                          {{}, code_.flagsText(), code_.music(), colour}};
+        request.switches = code_.switches();
+        request.random = bytesFrom(random);
+        const workflow::MakeRaceOutcome made = workflow::makeRace(request);
+        if (!made.ok) return refusal(*made.refusal);
+        val r = result(true, made.message);
+        r.set("key", made.key);
+        r.set("card", made.card);
+        r.set("name", made.name);
+        r.set("commitment", made.commitment);
+        r.set("patchName", made.patchName);
+        r.set("cardName", made.cardName);
+        r.set("keyName", made.keyName);
+        r.set("patch", bytesOf(made.patch));
+        return r;
+    }
+    val openRace(const val& image, const std::string& fileName, const std::string& key, const val& race,
+                 const std::string& raceName, int colour) const {
+        workflow::OpenRaceRequest request{workflow::ImageBytes{fileName, bytesFrom(image), {}}, key, {},
+                                          workflow::PatchBytes{raceName, bytesFrom(race)},
+                                          {{}, code_.flagsText(), code_.music(), colour}};
+        request.switches = code_.switches();
+        const workflow::OpenRaceOutcome opened = workflow::openRace(request);
+        if (opened.refusal) return refusal(*opened.refusal);
+        val r = resultOf(opened.game);
+        r.set("lines", val::array(opened.lines));
+        r.set("music", opened.settings.music);
+        r.set("colour", opened.settings.colour);
+        return r;
+    }
+
 private:
     FlagsCode code_;
     bool spoiler_ = false;  // the spoiler log box, outside the code as in the window
@@ -386,7 +426,7 @@ val applyPatch(const val& image, const std::string& imageName, const val& patch,
     const workflow::ApplyPatchOutcome applied = workflow::applyPatch(
         {workflow::ImageBytes{imageName, bytesFrom(image), {}}, workflow::PatchBytes{patchName, bytesFrom(patch)}});
     const ReceivedPatch& received = applied.received;
-    constexpr std::array<const char*, 4> kVerdicts{"refused", "unchecked", "verified", "differs"};
+    constexpr std::array<const char*, 5> kVerdicts{"refused", "unchecked", "verified", "differs", "sealed"};
     val r = val::object();
     r.set("ok", received.verdict != ReceivedPatch::Verdict::refused);
     r.set("verdict", std::string(kVerdicts[static_cast<std::size_t>(received.verdict)]));
@@ -402,6 +442,11 @@ val applyPatch(const val& image, const std::string& imageName, const val& patch,
     }
     r.set("hashSymbols", symbols);
     return r;
+}
+
+val todaysGameOf(const std::string& date) {
+    const auto today = workflow::todaysGame(date);
+    return today ? settingsOf(*today, {true, true, true, true}) : val::null();
 }
 
 val texts() {
@@ -492,7 +537,10 @@ EMSCRIPTEN_BINDINGS(brimvale) {
         .function("tournament", &FlagsBox::tournament)
         .function("state", &FlagsBox::state)
         .function("generate", &FlagsBox::generate)
-        .function("refuseFile", &FlagsBox::refuseFile);
+        .function("refuseFile", &FlagsBox::refuseFile)
+        .function("makeRace", &FlagsBox::makeRace)
+        .function("openRace", &FlagsBox::openRace);
+    emscripten::function("todaysGame", &todaysGameOf);
     emscripten::function("generate", &generate);
     emscripten::function("largeFileReason", &workflow::largeFileReason);
     emscripten::function("proposeSeed", &proposeSeedText);
