@@ -71,8 +71,9 @@ std::string differenceText(const std::vector<std::uint8_t>& a, const std::vector
 }  // namespace
 
 std::string raceCard(const std::string& commitment, const GameSettings& settings, const std::string& hashLine) {
-    return "Brimvale Randomizer sealed race " + raceName(commitment) + "\nFlags: " + settings.flags +
-           "\nMusic: " + (settings.music ? "on" : "off") + "\nColour: " + colourText(settings) + "\nHash: " + hashLine + "\nCommitment: " + commitment +
+    return "Brimvale Randomizer sealed race: " + raceName(commitment) + "\nFlags: " + settings.flags + ", music " +
+           (settings.music ? "on" : "off") + ", colour " + colourText(settings) + "\nHash: " + hashLine +
+           "\nCommitment: " + commitment +
            "\nGenerator version: " + std::to_string(kGeneratorVersion) + " (program version " BRIMVALE_VERSION ")\n";
 }
 

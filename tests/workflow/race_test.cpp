@@ -59,8 +59,8 @@ TEST(Race, MakesTheSealedGameFromTheKeyAndWritesPatchCardAndKey) {
     // The seed is the key's (not the one in the boxes); no spoiler, no image.
     const std::int64_t seed = raceSeed(drawn.key);
     EXPECT_EQ(drawn.hashLine, patches::hashSymbolLine(seed, "JYHGV"));
-    EXPECT_EQ(drawn.card, "Brimvale Randomizer sealed race " + drawn.name +
-                              "\nFlags: JYHGV\nMusic: on\nColour: 3 (Pink)\nHash: " + drawn.hashLine + "\nCommitment: " + drawn.commitment +
+    EXPECT_EQ(drawn.card, "Brimvale Randomizer sealed race: " + drawn.name +
+                              "\nFlags: JYHGV, music on, colour 3 (Pink)\nHash: " + drawn.hashLine + "\nCommitment: " + drawn.commitment +
                               "\nGenerator version: " + std::to_string(kGeneratorVersion) +
                               " (program version " BRIMVALE_VERSION ")\n");
     EXPECT_EQ(folder.fileNames().size(), 4u);
