@@ -96,6 +96,9 @@ constexpr std::string_view kOpenRaceHelp =
     "Open a sealed race game after the race: the race patch, or the raced image (with the race's --flags, "
     "--music and --color), checked with the key of --key against the --rom image it was made from; writes "
     "the game and its spoiler as --seed with --spoiler does";
+// What --race and --open-race take beside themselves; anything else is refused.
+constexpr std::array<std::string_view, 9> kRaceOptions{"--race",  "--open-race", "--key",   "--rom",    "--flags",
+                                                       "--preset", "--music",    "--color", "--verbose"};
 constexpr std::string_view kTodayHelp =
     "Today's game: the seed of today's UTC date with the Tournament preset, the same everywhere (in place of "
     "--seed and --flags)";
@@ -313,6 +316,17 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         if ((openRaceOption->count() > 0) != (keyOption->count() > 0)) {
             err << "--open-race and --key go together.\n\n" << app.help();
             return kExitUsage;
+        }
+        // A race writes its own files: none of a generation's extras.
+        if (todayOption->count() == 0) {
+            for (const CLI::Option* other : app.get_options()) {
+                if (other->count() > 0 &&
+                    std::find(kRaceOptions.begin(), kRaceOptions.end(), other->get_name()) == kRaceOptions.end()) {
+                    err << (race ? "--race" : "--open-race") << " takes no " << other->get_name() << ".\n\n"
+                        << app.help();
+                    return kExitUsage;
+                }
+            }
         }
     } else if (keyOption->count() > 0) {
         err << "--key goes with --open-race.\n\n" << app.help();

@@ -889,6 +889,9 @@ TEST_F(CommandLine, RaceIsMadeThenOpenedWithItsKeyFileAndTodayIsTheDatesGame) {
     EXPECT_EQ(run({"--rom", rom, "--today", "--seed", "1"}).code, 2);
     EXPECT_EQ(run({"--rom", rom, "--race", "--open-race", files[0], "--key", files[2]}).code, 2);
     EXPECT_EQ(run({"--rom", rom, "--open-race", files[0]}).code, 2);
+    const CliRun extra = run({"--rom", rom, "--race", "--spoiler"});
+    EXPECT_EQ(extra.code, 2);
+    EXPECT_EQ(extra.err.find("--race takes no --spoiler."), 0u) << extra.err;
 }
 
 }  // namespace
