@@ -427,3 +427,25 @@ test('a survey session gives the same counts in any chunks, and refuses what the
     session.delete();
   }
 });
+
+test('the module derives a race and today\'s game as the native build does', () => {
+  // The documented key, commitment and seeds (the native RaceSeal tests pin the same).
+  assert.deepEqual({ ...module.todaysGame('2026-12-13') },
+                   { seed: '4388527226903022384', flags: 'JYHGV', music: false, colour: 0 });
+  assert.equal(module.todaysGame('2026-02-30'), null);
+  const box = new module.FlagsBox();
+  box.tournament();
+  const random = Uint8Array.from({ length: 22 }, (_, i) => i);
+  const race = box.makeRace(image('fixture-1.nes'), 'game.nes', 0, random);
+  assert.equal(race.ok, true, race.reason);
+  assert.equal(race.key, '0123-4567-89AB-CDEF-GHJK-MNE5');
+  assert.equal(race.commitment, createHash('sha256').update(race.key).digest('hex'));
+  assert.equal(race.patchName, 'game_race-2bb25fe0_JYHGV.bps');
+  const opened = box.openRace(image('fixture-1.nes'), 'game.nes', race.key, race.patch, race.patchName, 0);
+  assert.equal(opened.ok, true, opened.reason);
+  assert.equal(opened.seed, '2509282779064733409');
+  const wrong = box.openRace(image('fixture-1.nes'), 'game.nes', race.key.replace('5', '6'), race.patch, 'x.bps', 0);
+  assert.equal(wrong.ok, false);
+  assert.equal(wrong.message, 'The key is refused.');
+  box.delete();
+});
