@@ -227,7 +227,7 @@ struct MakeRaceOutcome {
     std::string hashLine;
     std::string card;  // the race card: a few lines to post before the race
     std::string message;  // the success message, as a message box shows it
-    std::vector<std::string> written;  // files beside the image: the patch, the card, the key
+    std::vector<std::string> written;  // files beside the image: the key, the card, the patch
     // In memory (an image from bytes): the patch and the names the files take.
     std::vector<std::uint8_t> patch;
     std::string patchName;

@@ -36,16 +36,16 @@ std::variant<ImageBytes, Refusal> imageBytesOf(const std::variant<ImagePath, Ima
     if (given && !given->unreadable.empty()) return raceRefusal(messages::kUnexpectedError, given->unreadable);
     if (given) return *given;
     ImageFileRead read = readImageFile(path);
-    if (!read.bytes) return raceRefusal(messages::kUnexpectedError, read.error);
+    if (!read.bytes) return Refusal{std::string(messages::kUnexpectedError), read.error, read.kind, true, {}};
     return ImageBytes{path, std::move(*read.bytes), {}};
 }
 
 // The game of a seed made in memory, as the door's generation makes it.
 GenerateOutcome gameInMemory(const ImageBytes& image, const GameSettings& settings,
-                             const std::optional<SwitchSet>& switches, bool spoiler,
+                             const std::optional<SwitchSet>& switches, bool listsPaths,
                              const std::optional<std::vector<KnownImage>>& known) {
     GenerateRequest request{image, settings, switches};
-    request.spoiler = spoiler;
+    request.listsPaths = listsPaths;
     request.knownImages = known;
     return generate(request);
 }
@@ -91,7 +91,7 @@ MakeRaceOutcome makeRace(const MakeRaceRequest& request) {
     } else if (request.key) {
         ReadRaceKey read = readRaceKey(*request.key);
         if (!read.problem.empty()) {
-            outcome.refusal = raceRefusal(kKeyRefused, "The key " + *request.key + " is no key: " + read.problem + ".");
+            outcome.refusal = raceRefusal(kKeyRefused, "The key " + shownText(*request.key) + " is no key: " + read.problem + ".");
             return outcome;
         }
         outcome.key = std::move(read.text);
@@ -110,7 +110,7 @@ MakeRaceOutcome makeRace(const MakeRaceRequest& request) {
     const ImageBytes& input = std::get<ImageBytes>(image);
     GameSettings settings = request.settings;
     settings.seed = std::to_string(raceSeed(outcome.key));
-    GenerateOutcome game = gameInMemory(input, settings, request.switches, false, request.knownImages);
+    GenerateOutcome game = gameInMemory(input, settings, request.switches, request.listsPaths, request.knownImages);
     if (!game.ok) {
         outcome.refusal = std::move(game.refusal);
         return outcome;
@@ -129,11 +129,12 @@ MakeRaceOutcome makeRace(const MakeRaceRequest& request) {
     outcome.keyName = base + std::string(kKeyEnding);
     if (file) {
         OutputSet outputs(file->path);
+        // The key first: no card or patch goes out whose key was not kept.
         const std::string keyText = outcome.key + "\n";
         const std::vector<std::pair<std::string, std::span<const std::uint8_t>>> files{
-            {outcome.patchName, outcome.patch},
+            {outcome.keyName, {reinterpret_cast<const std::uint8_t*>(keyText.data()), keyText.size()}},
             {outcome.cardName, {reinterpret_cast<const std::uint8_t*>(outcome.card.data()), outcome.card.size()}},
-            {outcome.keyName, {reinterpret_cast<const std::uint8_t*>(keyText.data()), keyText.size()}}};
+            {outcome.patchName, outcome.patch}};
         for (const auto& [path, bytes] : files) {
             if (auto problem = outputs.write(path, bytes, Replace::never)) {
                 outcome.refusal = Refusal{"The race game's file " + path + " could not be written.", *problem,
@@ -228,7 +229,7 @@ OpenRaceOutcome openRace(const OpenRaceRequest& request) {
     outcome.commitment = commitment;
     outcome.name = raceName(commitment);
     // The game the key makes, compared byte for byte with the one raced.
-    GenerateOutcome again = gameInMemory(input, settings, switches, false, request.knownImages);
+    GenerateOutcome again = gameInMemory(input, settings, switches, request.listsPaths, request.knownImages);
     if (!again.ok) {
         outcome.refusal = std::move(again.refusal);
         return outcome;

@@ -856,7 +856,7 @@ TEST_F(CommandLine, RaceIsMadeThenOpenedWithItsKeyFileAndTodayIsTheDatesGame) {
     ASSERT_EQ(made.code, 0) << made.err;
     const auto files = linesOf(made.out);
     ASSERT_EQ(files.size(), 3u);
-    const auto keyBytes = test_support::readFile(files[2]);
+    const auto keyBytes = test_support::readFile(files[0]);
     const std::string key(keyBytes.begin(), keyBytes.end() - 1);
     EXPECT_NE(made.err.find("Key (keep it secret until the race is over): " + key), std::string::npos);
     const auto card = test_support::readFile(files[1]);
@@ -867,19 +867,19 @@ TEST_F(CommandLine, RaceIsMadeThenOpenedWithItsKeyFileAndTodayIsTheDatesGame) {
     std::string wrong = key;
     wrong[0] = wrong[0] == '7' ? '8' : '7';
     const std::string wrongKey = folder.write("wrong.txt", {wrong.begin(), wrong.end()}).string();
-    const CliRun refused = run({"--rom", rom, "--open-race", files[0], "--key", wrongKey});
+    const CliRun refused = run({"--rom", rom, "--open-race", files[2], "--key", wrongKey});
     EXPECT_EQ(refused.code, 1);
     EXPECT_TRUE(refused.out.empty());
     EXPECT_NE(refused.err.find("The key is refused."), std::string::npos) << refused.err;
 
-    const CliRun opened = run({"--rom", rom, "--open-race", files[0], "--key", files[2]});
+    const CliRun opened = run({"--rom", rom, "--open-race", files[2], "--key", files[0]});
     ASSERT_EQ(opened.code, 0) << opened.err;
     const std::string seed = std::to_string(raceSeed(key));
     const auto game = linesOf(opened.out);
     ASSERT_EQ(game.size(), 1 + workflow::kSpoilerFiles.size());
     EXPECT_EQ(game[0], (folder.path() / ("game_" + seed + "_JYHGV.nes")).string());
     EXPECT_NE(opened.err.find("Seed: " + seed + "\n"), std::string::npos);
-    const auto applied = applyBpsPatch(image, test_support::readFile(files[0]));
+    const auto applied = applyBpsPatch(image, test_support::readFile(files[2]));
     EXPECT_EQ(applied.target, test_support::readFile(game[0]));
 
     const auto today = workflow::todaysGame();
@@ -887,8 +887,8 @@ TEST_F(CommandLine, RaceIsMadeThenOpenedWithItsKeyFileAndTodayIsTheDatesGame) {
     ASSERT_EQ(todays.code, 0) << todays.err;
     EXPECT_EQ(todays.out, (folder.path() / ("game_" + today->seed + "_JYHGV.nes")).string() + "\n");
     EXPECT_EQ(run({"--rom", rom, "--today", "--seed", "1"}).code, 2);
-    EXPECT_EQ(run({"--rom", rom, "--race", "--open-race", files[0], "--key", files[2]}).code, 2);
-    EXPECT_EQ(run({"--rom", rom, "--open-race", files[0]}).code, 2);
+    EXPECT_EQ(run({"--rom", rom, "--race", "--open-race", files[2], "--key", files[0]}).code, 2);
+    EXPECT_EQ(run({"--rom", rom, "--open-race", files[2]}).code, 2);
     const CliRun extra = run({"--rom", rom, "--race", "--spoiler"});
     EXPECT_EQ(extra.code, 2);
     EXPECT_EQ(extra.err.find("--race takes no --spoiler."), 0u) << extra.err;

@@ -1326,16 +1326,16 @@ void WindowTest::raceIsMadeAppliedAndOpenedAndTodaySetsTheDatesGame() {
     QVERIFY2(shown.text.startsWith(QStringLiteral("A sealed race game race-")), qPrintable(shown.text));
     const QStringList files = shown.detail.split(QLatin1Char('\n'));
     QCOMPARE(files.size(), 3);
-    const auto keyBytes = readFile(files[2].toStdString());
+    const auto keyBytes = readFile(files[0].toStdString());
     const std::string keyText(keyBytes.begin(), keyBytes.end() - 1);
     QVERIFY(shown.text.contains(QString::fromStdString(keyText)));
 
     workflow::MakeRaceRequest page{workflow::ImageBytes{"my game.nes", image, {}}, {{}, "JYHGV", false, 4}};
     page.key = keyText;
-    QVERIFY(workflow::makeRace(page).patch == readFile(files[0].toStdString()));
+    QVERIFY(workflow::makeRace(page).patch == readFile(files[2].toStdString()));
 
     // Applied as any received patch: its own kind, the form left as it is.
-    services.patches->answer = files[0];
+    services.patches->answer = files[2];
     child<QLineEdit>(form, "seed")->setText(QStringLiteral("5"));
     child<QPushButton>(form, "applyPatch")->click();
     const QString sealed = services.messages->entries.back().message.text;
@@ -1344,7 +1344,7 @@ void WindowTest::raceIsMadeAppliedAndOpenedAndTodaySetsTheDatesGame() {
     QVERIFY(!sealed.contains(QStringLiteral("verified")));
     QCOMPARE(child<QLineEdit>(form, "seed")->text(), QStringLiteral("5"));
 
-    chooser->answer = files[0];
+    chooser->answer = files[2];
     key = QString::fromStdString(keyText);
     key->replace(0, 1, key->at(0) == QLatin1Char('7') ? QStringLiteral("8") : QStringLiteral("7"));
     child<QPushButton>(form, "openRaceButton")->click();
@@ -1358,7 +1358,7 @@ void WindowTest::raceIsMadeAppliedAndOpenedAndTodaySetsTheDatesGame() {
     QCOMPARE(child<QLineEdit>(form, "seed")->text(), QString::number(raceSeed(keyText)));
     const QString output = QString::fromStdString(
         (folder.path() / ("my game_" + std::to_string(raceSeed(keyText)) + "_JYHGV.nes")).string());
-    QVERIFY(readFile(output.toStdString()) == *applyBpsPatch(image, readFile(files[0].toStdString())).target);
+    QVERIFY(readFile(output.toStdString()) == *applyBpsPatch(image, readFile(files[2].toStdString())).target);
 
     child<QPushButton>(form, "todayButton")->click();
     QCOMPARE(child<QLineEdit>(form, "seed")->text(), QString::fromStdString(workflow::todaysGame()->seed));

@@ -51,7 +51,7 @@ TEST(Race, MakesTheSealedGameFromTheKeyAndWritesPatchCardAndKey) {
     EXPECT_EQ(readRaceKey(drawn.key).text, drawn.key);
     EXPECT_EQ(drawn.commitment, raceCommitment(drawn.key));
     const std::string base = (folder.path() / ("game_" + drawn.name + "_JYHGV")).string();
-    EXPECT_EQ(drawn.written, (std::vector<std::string>{base + ".bps", base + ".race.txt", base + ".key.txt"}));
+    EXPECT_EQ(drawn.written, (std::vector<std::string>{base + ".key.txt", base + ".race.txt", base + ".bps"}));
     const Bytes keyFile = test_support::readFile(base + ".key.txt");
     EXPECT_EQ(std::string(keyFile.begin(), keyFile.end()), drawn.key + "\n");
     const Bytes card = test_support::readFile(base + ".race.txt");
@@ -79,7 +79,7 @@ TEST(Race, MakesTheSealedGameFromTheKeyAndWritesPatchCardAndKey) {
     request.key = " " + std::string(kKey) + "\n";
     const auto file = workflow::makeRace(request);
     ASSERT_TRUE(memory.ok && file.ok);
-    EXPECT_EQ(memory.patch, test_support::readFile(file.written[0]));
+    EXPECT_EQ(memory.patch, test_support::readFile(file.written[2]));
     EXPECT_EQ(memory.card, file.card);
     EXPECT_EQ(memory.patchName, "game_race-2bb25fe0_JYHGV.bps");
     // The page draws the key's random bytes itself.
@@ -90,7 +90,7 @@ TEST(Race, MakesTheSealedGameFromTheKeyAndWritesPatchCardAndKey) {
     EXPECT_FALSE(workflow::makeRace(drawnHere).ok);
     request.key = "not a key";
     EXPECT_EQ(workflow::makeRace(request).refusal->reason,
-              "The key not a key is no key: a key has 24 letters and digits, this text 7.");
+              "The key \"not a key\" is no key: a key has 24 letters and digits, this text 7.");
 }
 
 TEST(Race, ASealedPatchIsItsOwnKindAndNamedAfterTheRace) {

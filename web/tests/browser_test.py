@@ -717,7 +717,7 @@ class PageTest(unittest.TestCase):
         run = subprocess.run([CLI, "--rom", cli_rom, "--race", "--flags", "JYHGV"], capture_output=True, text=True,
                              check=False)
         self.assertEqual(run.returncode, 0, run.stderr)
-        cli_patch, _, cli_key = run.stdout.split()
+        cli_key, _, cli_patch = run.stdout.split()
         with open(cli_key, encoding="utf-8") as f:
             cli_key_text = f.read().strip()
         self.choose_files(rom, cli_patch)
