@@ -7,6 +7,7 @@
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
 #include "support/in_memory.h"
+#include "workflow/generate_workflow.h"
 
 namespace brimvale {
 namespace {
@@ -127,18 +128,20 @@ void BM_GenerateBatch(benchmark::State& state) {
     BrimvaleGenerator generator;
     const PreparedImage image = generator.prepareInput(test_support::readFile(input));
     const GameOptions options = allOptionsOn();
-    generator.setWritePatch(true);
     std::vector<std::uint8_t> buffer;
     std::int64_t seed = 1;
+    const std::string path = input.string();
+    const std::string flags = "JYHHB";
+    const auto listed = [](const std::string&) { return true; };
     for (auto _ : state) {
         // Ten seeds then round again, so the folder stays small.
-        const std::string output =
-            generator.generateFromImage(input.string(), image, buffer, seed++ % 10, "JYHHB", options);
-        if (output.empty()) {
-            state.SkipWithError(generator.lastError().c_str());
+        const workflow::WrittenGame game =
+            workflow::writeGame(generator, {path, image, seed++ % 10, flags, options, false, true}, buffer, listed);
+        if (game.failure) {
+            state.SkipWithError(game.failure->reason.c_str());
             break;
         }
-        benchmark::DoNotOptimize(output);
+        benchmark::DoNotOptimize(game.image);
     }
     state.counters["games_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

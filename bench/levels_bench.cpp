@@ -20,7 +20,7 @@ void BM_LevelShuffle(benchmark::State& state) {
     BrimvaleGenerator generator;
     generator.setImage(test_support::buildSyntheticImage(static_cast<std::uint32_t>(state.range(0))));
     levels::removeShipAutoscrollers(generator.rom());
-    const auto patched = generator.romImage.data();
+    const auto patched = generator.rom().data();
     std::int64_t seed = 1;
     int mostRestarts = 0;
     for (auto _ : state) {
@@ -29,8 +29,8 @@ void BM_LevelShuffle(benchmark::State& state) {
         state.ResumeTiming();
         auto shuffleState = generator.levelShuffleState();
         mostRestarts = std::max(
-            mostRestarts, restarts(shuffleLevels(generator.romImage, seed++, levels::kEveryLevelSet, shuffleState)));
-        benchmark::DoNotOptimize(generator.romImage.data().data());
+            mostRestarts, restarts(shuffleLevels(generator.rom(), seed++, levels::kEveryLevelSet, shuffleState)));
+        benchmark::DoNotOptimize(generator.rom().data().data());
     }
     state.counters["most_restarts"] = mostRestarts;
 }

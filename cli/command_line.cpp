@@ -149,6 +149,15 @@ private:
 
 // The reason leads: it is what the player acts on; the message the window
 // shows as its first sentence follows it.
+// A flags text read as another code: the note, and the option that gives
+// the code most likely meant.
+void tellFlagsAdvice(std::ostream& err, const FlagsAdvice& advice) {
+    if (advice.note.empty()) return;
+    err << "--flags " << advice.note;
+    if (!advice.intended.empty()) err << " For " << advice.intended << ", give --flags " << advice.intended << ".";
+    err << '\n';
+}
+
 int refuse(std::ostream& err, std::string_view message, const std::string& reason = {}) {
     if (!reason.empty()) {
         err << reason << '\n';
@@ -209,6 +218,7 @@ int runSurveyCommand(const workflow::SurveyRequest& request, FileList& list, std
         return stopSignal() == 0;
     };
     const workflow::SurveyOutcome outcome = workflow::survey(withProgress);
+    tellFlagsAdvice(err, outcome.flagsAdvice);
     if (errIsTerminal && shown >= 0 && shown < outcome.count) err << '\n';
     if (outcome.cancelled) {
         err << "Stopped by signal " << stopSignal() << ": no survey was written.\n";
@@ -382,19 +392,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     }
     if (surveyOption->count() > 0) {
         // The path, flags and first seed checked as a game's would be.
-        const workflow::GenerateRequest check{workflow::ImagePath{cl.rom}, {cl.seed, cl.flags, cl.music, *colour}};
-        workflow::GenerateOutcome checked;
-        GameOptions options;
-        const bool passed = workflow::checkRequest(check, checked, options);
-        if (!checked.flagsNote.empty()) {
-            err << "--flags " << checked.flagsNote;
-            if (checked.intendedFlags != checked.flags) {
-                err << " For " << checked.intendedFlags << ", give --flags " << checked.intendedFlags << ".";
-            }
-            err << '\n';
-        }
-        if (!passed) return refuse(err, *checked.refusal);
-        const workflow::SurveyRequest request{cl.rom, checked.flags, options, cl.seed, cl.survey, 0, {}};
+        const workflow::SurveyRequest request{cl.rom, {cl.seed, cl.flags, cl.music, *colour}, {}, cl.survey};
         return runSurveyCommand(request, list, err, errIsTerminal, stopSignal);
     }
     if (raceOption->count() > 0) {
@@ -424,15 +422,9 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                         [&progress](std::int64_t done) { progress.finished(done); },
                         [&progress](std::int64_t done) { progress.interrupt(done); }, stopSignal};
     const workflow::GenerateOutcome outcome = workflow::generate(request);
-    if (!outcome.flagsNote.empty()) {
-        // The name and hash use the code the flags are read as; the player
-        // is told, with the code they most likely meant.
-        err << "--flags " << outcome.flagsNote;
-        if (outcome.intendedFlags != outcome.flags) {
-            err << " For " << outcome.intendedFlags << ", give --flags " << outcome.intendedFlags << ".";
-        }
-        err << '\n';
-    }
+    // The name and hash use the code the flags are read as; the player is
+    // told, with the code they most likely meant.
+    tellFlagsAdvice(err, outcome.flagsAdvice);
     if (cl.hashOnly && outcome.ok) {
         list.add(outcome.hashLine);
         return list.ok() ? kExitSuccess : refuse(err, kStandardOutputFailed);

@@ -59,6 +59,12 @@ std::string unknownImageLine(std::uint32_t fileCrc) {
            "); players using another image get a different game under the same hash symbols";
 }
 
+std::string unknownImageNote(std::uint32_t fileCrc) {
+    std::string note = unknownImageLine(fileCrc);
+    note[0] = 'T';
+    return note + ".";
+}
+
 std::string imageLine(std::string_view knownName, std::uint32_t fileCrc) {
     const std::string crc = "CRC-32 " + crcText(fileCrc);
     return knownName.empty() ? crc : std::string(knownName) + " (" + crc + ")";
@@ -74,7 +80,7 @@ std::vector<std::string> imageNoteLines(const ImageIdentity& identity) {
         lines.push_back(headerAddedLine());
     }
     if (!identity.known()) {
-        lines.push_back(unknownImageLine(identity.fileCrc));
+        lines.push_back(unknownImageNote(identity.fileCrc));
     }
     return lines;
 }

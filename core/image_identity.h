@@ -87,10 +87,12 @@ PreparedImage prepareImage(std::vector<std::uint8_t> file, std::span<const Known
 // Eight upper-case hexadecimal digits: "2E6301ED".
 std::string crcText(std::uint32_t crc);
 
-// The line that the success message, the command line, the spoiler and the
-// survey show for an image the table does not know, with the CRC-32 of the
-// whole file (ImageIdentity::fileCrc).
+// What the spoiler and the survey say, inside their own lines, of an image
+// the table does not know, with the CRC-32 of the whole file
+// (ImageIdentity::fileCrc); and the same as a sentence of its own, as every
+// front end shows it after a generation.
 std::string unknownImageLine(std::uint32_t fileCrc);
+std::string unknownImageNote(std::uint32_t fileCrc);
 
 // The image as the spoiler's settings name it: "US revision 1 cartridge
 // (CRC-32 ...)", or "CRC-32 ..." for one the table does not know, with the
@@ -101,7 +103,7 @@ std::string imageLine(std::string_view knownName, std::uint32_t fileCrc);
 std::string headerAddedLine();
 
 // What the player is told about the image after a generation: the
-// header-added line when it applies, then the unknown-image line when it
+// header-added line when it applies, then the unknown-image note when it
 // applies; nothing for a correctly headered known dump.
 std::vector<std::string> imageNoteLines(const ImageIdentity& identity);
 

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(output->size() == c.image.size());
         FUZZ_CHECK(compareWithBytes(playedGame(record), readGameInBytes(RomImage(*output))).disagreements.empty());
     }
-    FUZZ_CHECK(first.romSize == 0);  // nothing of the image is kept after the call
+    FUZZ_CHECK(first.rom().size() == 0);  // nothing of the image is kept after the call
 
     // A second generation, in a fresh generator and in the used one, behaves
     // like the first.

@@ -66,14 +66,21 @@ private:
 std::string BrimvaleGenerator::generateGame(const std::string& fileName, std::int64_t seed, const std::string& flags,
                                             const GameOptions& options) {
     lastError_.clear();
-    writtenFiles_.clear();
     try {
         auto input = readInput(fileName);
         if (!input) {
             return {};
         }
         std::vector<std::uint8_t> output;
-        return generateFromImage(fileName, *input, output, seed, flags, options);
+        if (!randomizeImageInto(*input, output, seed, flags, options)) {
+            return {};
+        }
+        std::string outputPath = outputPathFor(fileName, seed, flags);
+        if (auto problem = writeOutputImage(fileName, outputPath, output)) {
+            fail(ErrorKind::fileSystem, std::move(*problem));
+            return {};
+        }
+        return outputPath;
     } catch (...) {
         failWithCurrentException();
     }
@@ -95,41 +102,6 @@ std::optional<PreparedImage> BrimvaleGenerator::readInput(const std::string& fil
         failWithCurrentException();
     }
     return std::nullopt;
-}
-
-std::string BrimvaleGenerator::generateFromImage(const std::string& fileName, const PreparedImage& input,
-                                                 std::vector<std::uint8_t>& output, std::int64_t seed,
-                                                 const std::string& flags, const GameOptions& options) {
-    writtenFiles_.clear();
-    try {
-        if (writePatch_ && &output == &input.bytes) {
-            throw GenerationError("A patch was asked for from an image generated where it was read.",
-                                  ErrorKind::internal);
-        }
-        if (!randomizeImageInto(input, output, seed, flags, options)) {
-            return {};
-        }
-        std::string outputPath = outputPathFor(fileName, seed, flags);
-        if (auto problem = writeOutputImage(fileName, outputPath, output)) {
-            fail(ErrorKind::fileSystem, std::move(*problem));
-            return {};
-        }
-        writtenFiles_.push_back(outputPath);
-        if (writePatch_) {
-            const std::string patchPath = patchPathFor(outputPath);
-            if (auto problem = writeOutputImage(
-                    fileName, patchPath,
-                    makeGenerationPatch(input.asRead(), output, input.identity, seed, flags, options))) {
-                fail(ErrorKind::fileSystem, std::move(*problem));
-                return {};
-            }
-            writtenFiles_.push_back(patchPath);
-        }
-        return outputPath;
-    } catch (...) {
-        failWithCurrentException();
-    }
-    return {};
 }
 
 PreparedImage BrimvaleGenerator::prepareInput(std::vector<std::uint8_t> file) const {

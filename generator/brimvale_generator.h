@@ -38,23 +38,11 @@ public:
     // Reads fileName, runs every step with the switches of options, writes
     // the output beside the input and returns its path; returns the empty
     // text on failure, with the reason in lastError() and its kind in
-    // lastErrorKind(). No exception leaves it.
+    // lastErrorKind(). No exception leaves it. The output image is the one
+    // file a generator writes; the front ends' other files (a batch, the
+    // patch, the spoiler) are written by the door.
     std::string generateGame(const std::string& fileName, std::int64_t seed, const std::string& flags,
                              const GameOptions& options);
-
-    // What generateGame does once the image is read and prepared
-    // (readInput): output is a buffer the caller keeps (so that the games of
-    // a batch read and identify the image once and allocate no image buffer
-    // after the first; output may be input.bytes itself, as for
-    // randomizeImageInto, unless a patch is asked for, which is made from the
-    // image as read). Writes the output image beside fileName, then the
-    // patch when one is asked for, and returns the output image's path; the
-    // empty text on failure, with the reason in lastError(). writtenFiles()
-    // lists the files written, even when a later one failed. No exception
-    // leaves it.
-    std::string generateFromImage(const std::string& fileName, const PreparedImage& input,
-                                  std::vector<std::uint8_t>& output, std::int64_t seed, const std::string& flags,
-                                  const GameOptions& options);
 
     // The bytes of an input file as read, with the header completed, the
     // dump identified against this generator's known images and the input
@@ -90,13 +78,6 @@ public:
     const ImageIdentity& inputIdentity() const { return inputIdentity_; }
     void setKnownImages(std::vector<KnownImage> known) { knownImages_ = std::move(known); }
 
-    // Whether a generation from a file also writes a BPS patch from the input
-    // file to the output image beside the output (off by default).
-    void setWritePatch(bool write) { writePatch_ = write; }
-    // The paths of the files the last generation from a file wrote: the
-    // output image first, then the patch.
-    const std::vector<std::string>& writtenFiles() const { return writtenFiles_; }
-
     // The six hash symbols of the last generation as pictures, decoded from
     // its input image; nothing for an image the known table does not name.
     const std::optional<std::array<patches::SymbolPicture, 6>>& hashPictures() const { return hashPictures_; }
@@ -123,8 +104,10 @@ public:
     // generator does not own it.
     void setRecord(GenerationRecord* record) { record_ = record; }
 
-    // Where the level shuffle writes its debug log; empty (the default) for none.
+    // Where the level shuffle writes its debug log; empty (the default) for
+    // none. It is open only while a generation runs.
     void setDebugLogPath(std::filesystem::path path) { debugLogPath_ = std::move(path); }
+    bool debugLogOpen() const { return debugLog.is_open(); }
 
     // Runs one step of the table on the image in romImage and keeps what it
     // decided in the record (tests use it to run a step on its own, as a
@@ -132,8 +115,9 @@ public:
     void runStep(const PlannedStep& planned, const GameOptions& options);
 
     // The image being generated (valid during a generation, or after a test
-    // placed one with setImage).
+    // placed one with setImage); empty between generations.
     RomImage& rom() { return romImage; }
+    const RomImage& rom() const { return romImage; }
     void setImage(std::vector<std::uint8_t> bytes);
 
     // The level shuffle's view of the fields it keeps between its sets.
@@ -141,7 +125,9 @@ public:
         return {bonusAreaLayouts, bonusAreaEnemies, bonusWorlds, debugLog};
     }
 
-    // The fields of the generator.
+private:
+    // The generation's own state, for one generation only: the image, its
+    // size, the level shuffle's bonus lists and its debug log.
     RomImage romImage;
     std::int64_t romSize = 0;
     std::vector<BytePair> bonusAreaLayouts;
@@ -149,7 +135,6 @@ public:
     std::vector<std::int32_t> bonusWorlds;
     std::ofstream debugLog;
 
-private:
     void runSteps(std::int64_t seed, const GameOptions& options);
     void startRecord(std::int64_t seed, const std::string& flags, const GameOptions& options);
     // The generation on an image whose header is complete and whose identity
@@ -173,8 +158,6 @@ private:
     std::optional<std::array<patches::SymbolPicture, 6>> hashPictures_;
     std::array<bool, 8> worldsChecked_{};
     std::array<overworld::WorldRoute, 8> worldRoutes_{};
-    bool writePatch_ = false;
-    std::vector<std::string> writtenFiles_;
 
 public:
     const std::filesystem::path& debugLogPath() const { return debugLogPath_; }

@@ -734,8 +734,8 @@
       box.setFocused(false);
       // A second decode of the same text (the box left after Enter) keeps the note.
       if (typed !== null) {
-        const note = module.readAsNote(typed, box.state().flags);
-        flagsAdvice = note ? { note, intended: module.readFlagsText(typed).intended } : null;
+        const advice = module.flagsAdvice(typed, box.state().flags);
+        flagsAdvice = advice.note ? advice : null;
         typed = null;
       }
       render();
@@ -818,8 +818,8 @@
       if (saved.music) box.setTicked('changeMusic', true);
       if (saved.spoiler === true) box.setTicked('writeSpoiler', true);
       box.setFlagsText(saved.flags);
-      const note = module.readAsNote(saved.flags, box.state().flags);
-      if (note) flagsAdvice = { note, intended: module.readFlagsText(saved.flags).intended };
+      const advice = module.flagsAdvice(saved.flags, box.state().flags);
+      if (advice.note) flagsAdvice = advice;
       if (saved.colour >= 0) $('startTunic').selectedIndex = saved.colour;
     }
     readLink();  // a link's settings over the remembered ones

@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "workflow/flags_code.h"
 #include "workflow/survey_session.h"
 
 namespace brimvale::web {
@@ -43,16 +42,11 @@ std::vector<std::uint8_t> bytesOfArray(const val& array) {
     return bytes;
 }
 
-// The flags read as the page's flags box reads a typed code.
+// The form's settings, read by the door as a game's.
 workflow::SurveySessionRequest requestOf(const val& image, const std::string& fileName, const std::string& flagsText,
                                          bool music, int colour, const std::string& firstSeedText,
                                          const std::string& countText, double mostGames) {
-    FlagsCode code;
-    code.setMusic(music);
-    code.setFlagsBoxFocused(true);
-    code.setFlagsText(flagsText);
-    code.setFlagsBoxFocused(false);
-    return {fileName,  bytesOfArray(image), code.flagsText(), code.options(colour), firstSeedText, countText,
+    return {fileName, bytesOfArray(image), {firstSeedText, flagsText, music, colour}, countText,
             static_cast<std::int64_t>(mostGames)};
 }
 

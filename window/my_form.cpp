@@ -345,15 +345,12 @@ void MyForm::showFlagsCode() {
 }
 
 void MyForm::showFlagsNote() {
-    const std::string note =
-        typedFlags_ && !flags_.flagsBoxFocused() ? readAsNote(*typedFlags_, flags_.flagsText()) : std::string();
-    QString shown = QString::fromStdString(note).toHtmlEscaped();
-    if (!note.empty()) {
-        const std::string intended = readFlagsText(*typedFlags_).intended;
-        if (intended != flags_.flagsText()) {
-            const QString code = QString::fromStdString(intended).toHtmlEscaped();
-            shown += QStringLiteral(" <a href=\"%1\">Use %1</a>").arg(code);
-        }
+    const FlagsAdvice advice =
+        typedFlags_ && !flags_.flagsBoxFocused() ? flagsAdvice(*typedFlags_, flags_.flagsText()) : FlagsAdvice{};
+    QString shown = QString::fromStdString(advice.note).toHtmlEscaped();
+    if (!advice.intended.empty()) {
+        const QString code = QString::fromStdString(advice.intended).toHtmlEscaped();
+        shown += QStringLiteral(" <a href=\"%1\">Use %1</a>").arg(code);
     }
     flagsNote->setText(shown);
 }

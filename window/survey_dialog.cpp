@@ -18,6 +18,7 @@
 #include <thread>
 #include <variant>
 
+#include "workflow/flags_code.h"
 #include "workflow/generate_workflow.h"
 #include "workflow/messages.h"
 #include "workflow/survey_workflow.h"
@@ -140,7 +141,9 @@ std::string runSurveyCommand(QWidget* parent, const WindowServices& services, co
         return std::string();
     };
     // What would refuse the survey is said before the player is asked anything.
-    if (const auto checked = workflow::checkSurveyInputs(form.imagePath, form.flags, form.seedText, nullptr);
+    const GameSettings settings{form.seedText, form.flags, form.options.musicChange, form.options.tunicColor};
+    if (const auto checked =
+            workflow::checkSurveyInputs(form.imagePath, settings, switchesOf(form.options), nullptr);
         std::holds_alternative<workflow::Refusal>(checked)) {
         return refuse(std::get<workflow::Refusal>(checked));
     }
@@ -151,9 +154,8 @@ std::string runSurveyCommand(QWidget* parent, const WindowServices& services, co
 
     workflow::SurveyRequest request;
     request.imagePath = form.imagePath;
-    request.flags = form.flags;
-    request.options = form.options;
-    request.firstSeedText = form.seedText;
+    request.settings = settings;
+    request.switches = switchesOf(form.options);
     request.countText = std::to_string(*count);
     request.keepWhenCancelled = true;
     workflow::SurveyOutcome outcome;

@@ -145,7 +145,6 @@ void generateFiles(const GenerateRequest& request, const std::string& rom, const
     }
     BrimvaleGenerator generator;
     generator.setDiagnostics(request.diagnostics);
-    generator.setWritePatch(request.patch);
     generator.setRecord(&outcome.record);
     if (request.knownImages) {
         generator.setKnownImages(*request.knownImages);
@@ -202,7 +201,8 @@ void generateFiles(const GenerateRequest& request, const std::string& rom, const
         }
         const std::int64_t gameSeed = seed + made;
         WrittenGame game =
-            writeGame(generator, {rom, prepared, gameSeed, outcome.flags, options, request.spoiler}, buffer, keep);
+            writeGame(generator, {rom, prepared, gameSeed, outcome.flags, options, request.spoiler, request.patch},
+                      buffer, keep);
         outcome.identity = generator.inputIdentity();
         if (!game.written.empty() && logScratch) {
             keptLog = readTextFile(logScratch->path()).value_or(std::string());
@@ -355,8 +355,7 @@ bool checkRequest(const GenerateRequest& request, GenerateOutcome& outcome, Game
         options = typed.options;
         // The flags box's rule: a code is read from its digits and shown as
         // the switches it stands for; the name and hash use what it shows.
-        outcome.flagsNote = readAsNote(settings.flags, outcome.flags);
-        if (!outcome.flagsNote.empty()) outcome.intendedFlags = readFlagsText(settings.flags).intended;
+        outcome.flagsAdvice = flagsAdvice(settings.flags, outcome.flags);
     }
     outcome.noOptionNote = noOptionNote(options);
     if (!request.hashOnly) {
@@ -400,6 +399,9 @@ std::string successMessage(const std::string& outputPath, const std::string& has
 void describeGame(GenerateOutcome& outcome, const GenerateRequest& request) {
     const std::int64_t seed = outcome.seed;
     outcome.hashLine = patches::hashSymbolLine(seed, outcome.flags);
+    for (const std::string_view name : patches::hashSymbolNames(seed, outcome.flags)) {
+        outcome.hashNames.emplace_back(name);
+    }
     outcome.imageNotes = imageNoteLines(outcome.identity);
     outcome.link = linkLine(request, seed, outcome.flags);
     outcome.lines.push_back("Hash: " + outcome.hashLine);

@@ -31,6 +31,7 @@
 #include "core/image_identity.h"
 #include "generator/generation_record.h"
 #include "steps/patches/hash_symbols.h"
+#include "workflow/flags_notes.h"
 #include "workflow/received_patch.h"
 #include "workflow/generate_workflow.h"
 
@@ -116,8 +117,7 @@ struct GenerateOutcome {
     std::vector<std::string> lines;
     std::size_t refusalAt = 0;  // the refusal goes before lines[refusalAt]
     // A typed text read as another code: the note, and the code most likely meant.
-    std::string flagsNote;
-    std::string intendedFlags;
+    FlagsAdvice flagsAdvice;
     std::string flags;  // the flags text that names the game
     std::string noOptionNote;  // no switch of the code ticked
     std::int64_t seed = 0;
@@ -126,6 +126,7 @@ struct GenerateOutcome {
     std::vector<std::string> written;
     std::vector<std::string> notWritten;
     std::string hashLine;
+    std::vector<std::string> hashNames;  // the six symbols' names, top one first
     std::vector<std::string> imageNotes;
     std::string link;  // the link's line, or why there is none; empty: none
     // The success message with its lines, as a message box shows it, and

@@ -50,4 +50,13 @@ std::string readAsNote(const std::string& typed, const std::string& shown) {
     return note + ".";
 }
 
+FlagsAdvice flagsAdvice(const std::string& typed, const std::string& shown) {
+    FlagsAdvice advice{readAsNote(typed, shown), {}};
+    if (!advice.note.empty()) {
+        std::string intended = readFlagsText(typed).intended;
+        if (intended != shown) advice.intended = std::move(intended);
+    }
+    return advice;
+}
+
 }  // namespace brimvale

@@ -19,4 +19,15 @@ std::string noOptionNote(const GameOptions& options);
 // game. Empty when the text is that code.
 std::string readAsNote(const std::string& typed, const std::string& shown);
 
+// What every front end says of such a text: the note, and the code most
+// likely meant when that is not the code shown (the window and the page
+// offer it in one click, the command line names the option that gives it).
+struct FlagsAdvice {
+    std::string note;      // empty: nothing to say
+    std::string intended;  // empty: the code shown is the one meant
+
+    bool operator==(const FlagsAdvice&) const = default;
+};
+FlagsAdvice flagsAdvice(const std::string& typed, const std::string& shown);
+
 }  // namespace brimvale

@@ -107,35 +107,46 @@ SpoilerFiles writeSpoilerFiles(const std::string& inputPath, const std::string& 
     return files;
 }
 
-WrittenGame writeGame(BrimvaleGenerator& generator, const FileGame& game, std::vector<std::uint8_t>& output,
-                      const std::function<bool(const std::string&)>& written) {
-    WrittenGame result;
-    const std::string image =
-        generator.generateFromImage(game.inputPath, game.input, output, game.seed, game.flags, game.options);
-    bool listed = true;
-    for (const std::string& path : generator.writtenFiles()) {
-        result.written.push_back(path);
-        listed = written(path) && listed;
+namespace {
+
+void writeGameInto(WrittenGame& result, BrimvaleGenerator& generator, const FileGame& game,
+                   std::vector<std::uint8_t>& output, const std::function<bool(const std::string&)>& written) {
+    const auto failed = [&](ErrorKind kind, const std::string& reason) {
+        result.failure = generationFailure(kind, reason);
+    };
+    // The patch is made from the image as read: a game made where the image
+    // was read has nothing left to make it from.
+    if (game.writePatch && &output == &game.input.bytes) {
+        return failed(ErrorKind::internal, "A patch was asked for from an image generated where it was read.");
     }
-    if (result.written.empty()) {
-        // Nothing of this game is on disk: the generation or its image failed.
-        result.failure = generationFailure(generator.lastErrorKind(), generator.lastError());
-        return result;
+    if (!generator.randomizeImageInto(game.input, output, game.seed, game.flags, game.options)) {
+        return failed(generator.lastErrorKind(), generator.lastError());  // nothing of this game is on disk
     }
-    result.image = result.written.front();
-    if (!listed) {
-        return result;  // nothing more is written that could not be listed
+    const std::string image = outputPathFor(game.inputPath, game.seed, game.flags);
+    if (auto problem = writeOutputImage(game.inputPath, image, output)) {
+        return failed(ErrorKind::fileSystem, std::move(*problem));
     }
-    if (image.empty()) {
-        // The image is there, its patch is not: the spoiler is not written either.
-        result.notWritten.push_back(patchPathFor(result.image));
-        result.failure = generationFailure(generator.lastErrorKind(), generator.lastError());
-        if (game.writeSpoiler) {
-            for (std::string& path : spoilerPathsFor(result.image)) {
-                result.notWritten.push_back(std::move(path));
+    result.image = image;
+    result.written.push_back(image);
+    if (!written(image)) {
+        return;  // nothing more is written that could not be listed
+    }
+    if (game.writePatch) {
+        const std::string patchPath = patchPathFor(image);
+        const std::vector<std::uint8_t> patch =
+            makeGenerationPatch(game.input.asRead(), output, game.input.identity, game.seed, game.flags, game.options);
+        if (auto problem = writeOutputImage(game.inputPath, patchPath, patch)) {
+            // The image is there, its patch is not: the spoiler is not written either.
+            result.notWritten.push_back(patchPath);
+            if (game.writeSpoiler) {
+                for (std::string& path : spoilerPathsFor(image)) result.notWritten.push_back(std::move(path));
             }
+            return failed(ErrorKind::fileSystem, std::move(*problem));
         }
-        return result;
+        result.written.push_back(patchPath);
+        if (!written(patchPath)) {
+            return;
+        }
     }
     if (game.writeSpoiler) {
         SpoilerFiles files = writeSpoilerFiles(game.inputPath, result.image, generator.record(), output, written);
@@ -145,6 +156,20 @@ WrittenGame writeGame(BrimvaleGenerator& generator, const FileGame& game, std::v
             result.failure = Refusal{
                 std::string(messages::kSpoilerWriteError), std::move(*files.problem), ErrorKind::fileSystem, true, {}};
         }
+    }
+}
+
+}  // namespace
+
+WrittenGame writeGame(BrimvaleGenerator& generator, const FileGame& game, std::vector<std::uint8_t>& output,
+                      const std::function<bool(const std::string&)>& written) {
+    WrittenGame result;
+    try {
+        writeGameInto(result, generator, game, output, written);
+    } catch (const GenerationError& error) {
+        result.failure = generationFailure(error.kind(), error.what());
+    } catch (const std::exception& error) {
+        result.failure = generationFailure(ErrorKind::internal, error.what());
     }
     return result;
 }

@@ -126,6 +126,7 @@ struct FileGame {
     const std::string& flags;
     const GameOptions& options;
     bool writeSpoiler = false;
+    bool writePatch = false;  // a BPS patch from the file as read to the output, beside the output
 };
 
 // What writeGame left: the files on disk in the order written (the image

@@ -164,8 +164,8 @@ LinkReading readShareQuery(std::string_view query) {
                 const FlagsReading reading = readFlagsText(value);
                 read.settings.flags = reading.code;
                 read.named.flags = true;
-                read.flagsNote = reading.canonical ? std::string() : "In the link, " + readAsNote(value, value);
-                read.intendedFlags = reading.canonical ? std::string() : reading.intended;
+                read.flagsAdvice = flagsAdvice(value, reading.code);
+                if (!read.flagsAdvice.note.empty()) read.flagsAdvice.note.insert(0, "In the link, ");
             } else {
                 read.notes.push_back(leftOut(key, value, "Flags are a code of digits and capital letters"));
             }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game_options.h"
+#include "workflow/flags_notes.h"
 
 namespace brimvale {
 
@@ -42,8 +43,7 @@ struct LinkReading {
     NamedParts named;
     std::optional<int> generator;    // the generator version the link was made for
     std::string seedNote;            // why the link's seed was left out
-    std::string flagsNote;           // the flags text read as another code
-    std::string intendedFlags;       // with flagsNote: the code most likely meant
+    FlagsAdvice flagsAdvice;         // the flags text read as another code
     std::vector<std::string> notes;  // the other values left out, and what the link's version and hash say
 };
 LinkReading readShareQuery(std::string_view query);

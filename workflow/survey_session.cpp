@@ -11,18 +11,20 @@
 namespace brimvale::workflow {
 
 SurveySession::SurveySession(SurveySessionRequest request)
-    : fileName_(std::move(request.fileName)), flags_(std::move(request.flags)), options_(request.options) {
-    auto checked = checkSurveyInputs(fileName_, flags_, request.firstSeedText, &request.countText, request.mostGames);
-    if (auto* refused = std::get_if<Refusal>(&checked)) {
+    : fileName_(std::move(request.fileName)) {
+    auto checking =
+        checkSurveyInputs(fileName_, request.settings, std::nullopt, &request.countText, request.mostGames);
+    if (auto* refused = std::get_if<Refusal>(&checking)) {
         refusal_ = std::move(*refused);
         return;
     }
-    firstSeed_ = std::get<SurveyRange>(checked).firstSeed;
-    const std::int64_t count = std::get<SurveyRange>(checked).count;
+    CheckedSurvey& checked = std::get<CheckedSurvey>(checking);
+    flags_ = std::move(checked.flags);
+    options_ = checked.options;
+    firstSeed_ = checked.firstSeed;
     image_ = std::make_unique<PreparedImage>(prepareImage(std::move(request.image)));
     guarded([&] {
-        run_ = std::make_unique<survey::SurveyRun>(*image_, flags_, request.options, firstSeed_,
-                                                   count);
+        run_ = std::make_unique<survey::SurveyRun>(*image_, flags_, options_, firstSeed_, checked.count);
         // The first game now: an image the generator refuses is refused at once.
         run_->advance(1);
     });

@@ -22,9 +22,9 @@ namespace brimvale::workflow {
 struct SurveySessionRequest {
     std::string fileName;  // the player's file name: the survey's files are named after it
     std::vector<std::uint8_t> image;
-    std::string flags;  // the flags text the front end shows
-    GameOptions options;
-    std::string firstSeedText;
+    // The first seed's text, the flags text as typed, the music switch and
+    // the colour, read as the door reads a game's.
+    GameSettings settings;
     std::string countText;
     std::int64_t mostGames = survey::kMaxSurveyGames;  // the front end's own limit, which its refusals name
 };

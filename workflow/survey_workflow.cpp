@@ -10,6 +10,7 @@
 
 #include "core/image_file.h"
 #include "core/output_names.h"
+#include "workflow/door.h"
 
 namespace brimvale::workflow {
 
@@ -88,39 +89,40 @@ std::variant<std::int64_t, Refusal> readSurveyCount(const std::string& countText
     return count;
 }
 
-std::variant<SurveyRange, Refusal> checkSurveyInputs(const std::string& imagePath, const std::string& flags,
-                                                    const std::string& firstSeedText, const std::string* countText,
-                                                    std::int64_t mostGames) {
-    if (auto refused = checkPath(imagePath)) {
-        return std::move(*refused);
+std::variant<CheckedSurvey, Refusal> checkSurveyInputs(const std::string& imagePath, const GameSettings& settings,
+                                                      std::optional<SwitchSet> switches, const std::string* countText,
+                                                      std::int64_t mostGames) {
+    GenerateRequest game{ImagePath{imagePath}, settings};
+    game.switches = switches;
+    GenerateOutcome checked;
+    CheckedSurvey survey;
+    if (!checkRequest(game, checked, survey.options)) {
+        return std::move(*checked.refusal);
     }
-    if (auto refused = checkFlags(flags)) {
-        return std::move(*refused);
-    }
-    auto seed = readSeed(firstSeedText);
-    if (auto* refused = std::get_if<Refusal>(&seed)) {
-        return std::move(*refused);
-    }
-    SurveyRange range{std::get<std::int64_t>(seed), 0};
+    survey.firstSeed = checked.seed;
+    survey.flags = std::move(checked.flags);
+    survey.flagsAdvice = std::move(checked.flagsAdvice);
     if (countText != nullptr) {
-        auto count = readSurveyCount(*countText, range.firstSeed, mostGames);
+        auto count = readSurveyCount(*countText, survey.firstSeed, mostGames);
         if (auto* refused = std::get_if<Refusal>(&count)) {
             return std::move(*refused);
         }
-        range.count = std::get<std::int64_t>(count);
+        survey.count = std::get<std::int64_t>(count);
     }
-    return range;
+    return survey;
 }
 
 SurveyOutcome survey(const SurveyRequest& request) {
     SurveyOutcome outcome;
-    auto checked = checkSurveyInputs(request.imagePath, request.flags, request.firstSeedText, &request.countText);
-    if (auto* refused = std::get_if<Refusal>(&checked)) {
+    auto checking = checkSurveyInputs(request.imagePath, request.settings, request.switches, &request.countText);
+    if (auto* refused = std::get_if<Refusal>(&checking)) {
         outcome.refusal = std::move(*refused);
         return outcome;
     }
-    outcome.firstSeed = std::get<SurveyRange>(checked).firstSeed;
-    outcome.count = std::get<SurveyRange>(checked).count;
+    const CheckedSurvey& checked = std::get<CheckedSurvey>(checking);
+    outcome.flagsAdvice = checked.flagsAdvice;
+    outcome.firstSeed = checked.firstSeed;
+    outcome.count = checked.count;
 
     BrimvaleGenerator reader;
     auto input = readImage(reader, request.imagePath);
@@ -130,7 +132,7 @@ SurveyOutcome survey(const SurveyRequest& request) {
     }
     const PreparedImage& image = std::get<PreparedImage>(input);
     try {
-        outcome.counts = survey::runSurvey(image, request.flags, request.options, outcome.firstSeed, outcome.count,
+        outcome.counts = survey::runSurvey(image, checked.flags, checked.options, outcome.firstSeed, outcome.count,
                                            request.threads, request.progress);
     } catch (const GenerationError& error) {
         outcome.refusal = generationFailure(error.kind(), error.what());
@@ -148,7 +150,7 @@ SurveyOutcome survey(const SurveyRequest& request) {
     outcome.made = outcome.counts->games;
     outcome.summary = survey::surveySummary(*outcome.counts);
     const auto pathFor = [&](const std::string& ending) {
-        return surveyPathFor(request.imagePath, request.flags, request.options, outcome.firstSeed, outcome.made,
+        return surveyPathFor(request.imagePath, checked.flags, checked.options, outcome.firstSeed, outcome.made,
                              ending);
     };
     outcome.jsonPath = pathFor(".json");

@@ -14,19 +14,22 @@
 
 #include "core/game_options.h"
 #include "survey/survey.h"
+#include "workflow/flags_notes.h"
 #include "workflow/generate_workflow.h"
 
 namespace brimvale::workflow {
 
 struct SurveyRequest {
     std::string imagePath;
-    std::string flags;  // the flags text the front end shows (the files' names use it)
-    GameOptions options;
-    std::string firstSeedText = "1";
+    // The first seed's text, the flags text, the music switch and the
+    // colour, checked and read as the door reads a game's; switches as
+    // GenerateRequest's (none: the flags text read as typed).
+    GameSettings settings;
+    std::optional<SwitchSet> switches = std::nullopt;
     std::string countText;
     int threads = 0;  // 0: the machine's cores
     // Called now and then with the games done and the total; false cancels.
-    std::function<bool(std::int64_t, std::int64_t)> progress;
+    std::function<bool(std::int64_t, std::int64_t)> progress = {};
     // Cancelled, the games made are written as the survey of their seeds
     // (else nothing is written).
     bool keepWhenCancelled = false;
@@ -34,6 +37,7 @@ struct SurveyRequest {
 
 struct SurveyOutcome {
     std::optional<Refusal> refusal;  // set: nothing below it is
+    FlagsAdvice flagsAdvice;         // a typed flags text read as another code
     bool cancelled = false;          // the progress callback stopped it; nothing written unless kept
     std::int64_t firstSeed = 0;
     std::int64_t count = 0;
@@ -60,17 +64,23 @@ std::string surveyPathFor(const std::string& imagePath, const std::string& flags
 std::variant<std::int64_t, Refusal> readSurveyCount(const std::string& countText, std::int64_t firstSeed,
                                                     std::int64_t mostGames = survey::kMaxSurveyGames);
 
-// The first seed and the number of games of a survey.
-struct SurveyRange {
+// A survey's inputs once checked: the first seed and the number of games,
+// the flags text that names the survey and its options, and what to say of
+// a typed flags text read as another code.
+struct CheckedSurvey {
     std::int64_t firstSeed = 0;
     std::int64_t count = 0;
+    std::string flags;
+    GameOptions options;
+    FlagsAdvice flagsAdvice;
 };
-// The checks of a survey's inputs in the order every front end takes them:
-// the path, the flags, the first seed, then the count when there is one yet
-// (the window asks it once the others passed; count stays 0 without it).
-std::variant<SurveyRange, Refusal> checkSurveyInputs(const std::string& imagePath, const std::string& flags,
-                                                    const std::string& firstSeedText, const std::string* countText,
-                                                    std::int64_t mostGames = survey::kMaxSurveyGames);
+// The checks of a survey's inputs: the door's checks of a game's (the path,
+// the flags, the first seed) in their order, then the count when there is
+// one yet (the window asks it once the others passed; count stays 0
+// without it).
+std::variant<CheckedSurvey, Refusal> checkSurveyInputs(const std::string& imagePath, const GameSettings& settings,
+                                                      std::optional<SwitchSet> switches, const std::string* countText,
+                                                      std::int64_t mostGames = survey::kMaxSurveyGames);
 
 SurveyOutcome survey(const SurveyRequest& request);
 

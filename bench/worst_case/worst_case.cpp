@@ -68,10 +68,10 @@ SearchCounts searchCountsOf(BrimvaleGenerator& generator, std::vector<std::uint8
     struct GiveBack {
         BrimvaleGenerator& generator;
         std::vector<std::uint8_t>& buffer;
-        ~GiveBack() { buffer = generator.romImage.release(); }
+        ~GiveBack() { buffer = generator.rom().release(); }
     } giveBack{generator, buffer};
     try {
-        if (brimvale::findImageProblem(generator.romImage)) {
+        if (brimvale::findImageProblem(generator.rom())) {
             counts.sameBytes = timed == nullptr;
             return counts;
         }
@@ -79,9 +79,9 @@ SearchCounts searchCountsOf(BrimvaleGenerator& generator, std::vector<std::uint8
             if (planned.step == brimvale::Step::shuffleLevels) {
                 auto shuffleState = generator.levelShuffleState();
                 counts.levelSetRestarts = brimvale::levels::restarts(brimvale::levels::shuffleLevels(
-                    generator.romImage, planned.seed, brimvale::levelSetsFor(o), shuffleState));
+                    generator.rom(), planned.seed, brimvale::levelSetsFor(o), shuffleState));
             } else if (planned.step == brimvale::Step::randomizeOverworldPipes) {
-                const auto report = brimvale::overworld::shuffleOverworldPipes(generator.romImage, planned.seed);
+                const auto report = brimvale::overworld::shuffleOverworldPipes(generator.rom(), planned.seed);
                 counts.pipeAttempts = *std::max_element(report.attempts.begin(), report.attempts.end());
             } else {
                 generator.runStep(planned, o);
@@ -90,7 +90,7 @@ SearchCounts searchCountsOf(BrimvaleGenerator& generator, std::vector<std::uint8
         brimvale::patches::writeFixedTexts(generator.rom());
         brimvale::patches::fixBugs(generator.rom());
         brimvale::patches::addHashCode(generator.rom(), seed, flags);
-        counts.sameBytes = timed != nullptr && generator.romImage.data() == *timed;
+        counts.sameBytes = timed != nullptr && generator.rom().data() == *timed;
     } catch (const brimvale::GenerationError&) {
         counts.sameBytes = timed == nullptr;
     }

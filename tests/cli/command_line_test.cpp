@@ -159,7 +159,7 @@ TEST_F(CommandLine, ShowsTheHashAndTheImageItRanOn) {
     const CliRun r = run({"--rom", rom, "--seed", "42", "--flags", "JYHGV", "--log", log});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("Hash: 1000, Fire Flower, Note Block, Mushroom, 8000, 2000\n"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("this image is not the US revision 1 cartridge (CRC-32 "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("This image is not the US revision 1 cartridge (CRC-32 "), std::string::npos) << r.err;
 
     // Only the seed and flags text count: no image is read or written.
     const auto files = folder.fileNames();

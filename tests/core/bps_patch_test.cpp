@@ -16,6 +16,7 @@
 #include "support/temp_folder.h"
 #include "support/in_memory.h"
 #include "support/metadata_cases.h"
+#include "workflow/door.h"
 #include "workflow/flags_code.h"
 
 #ifdef BRIMVALE_HAVE_ZLIB
@@ -219,13 +220,14 @@ TEST(BpsPatch, AGenerationWritesAPatchForThePlayersOwnFile) {
     for (const Bytes& input : {image, headerless}) {
         const test_support::TempFolder folder;
         const std::string rom = folder.write("game.nes", input).string();
-        BrimvaleGenerator generator;
-        generator.setKnownImages({{crc32(headerless), "synthetic"}});
-        generator.setWritePatch(true);
-        const std::string output = generator.generateGame(rom, 42, "JYHGV", allOptionsOn(3));
-        ASSERT_FALSE(output.empty()) << generator.lastError();
+        workflow::GenerateRequest request{workflow::ImagePath{rom}, {"42", "JYHGV", true, 3}};
+        request.patch = true;
+        request.knownImages = std::vector<KnownImage>{{crc32(headerless), "synthetic"}};
+        const workflow::GenerateOutcome made = workflow::generate(request);
+        ASSERT_TRUE(made.ok) << made.refusal->reason;
+        const std::string output = made.outputPath;
         const std::string patchPath = (folder.path() / "game_42_JYHGV.bps").string();
-        EXPECT_EQ(generator.writtenFiles(), (std::vector<std::string>{output, patchPath}));
+        EXPECT_EQ(made.written, (std::vector<std::string>{output, patchPath}));
 
         const Bytes patch = test_support::readFile(patchPath);
         EXPECT_LT(patch.size(), 12u * 1024u);

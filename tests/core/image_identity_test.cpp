@@ -31,7 +31,7 @@ TEST(ImageIdentity, CrcLeavesTheHeaderOutAndNamesKnownImages) {
 
     // Messages name the whole file's CRC-32, as a patch's checks name it.
     EXPECT_EQ(identifyImage(image).fileCrc, crc32(image));
-    EXPECT_EQ(imageNoteLines(identifyImage(image)).back(), unknownImageLine(crc32(image)));
+    EXPECT_EQ(imageNoteLines(identifyImage(image)).back(), unknownImageNote(crc32(image)));
     Bytes headerless = withoutHeader(image);
     EXPECT_EQ(completeHeader(headerless, known).fileCrc, crc32(withoutHeader(image)));
 
@@ -40,6 +40,9 @@ TEST(ImageIdentity, CrcLeavesTheHeaderOutAndNamesKnownImages) {
     EXPECT_EQ(unknownImageLine(0x0BADF00D),
               "this image is not the US revision 1 cartridge (CRC-32 0BADF00D); players using "
               "another image get a different game under the same hash symbols");
+    EXPECT_EQ(unknownImageNote(0x0BADF00D),
+              "This image is not the US revision 1 cartridge (CRC-32 0BADF00D); players using "
+              "another image get a different game under the same hash symbols.");
 }
 
 TEST(ImageIdentity, PutsTheHeaderOnlyBeforeAKnownHeaderlessDump) {

@@ -285,14 +285,6 @@ TEST(Generation, AGameMadeWhereItsImageWasReadIsTheGameACopyGives) {
     EXPECT_FALSE(generator.randomizeImageInto(tooShort, tooShort.bytes, 9, "JYHHB", allOptionsOn(10)));
     EXPECT_EQ(generator.lastErrorKind(), ErrorKind::imageRefused);
 
-    TempFolder folder;
-    const auto input = folder.write("game.nes", image);
-    generator.setWritePatch(true);
-    PreparedImage again = generator.prepareInput(image);
-    EXPECT_EQ(generator.generateFromImage(input.string(), again, again.bytes, 9, "JYHHB", allOptionsOn(10)), "");
-    EXPECT_EQ(generator.lastErrorKind(), ErrorKind::internal);
-    EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"game.nes"}));
-    EXPECT_TRUE(again.bytes == image);
 }
 
 // An input prepared once (header completed, dump identified) gives every

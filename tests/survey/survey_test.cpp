@@ -335,12 +335,12 @@ TEST_F(SurveyWorkflow, RefusesABadCountOrSeedRangeAndWritesNothing) {
         {"3", "9223372036854775806", "beyond the largest seed"},
     };
     for (const auto& c : cases) {
-        const auto outcome = workflow::survey({rom, "JYHGV", kEverything, c.seed, c.count, 1, {}});
+        const auto outcome = workflow::survey({rom, {c.seed, "JYHGV", true, 10}, {}, c.count, 1});
         ASSERT_TRUE(outcome.refusal) << c.count;
         EXPECT_NE(outcome.refusal->reason.find(c.words), std::string::npos) << outcome.refusal->reason;
     }
     EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"game.nes"});
-    EXPECT_FALSE(workflow::survey({rom, "JYHGV", kEverything, "9223372036854775806", "2", 1, {}}).refusal);
+    EXPECT_FALSE(workflow::survey({rom, {"9223372036854775806", "JYHGV", true, 10}, {}, "2", 1}).refusal);
 }
 
 // The files' names carry the music switch and the colour; writing sweeps
@@ -350,10 +350,7 @@ TEST_F(SurveyWorkflow, NamesCarryMusicAndColourAndNoSurveyIsReplaced) {
     const std::string stale = temporaryNameFor("game_survey_JYHGV_1-3.json", 999999999, 0);
     folder.write(stale, {1, 2, 3});
     const auto run = [&](bool music, int colour) {
-        GameOptions options = kEverything;
-        options.musicChange = music;
-        options.tunicColor = colour;
-        return workflow::survey({rom, "JYHGV", options, "1", "3", 1, {}});
+        return workflow::survey({rom, {"1", "JYHGV", music, colour}, {}, "3", 1});
     };
     const struct {
         bool music;
@@ -398,6 +395,16 @@ TEST_F(SurveyWorkflow, CommandLineWritesJsonAndReportBesideTheImage) {
     const std::string flags = nlohmann::json::parse(std::ifstream(out.str().substr(0, out.str().find('\n'))))["flags"];
     EXPECT_EQ(out.str(), stem + flags + "_1-30.json\n" + stem + flags + "_1-30.csv\n" + stem + flags + "_1-30.html\n");
     EXPECT_NE(err.str().find("Survey of 30 games: seeds 1 to 30"), std::string::npos) << err.str();
+
+    // A typed code read as another is said once, as a game's is, and names the survey.
+    const char* typed[] = {"brimvale-randomizer-cli", "--rom", rom.c_str(), "--flags", "jyhgv", "--survey", "2"};
+    std::ostringstream out1;
+    std::ostringstream err1;
+    ASSERT_EQ(runCommandLine(7, typed, out1, err1, nullptr, false), 0) << err1.str();
+    const std::string said = "--flags \"jyhgv\" is read as CX0UN: codes are upper case. For JYHGV, give --flags JYHGV.\n";
+    EXPECT_EQ(err1.str().rfind(said, 0), 0u) << err1.str();
+    EXPECT_EQ(err1.str().find("is read as", said.size()), std::string::npos) << err1.str();
+    EXPECT_EQ(out1.str().substr(0, out1.str().find('\n')), stem + "CX0UN_1-2.json");
 
     const char* withCount[] = {"brimvale-randomizer-cli", "--rom", rom.c_str(), "--survey", "5", "--count", "2"};
     std::ostringstream out2;

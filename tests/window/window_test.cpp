@@ -886,7 +886,7 @@ void WindowTest::realGenerationThroughTheWindow() {
     QCOMPARE(shown.text, QStringLiteral("The output file %1 has successfully been created!\n\nHash: %2\n\n%3")
                              .arg(QString::fromStdString(output.string()),
                                   QString::fromStdString(patches::hashSymbolLine(42, "JYHGV")),
-                                  QString::fromStdString(unknownImageLine(crc32(image)))));
+                                  QString::fromStdString(unknownImageNote(crc32(image)))));
     QVERIFY(shown.picture.isNull());
     QVERIFY(std::filesystem::exists(output));
     QVERIFY(!std::filesystem::exists(spoilerText));  // only when its box is ticked

@@ -45,8 +45,8 @@ TEST(Door, GeneratesFromAFileWithPatchAndSpoilerAndInABatch) {
     const auto one = single.generate(request);
     ASSERT_TRUE(one.ok) << one.refusal->message;
     EXPECT_EQ(one.flags, "CX0UN");  // read as a fresh flags box reads it, and said
-    EXPECT_FALSE(one.flagsNote.empty());
-    EXPECT_EQ(one.intendedFlags, "JYHGV");
+    EXPECT_FALSE(one.flagsAdvice.note.empty());
+    EXPECT_EQ(one.flagsAdvice.intended, "JYHGV");
     EXPECT_EQ(one.outputPath, folder.path() / "game_42_CX0UN.nes");
     EXPECT_EQ(single.listed, one.written);
     ASSERT_EQ(one.written.size(), 2 + workflow::kSpoilerFiles.size());

@@ -68,13 +68,12 @@ TEST(GenerateWorkflow, MakesInMemoryWhatItWritesToDisk) {
     ASSERT_FALSE(memory.refusal) << memory.refusal->reason;
 
     BrimvaleGenerator generator;
-    generator.setWritePatch(true);
     auto read = workflow::readImage(generator, input);
     ASSERT_TRUE(std::holds_alternative<PreparedImage>(read));
     std::vector<std::uint8_t> output;
     std::vector<std::string> listed;
     const workflow::WrittenGame game =
-        workflow::writeGame(generator, {input, std::get<PreparedImage>(read), 42, flags, options, true}, output,
+        workflow::writeGame(generator, {input, std::get<PreparedImage>(read), 42, flags, options, true, true}, output,
                             [&](const std::string& path) {
                                 listed.push_back(path);
                                 return true;
@@ -131,6 +130,24 @@ TEST(GenerateWorkflow, KeepsWhatWasWrittenWhenASpoilerFileFails) {
     EXPECT_FALSE(stopped.failure);
     EXPECT_EQ(listed, std::vector<std::string>{outputPathFor(input, 8, "0")});
     EXPECT_FALSE(std::filesystem::exists(workflow::spoilerPathsFor(listed[0]).front()));
+}
+
+// A patch is made from the image as read: asked for of a game made where the
+// image was read, it is an internal fault and nothing is written.
+TEST(GenerateWorkflow, RefusesAPatchFromAnImageGeneratedWhereItWasRead) {
+    TempFolder folder;
+    const auto image = test_support::buildSyntheticImage(1);
+    const std::string input = folder.write("game.nes", image).string();
+    BrimvaleGenerator generator;
+    PreparedImage prepared = generator.prepareInput(image);
+    const auto always = [](const std::string&) { return true; };
+    const workflow::WrittenGame game = workflow::writeGame(
+        generator, {input, prepared, 9, "JYHHB", allOptionsOn(10), false, true}, prepared.bytes, always);
+    ASSERT_TRUE(game.failure);
+    EXPECT_EQ(game.failure->kind, ErrorKind::internal);
+    EXPECT_TRUE(game.written.empty());
+    EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"game.nes"}));
+    EXPECT_TRUE(prepared.bytes == image);
 }
 
 }  // namespace

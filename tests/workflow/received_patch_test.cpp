@@ -204,7 +204,7 @@ TEST(ReceivedPatch, EveryMessageNamesHiddenCharactersAlike) {
              "\"CX0UN" + name + "\""},
             {check("<patch program=\"Brimvale Randomizer\" version=\"0" + hidden + "\"></patch>"), "\"0" + name + "\""},
             {readAsNote("JYHGV" + hidden, "JYHGV" + hidden), "\"JYHGV" + name + "\" is read as "},
-            {readShareQuery("?flags=JYHGV" + percent).flagsNote, "\"JYHGV" + name + "\" is read as "},
+            {readShareQuery("?flags=JYHGV" + percent).flagsAdvice.note, "\"JYHGV" + name + "\" is read as "},
             {readShareQuery("?seed=4" + percent + "2").seedNote, "seed \"4" + name + "2\" was left out"},
         };
         for (const auto& [message, says] : shown) {

@@ -28,7 +28,7 @@ TEST(ShareLink, MakesALinkThatReadsBackToTheSameSettings) {
         EXPECT_EQ(read.settings, s) << link;
         EXPECT_TRUE(read.named.all()) << link;
         EXPECT_EQ(read.generator, kGeneratorVersion) << link;
-        EXPECT_TRUE(read.notes.empty() && read.seedNote.empty() && read.flagsNote.empty()) << link;
+        EXPECT_TRUE(read.notes.empty() && read.seedNote.empty() && read.flagsAdvice.note.empty()) << link;
     }
     // The seed as its number; every character that means something in a
     // query comes back as it was; the version and the hash follow.
@@ -40,7 +40,7 @@ TEST(ShareLink, MakesALinkThatReadsBackToTheSameSettings) {
             std::regex_replace(std::regex_replace(patches::hashSymbolLine(1, "a b!&=#%+"), std::regex(","), "%2C"),
                                std::regex(" "), "%20"));
     const LinkReading read = readShareQuery(link.substr(1));
-    EXPECT_NE(read.flagsNote.find("\"a b!&=#%+\""), std::string::npos);
+    EXPECT_NE(read.flagsAdvice.note.find("\"a b!&=#%+\""), std::string::npos);
 }
 
 // A link's flags are the code they are read as; a text that is not exactly
@@ -58,17 +58,17 @@ TEST(ShareLink, FlagsAreTheCodeTheyReadAsWithANoteWhenNotExactlyIt) {
         {"flags=JYHGV%20%E2%80%8B", "JYHGV",
          "In the link, \"JYHGV <U+200B>\" is read as JYHGV: characters other than the code's digits are no "
          "part of a code.",
-         "JYHGV"},
+         ""},
         {"flags=+CX0UN", "CX0UN",
          "In the link, \" CX0UN\" is read as CX0UN: only the first word is read, and blanks are no part of a code.",
-         "CX0UN"},
-        {"flags=0CX0UN", "CX0UN", "In the link, \"0CX0UN\" is read as CX0UN: a code has no leading zeros.", "CX0UN"},
+         ""},
+        {"flags=0CX0UN", "CX0UN", "In the link, \"0CX0UN\" is read as CX0UN: a code has no leading zeros.", ""},
     };
     for (const Case& c : cases) {
         const LinkReading read = readShareQuery(c.query);
         EXPECT_EQ(read.settings.flags, c.flags) << c.query;
-        EXPECT_EQ(read.flagsNote, c.note) << c.query;
-        EXPECT_EQ(read.intendedFlags, c.intended) << c.query;
+        EXPECT_EQ(read.flagsAdvice.note, c.note) << c.query;
+        EXPECT_EQ(read.flagsAdvice.intended, c.intended) << c.query;
     }
 }
 

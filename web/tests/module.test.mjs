@@ -106,7 +106,7 @@ test('received patch metadata gives the native verdict, check and settings', () 
       const hidden = String.fromCodePoint(parseInt(c.hidden, 16));
       assert.ok(r.check.includes(`"CX0UN<U+${c.hidden}>"`), `${c.what}: ${r.check}`);
       assert.ok(!r.check.includes(hidden), c.what);
-      const note = module.readAsNote(`JYHGV${hidden}`, `JYHGV${hidden}`);
+      const note = module.flagsAdvice(`JYHGV${hidden}`, `JYHGV${hidden}`).note;
       assert.ok(note.startsWith(`"JYHGV<U+${c.hidden}>" is read as `), `${c.what}: ${note}`);
       const link = module.readShareQuery(`?flags=JYHGV${encodeURIComponent(hidden)}`);
       assert.ok(link.flagsNote.includes(`"JYHGV<U+${c.hidden}>"`), `${c.what}: ${link.flagsNote}`);
@@ -136,7 +136,8 @@ test('a link carries the settings and reads back; bad values are noted and left 
     assert.equal(refused.link, '', seed + ' ' + flags);
     assert.notEqual(refused.problem, '', seed + ' ' + flags);
   }
-  assert.equal(module.readAsNote('jyhgv', 'CX0UN'), '"jyhgv" is read as CX0UN: codes are upper case.');
+  assert.deepEqual(module.flagsAdvice('jyhgv', 'CX0UN'),
+                   { note: '"jyhgv" is read as CX0UN: codes are upper case.', intended: 'JYHGV' });
   assert.deepEqual(module.readFlagsText('0CX0UN'), { code: 'CX0UN', canonical: false, intended: 'CX0UN' });
 });
 

@@ -15,7 +15,7 @@ namespace {
 
 using Area = std::tuple<BytePair, BytePair, std::int32_t>;
 
-std::vector<Area> areas(const BrimvaleGenerator& g) {
+std::vector<Area> areas(const LevelShuffleState& g) {
     std::vector<Area> out;
     for (std::size_t w = 0; w < g.bonusWorlds.size(); ++w) {
         out.emplace_back(g.bonusAreaLayouts[w], g.bonusAreaEnemies[w], g.bonusWorlds[w]);
@@ -33,10 +33,10 @@ std::vector<Area> startingAreas() {
 
 TEST(BonusWorlds, DealsTheThreeListsTogetherAfterTwoDiscards) {
     for (const std::int64_t seed : {1LL, 42LL, 0x1234567890LL, -7LL}) {
-        BrimvaleGenerator g;
+        BrimvaleGenerator generator;
+        auto g = generator.levelShuffleState();
         g.bonusWorlds = {1, 2, 3};  // replaced, not added to
-        auto state = g.levelShuffleState();
-        shuffleBonusWorlds(state, seed);
+        shuffleBonusWorlds(g, seed);
 
         // The deal by hand: two draws thrown away, then moduli 8 down to 1.
         auto expected = startingAreas();
@@ -52,25 +52,25 @@ TEST(BonusWorlds, DealsTheThreeListsTogetherAfterTwoDiscards) {
 
 TEST(BonusWorlds, AllZeroDrawsKeepAndWriteTheStartingAreas) {
     constexpr std::int64_t kAllZeroSeed = 87245;  // its eight dealing draws all give 0
-    BrimvaleGenerator g;
-    g.setImage(test_support::buildSyntheticImage(2));
-    auto state = g.levelShuffleState();
-    shuffleBonusWorlds(state, kAllZeroSeed);
+    BrimvaleGenerator generator;
+    generator.setImage(test_support::buildSyntheticImage(2));
+    auto g = generator.levelShuffleState();
+    shuffleBonusWorlds(g, kAllZeroSeed);
     EXPECT_EQ(areas(g), startingAreas());
 
     g.bonusAreaLayouts[2] = {0x12, 0x34};
     g.bonusAreaEnemies[7] = {0x56, 0x78};
-    writeBonusWorldInfo(g.rom(), state);
+    writeBonusWorldInfo(generator.rom(), g);
     for (std::int64_t w = 0; w < 8; ++w) {
         const auto layout = g.bonusAreaLayouts[static_cast<std::size_t>(w)];
         const auto enemy = g.bonusAreaEnemies[static_cast<std::size_t>(w)];
-        EXPECT_EQ(g.rom().byte(0x3491B + 2 * w), layout.first);
-        EXPECT_EQ(g.rom().byte(0x3491B + 2 * w + 1), layout.second);
-        EXPECT_EQ(g.rom().byte(0x3492B + 2 * w), enemy.first);
-        EXPECT_EQ(g.rom().byte(0x3492B + 2 * w + 1), enemy.second);
+        EXPECT_EQ(generator.rom().byte(0x3491B + 2 * w), layout.first);
+        EXPECT_EQ(generator.rom().byte(0x3491B + 2 * w + 1), layout.second);
+        EXPECT_EQ(generator.rom().byte(0x3492B + 2 * w), enemy.first);
+        EXPECT_EQ(generator.rom().byte(0x3492B + 2 * w + 1), enemy.second);
     }
-    EXPECT_EQ(g.rom().word(0x3491B + 4), 0x3412);
-    EXPECT_EQ(g.rom().word(0x3492B + 14), 0x7856);
+    EXPECT_EQ(generator.rom().word(0x3491B + 4), 0x3412);
+    EXPECT_EQ(generator.rom().word(0x3492B + 14), 0x7856);
 }
 
 }  // namespace

@@ -259,7 +259,7 @@ TEST(LevelSet, CastleShuffleMakesTheAirshipTablesFollow) {
         g.setImage(test_support::buildSyntheticImage(3));
         levels::removeShipAutoscrollers(g.rom());
         std::ostringstream log;
-        const auto outcome = shuffleLevelSetOn(g.romImage, seed, kCastles, false, false, false, kStarting, log);
+        const auto outcome = shuffleLevelSetOn(g.rom(), seed, kCastles, false, false, false, kStarting, log);
         ASSERT_EQ(outcome.permutation.size(), 7u);
         for (std::size_t k = 0; k < 7; ++k) {
             const auto& ship = kAirships[static_cast<std::size_t>(outcome.permutation[k])];

@@ -65,7 +65,7 @@ TEST(LevelShuffle, EachEnabledSetTakesTheNextDrawWithItsOwnSwitches) {
         auto state = byHand.levelShuffleState();
         auto shuffleSet = [&](const std::vector<int>& tiles, bool withLost, bool withPipes, bool withShips) {
             shuffleLevelSetOn(byHand.rom(), draw(), tiles, withLost, withPipes, withShips,
-                              bonusWorldsOrStarting(byHand.bonusWorlds), byHand.debugLog);
+                              bonusWorldsOrStarting(state.bonusWorlds), state.debugLog);
         };
         if (bits & 1) {
             shuffleBonusWorlds(state, draw());
@@ -108,9 +108,9 @@ TEST(LevelShuffle, WritesItsLogWhereTheFrontEndSaysAndOnlyThere) {
         g.setDebugLogPath(folder.path() / "mOutput.txt");
         g.setImage(image);
         runLevelShuffle(g, 77, 0x7F);
-        EXPECT_FALSE(g.debugLog.is_open());
+        EXPECT_FALSE(g.debugLogOpen());
         const std::string log = readText(folder.path() / "mOutput.txt");
-        EXPECT_EQ(log.rfind("WORLD 1 remaps to Bonus World " + std::to_string(g.bonusWorlds[0]) + "\n", 0), 0u);
+        EXPECT_EQ(log.rfind("WORLD 1 remaps to Bonus World " + std::to_string(g.levelShuffleState().bonusWorlds[0]) + "\n", 0), 0u);
         EXPECT_NE(log.find("WORLD 8 remaps to Bonus World "), std::string::npos);
         std::size_t summaries = 0;
         for (auto at = log.find("\nSUMMARY\n\n"); at != std::string::npos; at = log.find("\nSUMMARY\n\n", at + 1))
