@@ -603,9 +603,21 @@
 
   // --- races ---------------------------------------------------------------
 
+  // SHA-256 of a text, from the browser's crypto.
+  async function sha256(text) {
+    return new Uint8Array(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text)));
+  }
+
+  // The digests a typed or drawn key needs, of the texts the module names.
+  function raceKeyDigests(key) {
+    return Promise.all(module.raceDigestTexts(key).map(sha256));
+  }
+
   // Today's game: the seed of today's UTC date with the Tournament flags.
-  function todaysGame() {
-    const today = module.todaysGame(new Date().toISOString().slice(0, 10));
+  async function todaysGame() {
+    const date = new Date().toISOString().slice(0, 10);
+    const text = module.todaysText(date);
+    const today = text === null ? null : module.todaysGame(date, await sha256(text));
     if (!today) return;
     fillForm(today);
     flagsAdvice = null;
@@ -618,8 +630,9 @@
     return whileBusy('raceButton', async () => {
       const file = await readFile(chosenFile);
       const name = chosenFile ? chosenFile.name : '';
-      const random = crypto.getRandomValues(new Uint8Array(22));
-      const result = file.bytes ? box.makeRace(file.bytes, name, colour(), random)
+      const drawn = module.raceKeyDrawn(crypto.getRandomValues(new Uint8Array(22)));
+      const key = module.raceKeyText(drawn, await sha256(drawn));
+      const result = file.bytes ? box.makeRace(file.bytes, name, colour(), key, await raceKeyDigests(key))
                                 : refusal(texts.unexpectedError, file.reason);
       status.lastRace = result.ok ? { key: result.key, card: result.card, name: result.name,
                                       commitment: result.commitment, patchName: result.patchName }
@@ -649,7 +662,8 @@
       } else if (!image.bytes || !race.bytes) {
         result = refusal(texts.unexpectedError, image.reason || race.reason);
       } else {
-        result = box.openRace(image.bytes, name, $('raceKey').value, race.bytes, raceFile.name, colour());
+        const key = $('raceKey').value;
+        result = box.openRace(image.bytes, name, key, await raceKeyDigests(key), race.bytes, raceFile.name, colour());
       }
       status.lastOpened = { ok: result.ok, message: result.message, reason: result.reason,
                             seed: result.ok ? result.seed : null, outputName: result.outputName };

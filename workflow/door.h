@@ -29,6 +29,7 @@
 #include "core/diagnostics.h"
 #include "core/game_options.h"
 #include "core/image_identity.h"
+#include "core/race_seal.h"
 #include "generator/generation_record.h"
 #include "steps/patches/hash_symbols.h"
 #include "workflow/flags_notes.h"
@@ -208,11 +209,13 @@ struct MakeRaceRequest {
     std::variant<ImagePath, ImageBytes> image;
     GameSettings settings;  // the flags, music and colour; the seed is the key's
     std::optional<SwitchSet> switches = std::nullopt;  // as GenerateRequest's
-    // The random bytes the front end drew for the key (the page, from the
-    // browser's crypto source: kRaceKeyRandomBytes of them), or the key's
-    // text itself; neither: drawn here from the system's random source.
-    std::vector<std::uint8_t> random = {};
+    // The key's text: drawn by the front end (the page, from the browser's
+    // crypto source) or given; none: drawn here from the system's random
+    // source. Its digests (the SHA-256 of the texts raceKeyDigestTexts names)
+    // when the front end computed them (the page, with the browser's
+    // crypto); none: computed here.
     std::optional<std::string> key = std::nullopt;
+    std::optional<RaceKeyDigests> digests = std::nullopt;
     bool listsPaths = false;
     std::optional<std::vector<KnownImage>> knownImages = std::nullopt;
 };
@@ -257,6 +260,7 @@ struct OpenRaceRequest {
     std::optional<std::string> pageAddress = std::nullopt;
     bool listsPaths = false;
     std::optional<std::vector<KnownImage>> knownImages = std::nullopt;
+    std::optional<RaceKeyDigests> digests = std::nullopt;  // of the key's texts, as MakeRaceRequest's
 };
 
 struct OpenRaceOutcome {
@@ -275,8 +279,9 @@ struct OpenRaceOutcome {
 OpenRaceOutcome openRace(const OpenRaceRequest& request);
 
 // Today's game for a UTC date ("YYYY-MM-DD"; empty: today): its seed, the
-// Tournament preset's flags, music off and the first colour. Nothing for a
-// text that is no date.
-std::optional<GameSettings> todaysGame(std::string_view date = {});
+// Tournament preset's flags, music off and the first colour; digest is the
+// SHA-256 of the date's todaysText when the front end computed it (none:
+// computed here). Nothing for a text that is no date.
+std::optional<GameSettings> todaysGame(std::string_view date = {}, std::optional<Sha256Digest> digest = std::nullopt);
 
 }  // namespace brimvale::workflow

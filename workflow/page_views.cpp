@@ -214,8 +214,24 @@ std::string openedRaceView(const OpenRaceOutcome& opened) {
     return textOf({{"lines", opened.lines}, {"music", opened.settings.music}, {"colour", opened.settings.colour}});
 }
 
-std::string todaysGameView(std::string_view date) {
-    const std::optional<GameSettings> today = todaysGame(date);
+std::string raceKeyDrawnText(std::span<const std::uint8_t> random) {
+    if (random.size() != kRaceKeyRandomBytes) return {};
+    return raceKeyDrawn(random.first<kRaceKeyRandomBytes>());
+}
+
+std::string raceKeyTextOf(std::string_view drawn, const std::optional<Sha256Digest>& digest) {
+    return digest ? raceKeyText(drawn, *digest) : std::string();
+}
+
+std::string raceDigestTextsView(std::string_view key) { return textOf(raceKeyDigestTexts(key)); }
+
+std::string todaysTextView(std::string_view date) {
+    const std::optional<CalendarDate> read = readDate(date);
+    return read ? textOf(todaysText(*read)) : "null";
+}
+
+std::string todaysGameView(std::string_view date, const std::optional<Sha256Digest>& digest) {
+    const std::optional<GameSettings> today = digest ? todaysGame(date, digest) : std::nullopt;
     return today ? textOf(settingsOf(*today, {true, true, true, true})) : "null";
 }
 

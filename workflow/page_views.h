@@ -6,6 +6,8 @@
 // Each view is a JSON object whose keys page.js reads; tests read them
 // natively.
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -57,9 +59,21 @@ std::string madeRaceView(const MakeRaceOutcome& made);
 // them beside the game's generation result).
 std::string openedRaceView(const OpenRaceOutcome& opened);
 
-// Today's game of a "YYYY-MM-DD" UTC date: {seed, flags, music, colour}, or
-// null when the text is no date.
-std::string todaysGameView(std::string_view date);
+// The page's key: the 22 characters of the 22 random bytes it drew (empty
+// for another count), and the key's text from them and their SHA-256 (empty
+// without it).
+std::string raceKeyDrawnText(std::span<const std::uint8_t> random);
+std::string raceKeyTextOf(std::string_view drawn, const std::optional<Sha256Digest>& digest);
+
+// The texts whose SHA-256 digests the page computes for a key, in order: a
+// JSON array, empty when the text is no key.
+std::string raceDigestTextsView(std::string_view key);
+
+// Today's game of a "YYYY-MM-DD" UTC date: the text whose SHA-256 gives its
+// seed (null when the text is no date), and with that digest {seed, flags,
+// music, colour} (null when the text is no date or the digest is missing).
+std::string todaysTextView(std::string_view date);
+std::string todaysGameView(std::string_view date, const std::optional<Sha256Digest>& digest);
 
 // The window's captions, tool tips, pages of check boxes, presets and
 // colours, as the page lays them out.

@@ -28,6 +28,13 @@ Refusal raceRefusal(std::string_view message, std::string reason) {
     return Refusal{std::string(message), std::move(reason), ErrorKind::imageRefused, true, {}};
 }
 
+// A front end without SHA-256 of its own (the page) gave no digests of the
+// key: a fault of the front end, not of the key.
+Refusal noDigests() {
+    return Refusal{std::string(messages::kUnexpectedError), "The key's SHA-256 digests were not given.",
+                   ErrorKind::internal, true, {}};
+}
+
 // The image as bytes with its name: a file is read whole here.
 std::variant<ImageBytes, Refusal> imageBytesOf(const std::variant<ImagePath, ImageBytes>& image) {
     const auto* given = std::get_if<ImageBytes>(&image);
@@ -80,28 +87,27 @@ std::string raceCard(const std::string& commitment, const GameSettings& settings
 MakeRaceOutcome makeRace(const MakeRaceRequest& request) {
     MakeRaceOutcome outcome;
     const auto* file = std::get_if<ImagePath>(&request.image);
-    if (!request.random.empty()) {
-        if (request.random.size() != kRaceKeyRandomBytes) {
-            outcome.refusal = Refusal{std::string(messages::kUnexpectedError), "No key was drawn.",
-                                      ErrorKind::internal, true, {}};
-            return outcome;
-        }
-        outcome.key = raceKeyFromRandom(std::span<const std::uint8_t, kRaceKeyRandomBytes>(request.random.data(),
-                                                                                          kRaceKeyRandomBytes));
-    } else if (request.key) {
-        ReadRaceKey read = readRaceKey(*request.key);
-        if (!read.problem.empty()) {
-            outcome.refusal = raceRefusal(kKeyRefused, "The key " + shownText(*request.key) + " is no key: " + read.problem + ".");
-            return outcome;
-        }
-        outcome.key = std::move(read.text);
+    std::string typed;
+    if (request.key) {
+        typed = *request.key;
     } else if (auto drawn = drawRaceKey()) {
-        outcome.key = std::move(*drawn);
+        typed = std::move(*drawn);
     } else {
         outcome.refusal = Refusal{std::string(messages::kUnexpectedError),
                                   "The system's random source gave no key.", ErrorKind::internal, true, {}};
         return outcome;
     }
+    const std::optional<RaceKeyDigests> digests = request.digests ? request.digests : raceKeyDigests(typed);
+    if (!digests) {
+        outcome.refusal = noDigests();
+        return outcome;
+    }
+    ReadRaceKey read = readRaceKey(typed, *digests);
+    if (!read.problem.empty()) {
+        outcome.refusal = raceRefusal(kKeyRefused, "The key " + shownText(typed) + " is no key: " + read.problem + ".");
+        return outcome;
+    }
+    outcome.key = std::move(read.text);
     auto image = imageBytesOf(request.image);
     if (auto* refused = std::get_if<Refusal>(&image)) {
         outcome.refusal = std::move(*refused);
@@ -109,13 +115,13 @@ MakeRaceOutcome makeRace(const MakeRaceRequest& request) {
     }
     const ImageBytes& input = std::get<ImageBytes>(image);
     GameSettings settings = request.settings;
-    settings.seed = std::to_string(raceSeed(outcome.key));
+    settings.seed = std::to_string(raceSeed(*digests));
     GenerateOutcome game = gameInMemory(input, settings, request.switches, request.listsPaths, request.knownImages);
     if (!game.ok) {
         outcome.refusal = std::move(game.refusal);
         return outcome;
     }
-    outcome.commitment = raceCommitment(outcome.key);
+    outcome.commitment = raceCommitment(*digests);
     outcome.name = raceName(outcome.commitment);
     outcome.flags = game.flags;
     outcome.hashLine = game.hashLine;
@@ -174,7 +180,12 @@ OpenRaceOutcome openRace(const OpenRaceRequest& request) {
         if (!read.bytes) return refuse(kKeyRefused, read.error);
         keyText.assign(read.bytes->begin(), read.bytes->end());
     }
-    ReadRaceKey key = readRaceKey(keyText);
+    const std::optional<RaceKeyDigests> digests = request.digests ? request.digests : raceKeyDigests(keyText);
+    if (!digests) {
+        outcome.refusal = noDigests();
+        return outcome;
+    }
+    ReadRaceKey key = readRaceKey(keyText, *digests);
     if (!key.problem.empty()) {
         return refuse(kKeyRefused, "This is not the race's key: " + key.problem + ".");
     }
@@ -184,7 +195,7 @@ OpenRaceOutcome openRace(const OpenRaceRequest& request) {
         return outcome;
     }
     const ImageBytes& input = std::get<ImageBytes>(image);
-    const std::string commitment = raceCommitment(key.text);
+    const std::string commitment = raceCommitment(*digests);
     std::string raceFileName;
     std::vector<std::uint8_t> raceBytes;
     if (const auto* file = std::get_if<PatchPath>(&request.race)) {
@@ -225,7 +236,7 @@ OpenRaceOutcome openRace(const OpenRaceRequest& request) {
     } else {
         raced = std::move(raceBytes);
     }
-    settings.seed = std::to_string(raceSeed(key.text));
+    settings.seed = std::to_string(raceSeed(*digests));
     outcome.commitment = commitment;
     outcome.name = raceName(commitment);
     // The game the key makes, compared byte for byte with the one raced.
@@ -261,12 +272,12 @@ OpenRaceOutcome openRace(const OpenRaceRequest& request) {
     return outcome;
 }
 
-std::optional<GameSettings> todaysGame(std::string_view date) {
-    const std::string text = date.empty() ? todaysDate() : std::string(date);
-    const auto read = readDate(text);
+std::optional<GameSettings> todaysGame(std::string_view date, std::optional<Sha256Digest> digest) {
+    const auto read = readDate(date.empty() ? todaysDate() : std::string(date));
     if (!read) return std::nullopt;
-    return GameSettings{std::to_string(todaysSeed(read->year, read->month, read->day)), std::string(kTournamentFlags),
-                        false, 0};
+    if (!digest) digest = sha256(todaysText(*read));
+    if (!digest) return std::nullopt;
+    return GameSettings{std::to_string(todaysSeed(*digest)), std::string(kTournamentFlags), false, 0};
 }
 
 }  // namespace brimvale::workflow

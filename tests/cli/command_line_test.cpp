@@ -860,8 +860,8 @@ TEST_F(CommandLine, RaceIsMadeThenOpenedWithItsKeyFileAndTodayIsTheDatesGame) {
     const std::string key(keyBytes.begin(), keyBytes.end() - 1);
     EXPECT_NE(made.err.find("Key (keep it secret until the race is over): " + key), std::string::npos);
     const auto card = test_support::readFile(files[1]);
-    EXPECT_NE(made.err.find("  Commitment: " + raceCommitment(key)), std::string::npos);
-    EXPECT_NE(std::string(card.begin(), card.end()).find("Commitment: " + raceCommitment(key)), std::string::npos);
+    EXPECT_NE(made.err.find("  Commitment: " + raceCommitment(*raceKeyDigests(key))), std::string::npos);
+    EXPECT_NE(std::string(card.begin(), card.end()).find("Commitment: " + raceCommitment(*raceKeyDigests(key))), std::string::npos);
 
     // A key with one character changed, then the key itself.
     std::string wrong = key;
@@ -874,7 +874,7 @@ TEST_F(CommandLine, RaceIsMadeThenOpenedWithItsKeyFileAndTodayIsTheDatesGame) {
 
     const CliRun opened = run({"--rom", rom, "--open-race", files[2], "--key", files[0]});
     ASSERT_EQ(opened.code, 0) << opened.err;
-    const std::string seed = std::to_string(raceSeed(key));
+    const std::string seed = std::to_string(raceSeed(*raceKeyDigests(key)));
     const auto game = linesOf(opened.out);
     ASSERT_EQ(game.size(), 1 + workflow::kSpoilerFiles.size());
     EXPECT_EQ(game[0], (folder.path() / ("game_" + seed + "_JYHGV.nes")).string());

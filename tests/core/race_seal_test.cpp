@@ -12,19 +12,16 @@
 namespace brimvale {
 namespace {
 
-// The digest the browser build uses is libcrypto's, whatever the length
-// (around the one- and two-block padding edges above all).
-TEST(RaceSeal, PortableSha256IsLibcryptos) {
-    std::vector<std::uint8_t> bytes(200);
-    std::iota(bytes.begin(), bytes.end(), std::uint8_t{7});
-    for (std::size_t size = 0; size <= bytes.size(); ++size) {
-        const std::span<const std::uint8_t> part(bytes.data(), size);
-        ASSERT_EQ(portableSha256(part), test_support::sha256(part)) << size;
-        ASSERT_EQ(sha256(part), test_support::sha256(part)) << size;
-    }
-    const std::array<std::uint8_t, 3> abc{'a', 'b', 'c'};
-    EXPECT_EQ(hexText(portableSha256(abc)),
-              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+// libcrypto's digest of a text, as a front end hands it in.
+Sha256Digest digestOf(std::string_view text) {
+    return test_support::sha256({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+// The digests of the texts a key names, computed apart from the core.
+RaceKeyDigests digestsOf(std::string_view typed) {
+    const std::vector<std::string> texts = raceKeyDigestTexts(typed);
+    if (texts.empty()) return {};
+    return {digestOf(texts[0]), digestOf(texts[1]), digestOf(texts[2])};
 }
 
 // The derivations as the user guide writes them, pinned: a change here
@@ -32,18 +29,29 @@ TEST(RaceSeal, PortableSha256IsLibcryptos) {
 TEST(RaceSeal, KeyCommitmentSeedAndTodayAreTheDocumentedOnes) {
     std::array<std::uint8_t, kRaceKeyRandomBytes> random{};
     std::iota(random.begin(), random.end(), std::uint8_t{0});
-    const std::string key = raceKeyFromRandom(random);
+    const std::string drawn = raceKeyDrawn(random);
+    EXPECT_EQ(drawn, "0123456789ABCDEFGHJKMN");
+    const std::string key = raceKeyText(drawn, digestOf(drawn));
     EXPECT_EQ(key, "0123-4567-89AB-CDEF-GHJK-MNE5");
-    EXPECT_EQ(raceCommitment(key), "2bb25fe0ec0fd1fa59a57b3277daf1f863a6c4635333e6cc5fa44e9ef2fd45b7");
-    EXPECT_EQ(raceSeed(key), 2509282779064733409);
-    EXPECT_EQ(raceName(raceCommitment(key)), "race-2bb25fe0");
-    EXPECT_EQ(todaysSeed(2026, 12, 13), 4388527226903022384);
-    EXPECT_NE(todaysSeed(2026, 12, 14), todaysSeed(2026, 12, 13));
+    EXPECT_EQ(raceKeyDigestTexts(" o123 4567 89ab cdef ghjk mne5\n"),
+              (std::vector<std::string>{drawn, key, key + " seed"}));
+    const RaceKeyDigests digests = digestsOf(key);
+    EXPECT_EQ(raceCommitment(digests), "2bb25fe0ec0fd1fa59a57b3277daf1f863a6c4635333e6cc5fa44e9ef2fd45b7");
+    EXPECT_EQ(raceSeed(digests), 2509282779064733409);
+    EXPECT_EQ(raceName(raceCommitment(digests)), "race-2bb25fe0");
+    EXPECT_EQ(todaysText({2026, 12, 13}), "Brimvale Randomizer today 2026-12-13");
+    EXPECT_EQ(todaysSeed(digestOf(todaysText({2026, 12, 13}))), 4388527226903022384);
 
-    const auto drawn = drawRaceKey();
-    ASSERT_TRUE(drawn);
-    EXPECT_EQ(readRaceKey(*drawn).text, *drawn);
-    EXPECT_NE(*drawn, drawRaceKey());
+    // Natively the same digests come from the thin libcrypto functions.
+    EXPECT_EQ(sha256("abc"), digestOf("abc"));
+    const auto native = raceKeyDigests(key);
+    ASSERT_TRUE(native);
+    EXPECT_EQ(raceCommitment(*native), raceCommitment(digests));
+    EXPECT_EQ(raceSeed(*native), raceSeed(digests));
+    const auto drawnKey = drawRaceKey();
+    ASSERT_TRUE(drawnKey);
+    EXPECT_EQ(readRaceKey(*drawnKey, digestsOf(*drawnKey)).text, *drawnKey);
+    EXPECT_NE(*drawnKey, drawRaceKey());
 }
 
 TEST(RaceSeal, ReadsAPastedKeyAndRefusesAMistypedOne) {
@@ -63,7 +71,9 @@ TEST(RaceSeal, ReadsAPastedKeyAndRefusesAMistypedOne) {
         {"", "", "a key has 24 letters and digits, this text 0"},
     };
     for (const Case& c : cases) {
-        const ReadRaceKey read = readRaceKey(c.typed);
+        const bool keyForm = c.problem.empty() || c.problem.starts_with("its check");
+        EXPECT_EQ(raceKeyDigestTexts(c.typed).empty(), !keyForm) << c.typed;
+        const ReadRaceKey read = readRaceKey(c.typed, digestsOf(c.typed));
         EXPECT_EQ(read.text, c.text) << c.typed;
         EXPECT_EQ(read.problem, c.problem) << c.typed;
     }

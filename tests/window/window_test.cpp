@@ -1355,9 +1355,9 @@ void WindowTest::raceIsMadeAppliedAndOpenedAndTodaySetsTheDatesGame() {
     child<QPushButton>(form, "openRaceButton")->click();
     const Message opened = services.messages->entries.back().message;
     QVERIFY2(!opened.error && opened.text.contains(QStringLiteral("is opened")), qPrintable(opened.text));
-    QCOMPARE(child<QLineEdit>(form, "seed")->text(), QString::number(raceSeed(keyText)));
+    QCOMPARE(child<QLineEdit>(form, "seed")->text(), QString::number(raceSeed(*raceKeyDigests(keyText))));
     const QString output = QString::fromStdString(
-        (folder.path() / ("my game_" + std::to_string(raceSeed(keyText)) + "_JYHGV.nes")).string());
+        (folder.path() / ("my game_" + std::to_string(raceSeed(*raceKeyDigests(keyText))) + "_JYHGV.nes")).string());
     QVERIFY(readFile(output.toStdString()) == *applyBpsPatch(image, readFile(files[2].toStdString())).target);
 
     child<QPushButton>(form, "todayButton")->click();

@@ -28,6 +28,10 @@ Bytes applied(const Bytes& image, const Bytes& patch) {
 constexpr std::string_view kKey = "0123-4567-89AB-CDEF-GHJK-MNE5";
 constexpr std::string_view kOtherKey = "ZZZZ-ZZZZ-ZZZZ-ZZZZ-ZZZZ-ZZZF";
 
+// A key's commitment and seed, its digests from libcrypto.
+std::string commitmentOf(std::string_view key) { return raceCommitment(*raceKeyDigests(key)); }
+std::int64_t seedOf(std::string_view key) { return raceSeed(*raceKeyDigests(key)); }
+
 // The race of image with a key, made in memory as the page makes it.
 workflow::MakeRaceOutcome raceInMemory(const Bytes& image, std::string_view key) {
     workflow::MakeRaceRequest request{workflow::ImageBytes{"game.nes", image, {}}, {{}, "JYHGV", true, 3}};
@@ -48,8 +52,8 @@ TEST(Race, MakesTheSealedGameFromTheKeyAndWritesPatchCardAndKey) {
     workflow::MakeRaceRequest request{workflow::ImagePath{rom}, {"999", "JYHGV", true, 3}};
     const auto drawn = workflow::makeRace(request);
     ASSERT_TRUE(drawn.ok) << drawn.refusal->reason;
-    EXPECT_EQ(readRaceKey(drawn.key).text, drawn.key);
-    EXPECT_EQ(drawn.commitment, raceCommitment(drawn.key));
+    EXPECT_EQ(readRaceKey(drawn.key, *raceKeyDigests(drawn.key)).text, drawn.key);
+    EXPECT_EQ(drawn.commitment, commitmentOf(drawn.key));
     const std::string base = (folder.path() / ("game_" + drawn.name + "_JYHGV")).string();
     EXPECT_EQ(drawn.written, (std::vector<std::string>{base + ".key.txt", base + ".race.txt", base + ".bps"}));
     const Bytes keyFile = test_support::readFile(base + ".key.txt");
@@ -57,7 +61,7 @@ TEST(Race, MakesTheSealedGameFromTheKeyAndWritesPatchCardAndKey) {
     const Bytes card = test_support::readFile(base + ".race.txt");
     EXPECT_EQ(std::string(card.begin(), card.end()), drawn.card);
     // The seed is the key's (not the one in the boxes); no spoiler, no image.
-    const std::int64_t seed = raceSeed(drawn.key);
+    const std::int64_t seed = seedOf(drawn.key);
     EXPECT_EQ(drawn.hashLine, patches::hashSymbolLine(seed, "JYHGV"));
     EXPECT_EQ(drawn.card, "Brimvale Randomizer sealed race: " + drawn.name +
                               "\nFlags: JYHGV, music on, colour 3 (Pink)\nHash: " + drawn.hashLine + "\nCommitment: " + drawn.commitment +
@@ -82,12 +86,15 @@ TEST(Race, MakesTheSealedGameFromTheKeyAndWritesPatchCardAndKey) {
     EXPECT_EQ(memory.patch, test_support::readFile(file.written[2]));
     EXPECT_EQ(memory.card, file.card);
     EXPECT_EQ(memory.patchName, "game_race-2bb25fe0_JYHGV.bps");
-    // The page draws the key's random bytes itself.
-    workflow::MakeRaceRequest drawnHere{workflow::ImageBytes{"game.nes", image, {}}, {{}, "JYHGV", true, 3}};
-    for (std::uint8_t i = 0; i < kRaceKeyRandomBytes; ++i) drawnHere.random.push_back(i);
-    EXPECT_EQ(workflow::makeRace(drawnHere).patch, memory.patch);
-    drawnHere.random.pop_back();
-    EXPECT_FALSE(workflow::makeRace(drawnHere).ok);
+    // The page hands in the key's digests from the browser's crypto; the
+    // door uses them as they are, and computes them when they are missing.
+    workflow::MakeRaceRequest digested{workflow::ImageBytes{"game.nes", image, {}}, {{}, "JYHGV", true, 3}};
+    digested.key = std::string(kKey);
+    digested.digests = raceKeyDigests(kKey);
+    EXPECT_EQ(workflow::makeRace(digested).patch, memory.patch);
+    digested.digests = raceKeyDigests(kOtherKey);
+    EXPECT_EQ(workflow::makeRace(digested).refusal->reason,
+              "The key \"" + std::string(kKey) + "\" is no key: its check characters do not match: a character is mistyped.");
     request.key = "not a key";
     EXPECT_EQ(workflow::makeRace(request).refusal->reason,
               "The key \"not a key\" is no key: a key has 24 letters and digits, this text 7.");
@@ -106,7 +113,7 @@ TEST(Race, ASealedPatchIsItsOwnKindAndNamedAfterTheRace) {
         EXPECT_TRUE(applied.received.sealed());
         EXPECT_FALSE(applied.received.verified());
         EXPECT_EQ(applied.outputPath, (folder.path() / "mine_race-2bb25fe0_JYHGV.nes").string());
-        const auto symbols = patches::hashSymbolNames(raceSeed(kKey), "JYHGV");
+        const auto symbols = patches::hashSymbolNames(seedOf(kKey), "JYHGV");
         std::string shown;
         for (const auto& s : symbols) shown += (shown.empty() ? "" : ", ") + std::string(s);
         EXPECT_EQ(applied.lines,
@@ -132,11 +139,11 @@ TEST(Race, OpensWithItsKeyAndRefusesEachWrongInputWithItsReason) {
 
     const auto opened = open(image, kKey, race.patch);
     ASSERT_TRUE(opened.ok) << opened.refusal->reason;
-    EXPECT_EQ(opened.game.seed, raceSeed(kKey));
+    EXPECT_EQ(opened.game.seed, seedOf(kKey));
     EXPECT_EQ(opened.game.output, raced);
     EXPECT_EQ(opened.game.spoiler.size(), workflow::kSpoilerFiles.size());
     EXPECT_EQ(opened.game.maps.size(), 8u);
-    EXPECT_EQ(opened.lines[1], "Seed: " + std::to_string(raceSeed(kKey)));
+    EXPECT_EQ(opened.lines[1], "Seed: " + std::to_string(seedOf(kKey)));
     // The raced image opens with the card's settings.
     EXPECT_TRUE(open(image, kKey, raced, {{}, "JYHGV", true, 3}).ok);
 
@@ -176,6 +183,7 @@ TEST(Race, TodaysGameIsTheDatesSeedWithTheTournamentFlags) {
     const auto today = workflow::todaysGame("2026-12-13");
     ASSERT_TRUE(today);
     EXPECT_EQ(*today, (GameSettings{"4388527226903022384", "JYHGV", false, 0}));
+    EXPECT_EQ(workflow::todaysGame("2026-12-13", sha256(todaysText({2026, 12, 13}))), today);
     EXPECT_FALSE(workflow::todaysGame("2026-12-32"));
     EXPECT_EQ(workflow::todaysGame()->seed, workflow::todaysGame(todaysDate())->seed);
 }

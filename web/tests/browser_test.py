@@ -752,8 +752,9 @@ class PageTest(unittest.TestCase):
         d.find_element(By.ID, "todayButton").click()
         run = subprocess.run([CLI, "--rom", cli_rom, "--today"], capture_output=True, text=True, check=False)
         self.assertEqual(run.returncode, 0, run.stderr)
-        self.assertEqual("game_%s_JYHGV.nes" % d.find_element(By.ID, "seed").get_attribute("value"),
-                         os.path.basename(run.stdout.strip()))
+        # The page's digest comes from the browser's crypto, a moment later.
+        WebDriverWait(d, 10).until(lambda d: "game_%s_JYHGV.nes" % d.find_element(By.ID, "seed").get_attribute(
+            "value") == os.path.basename(run.stdout.strip()))
         self.assertEqual(d.find_element(By.ID, "flagNumber").get_attribute("value"), "JYHGV")
 
     def test_notes_keyboard_and_drop(self):
