@@ -88,6 +88,21 @@ std::string colourOptionHelp() {
     return "Mario's colour: 0 to " + std::to_string(kColourNames.size() - 1) + " or a name (" + names + ")";
 }
 
+constexpr std::string_view kRaceHelp =
+    "Make a sealed race game of the --rom image with these flags, music and colour: its seed comes from a key "
+    "drawn at random. Writes the race patch, the race card to post and the key to keep, "
+    "<rom>_race-<commitment>_<flags>.bps, .race.txt and .key.txt, beside the image; no spoiler";
+constexpr std::string_view kOpenRaceHelp =
+    "Open a sealed race game after the race: the race patch, or the raced image (with the race's --flags, "
+    "--music and --color), checked with the key of --key against the --rom image it was made from; writes "
+    "the game and its spoiler as --seed with --spoiler does";
+// What --race and --open-race take beside themselves; anything else is refused.
+constexpr std::array<std::string_view, 9> kRaceOptions{"--race",  "--open-race", "--key",   "--rom",    "--flags",
+                                                       "--preset", "--music",    "--color", "--verbose"};
+constexpr std::string_view kTodayHelp =
+    "Today's game: the seed of today's UTC date with the Tournament preset, the same everywhere (in place of "
+    "--seed and --flags)";
+
 // A batch shows its progress from this many games on, on a terminal only.
 constexpr std::int64_t kProgressFromCount = 10;
 
@@ -161,6 +176,34 @@ int refuse(std::ostream& err, const workflow::Refusal& refusal) {
     return kExitRefused;
 }
 
+// Makes a sealed race game: its patch, card and key listed on standard
+// output, the card and key shown on standard error.
+int runMakeRace(const workflow::MakeRaceRequest& request, FileList& list, std::ostream& err) {
+    workflow::MakeRaceRequest listed = request;
+    listed.listsPaths = true;
+    const workflow::MakeRaceOutcome made = workflow::makeRace(listed);
+    for (const std::string& path : made.written) list.add(path);
+    for (const std::string& line : made.lines) err << line << '\n';
+    if (made.refusal) return refuse(err, *made.refusal);
+    return list.ok() ? kExitSuccess : refuse(err, kStandardOutputFailed);
+}
+
+// Opens a sealed race game with the key in keyFile: the game and its
+// spoiler written beside the image and listed as a generation's.
+int runOpenRace(const std::string& rom, const std::string& raceFile, const std::string& keyFile,
+                const GameSettings& settings, bool verbose, FileList& list, std::ostream& err) {
+    workflow::OpenRaceRequest request{workflow::ImagePath{rom}, {}, keyFile, workflow::PatchPath{raceFile}, settings};
+    request.linkAlways = verbose;
+    request.listsPaths = true;
+    const workflow::OpenRaceOutcome opened = workflow::openRace(request);
+    for (const std::string& path : opened.game.written) list.add(path);
+    if (opened.refusal) return refuse(err, *opened.refusal);
+    for (const std::string& line : opened.lines) err << line << '\n';
+    if (opened.game.refusal) refuse(err, *opened.game.refusal);
+    if (!list.ok()) return refuse(err, kStandardOutputFailed);
+    return opened.ok ? kExitSuccess : kExitRefused;
+}
+
 // Runs the survey of the settled flags and options, the paths of its files
 // on standard output, its summary and progress on standard error.
 int runSurveyCommand(const workflow::SurveyRequest& request, FileList& list, std::ostream& err, bool errIsTerminal,
@@ -230,6 +273,15 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     CLI::Option* presetOption = app.add_option("--preset", presetName, presetOptionHelp());
     CLI::Option* applyOption = app.add_option("--apply-patch", receivedPatch, std::string(kApplyPatchHelp));
     CLI::Option* surveyOption = app.add_option("--survey", cl.survey, std::string(kSurveyHelp));
+    // A sealed race game: made, opened with its key; today's game.
+    bool race = false;
+    bool today = false;
+    std::string openRaceFile;
+    std::string keyFile;
+    CLI::Option* raceOption = app.add_flag("--race", race, std::string(kRaceHelp));
+    CLI::Option* openRaceOption = app.add_option("--open-race", openRaceFile, std::string(kOpenRaceHelp));
+    CLI::Option* keyOption = app.add_option("--key", keyFile, "The file holding the race's key, for --open-race");
+    CLI::Option* todayOption = app.add_flag("--today", today, std::string(kTodayHelp));
     app.set_version_flag("--version", std::string("brimvale-randomizer-cli ") + BRIMVALE_VERSION);
 
     try {
@@ -260,6 +312,47 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         }
         return runApplyPatch(receivedPatch, cl.rom, out, err);
     }
+    const int raceModes = static_cast<int>(raceOption->count() > 0) + static_cast<int>(openRaceOption->count() > 0) +
+                          static_cast<int>(todayOption->count() > 0);
+    if (raceModes > 0) {
+        const CLI::Option* excluded = nullptr;
+        for (const CLI::Option* other : {seedOption, surveyOption, applyOption}) {
+            if (other->count() > 0) excluded = other;
+        }
+        if (raceModes > 1 || excluded != nullptr) {
+            err << "--race, --open-race and --today each take the place of --seed, and go alone.\n\n" << app.help();
+            return kExitUsage;
+        }
+        if ((openRaceOption->count() > 0) != (keyOption->count() > 0)) {
+            err << "--open-race and --key go together.\n\n" << app.help();
+            return kExitUsage;
+        }
+        // A race writes its own files: none of a generation's extras.
+        if (todayOption->count() == 0) {
+            for (const CLI::Option* other : app.get_options()) {
+                if (other->count() > 0 &&
+                    std::find(kRaceOptions.begin(), kRaceOptions.end(), other->get_name()) == kRaceOptions.end()) {
+                    err << (race ? "--race" : "--open-race") << " takes no " << other->get_name() << ".\n\n"
+                        << app.help();
+                    return kExitUsage;
+                }
+            }
+        }
+    } else if (keyOption->count() > 0) {
+        err << "--key goes with --open-race.\n\n" << app.help();
+        return kExitUsage;
+    }
+    if (todayOption->count() > 0) {
+        const auto settings = workflow::todaysGame();
+        if (!settings) return refuse(err, messages::kUnexpectedError, "The system's clock gives no date.");
+        if (flagsOption->count() > 0 || presetOption->count() > 0) {
+            err << "--today plays the Tournament preset: it takes no --flags or --preset.\n\n" << app.help();
+            return kExitUsage;
+        }
+        cl.seed = settings->seed;
+        cl.flags = settings->flags;
+        seedOption = todayOption;  // the seed is given
+    }
     if (surveyOption->count() > 0) {
         for (const CLI::Option* other : app.get_options()) {
             if (other != surveyOption && other->count() > 0 &&
@@ -270,7 +363,8 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         }
         if (seedOption->count() == 0) cl.seed = "1";
     }
-    if (seedOption->count() == 0 && surveyOption->count() == 0) {
+    if (seedOption->count() == 0 && surveyOption->count() == 0 && raceOption->count() == 0 &&
+        openRaceOption->count() == 0) {
         err << "--seed is required\n\n" << app.help();
         return kExitUsage;
     }
@@ -300,6 +394,12 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         // The path, flags and first seed checked as a game's would be.
         const workflow::SurveyRequest request{cl.rom, {cl.seed, cl.flags, cl.music, *colour}, {}, cl.survey};
         return runSurveyCommand(request, list, err, errIsTerminal, stopSignal);
+    }
+    if (raceOption->count() > 0) {
+        return runMakeRace({workflow::ImagePath{cl.rom}, {{}, cl.flags, cl.music, *colour}}, list, err);
+    }
+    if (openRaceOption->count() > 0) {
+        return runOpenRace(cl.rom, openRaceFile, keyFile, {{}, cl.flags, cl.music, *colour}, cl.verbose, list, err);
     }
     StreamDiagnostics verbose(err, err);
     if (diagnostics == nullptr && cl.verbose) {

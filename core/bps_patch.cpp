@@ -233,9 +233,9 @@ struct MetadataTexts {
     std::optional<std::string> program;
     std::optional<std::string> version;
     std::optional<std::string> generator;
-    std::array<std::optional<std::string>, 5> values;  // seed, flags, music, colour, hash
+    std::array<std::optional<std::string>, 6> values;  // seed, flags, music, colour, hash, commitment
 };
-constexpr std::array<std::string_view, 5> kValueNames{"seed", "flags", "music", "colour", "hash"};
+constexpr std::array<std::string_view, 6> kValueNames{"seed", "flags", "music", "colour", "hash", "commitment"};
 
 // The metadata in the form bpsPatchMetadata writes, and nothing else: the
 // XML declaration it writes (or none), then <patch NAME="VALUE"...> with one
@@ -338,6 +338,7 @@ PatchMetadata settingsFrom(const MetadataTexts& texts) {
     read.version = texts.version.value_or("");
     read.generator = wholeNumber<int>(texts.generator);
     read.hash = texts.values[4];
+    read.commitment = texts.values[5];
     if (const auto seed = wholeNumber<std::int64_t>(texts.values[0])) {
         read.settings.seed = std::to_string(*seed);
         read.named.seed = true;
@@ -397,6 +398,17 @@ std::string bpsPatchMetadata(const GameSettings& settings, std::string_view hash
            escapeXml(settings.flags, true) + "</flags>\n  <music>" + (settings.music ? "1" : "0") +
            "</music>\n  <colour>" + std::to_string(settings.colour) + "</colour>\n  <hash>" +
            escapeXml(hashLine, true) + "</hash>\n</patch>\n";
+}
+
+std::string raceBpsPatchMetadata(const GameSettings& settings, std::string_view hashLine,
+                                 std::string_view commitment) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<patch program=\"" +
+           std::string(kProgram) + "\" version=\"" BRIMVALE_VERSION "\" generator=\"" +
+           std::to_string(kGeneratorVersion) + "\">\n  <flags>" + escapeXml(settings.flags, true) +
+           "</flags>\n  <music>" + (settings.music ? "1" : "0") + "</music>\n  <colour>" +
+           std::to_string(settings.colour) + "</colour>\n  <hash>" + escapeXml(hashLine, true) +
+           "</hash>\n  <commitment>" + escapeXml(commitment, true) + "</commitment>\n</patch>\n";
 }
 
 bool PatchMetadata::repeatable() const {

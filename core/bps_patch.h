@@ -38,6 +38,11 @@ std::vector<std::uint8_t> makeBpsPatch(std::span<const std::uint8_t> source, std
 // needs to make the same game) and the hash line the game shows.
 std::string bpsPatchMetadata(const GameSettings& settings, std::string_view hashLine);
 
+// The metadata of a sealed race game's patch: as bpsPatchMetadata's, with
+// no seed and the race's commitment (core/race_seal.h) in its place.
+std::string raceBpsPatchMetadata(const GameSettings& settings, std::string_view hashLine,
+                                 std::string_view commitment);
+
 // What a patch's metadata says about the game it makes; each part is empty
 // (or not named) when the metadata does not say it: another program's
 // patch, or an older version's without music and colour, the generator's
@@ -47,6 +52,7 @@ struct PatchMetadata {
     std::string version;
     std::optional<int> generator;
     std::optional<std::string> hash;
+    std::optional<std::string> commitment;  // a sealed race game's, as written
     // Only the parts named are read: a seed of digits alone up to
     // 9223372036854775807, music only as 0 or 1, a colour of digits alone.
     GameSettings settings;

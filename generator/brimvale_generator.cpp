@@ -284,6 +284,13 @@ std::string toString(std::int64_t n) { return std::to_string(n); }
 std::vector<std::uint8_t> makeGenerationPatch(std::span<const std::uint8_t> input, std::span<const std::uint8_t> output,
                                               const ImageIdentity& identity, std::int64_t seed,
                                               const std::string& flags, const GameOptions& options) {
+    return makeOutputPatch(input, output, identity,
+                           bpsPatchMetadata({std::to_string(seed), flags, options.musicChange, options.tunicColor},
+                                            patches::hashSymbolLine(seed, flags)));
+}
+
+std::vector<std::uint8_t> makeOutputPatch(std::span<const std::uint8_t> input, std::span<const std::uint8_t> output,
+                                          const ImageIdentity& identity, std::string_view metadata) {
     // The patch applies to the player's file as it is: a headerless dump is
     // its source, and the header the generation put in front comes out of
     // the patch.
@@ -297,10 +304,7 @@ std::vector<std::uint8_t> makeGenerationPatch(std::span<const std::uint8_t> inpu
         sourceCrc = crc32Combine(crc32(input.first(kStandardHeader.size())), identity.crc,
                                  input.size() - kStandardHeader.size());
     }
-    return makeBpsPatch(input, output,
-                        bpsPatchMetadata({std::to_string(seed), flags, options.musicChange, options.tunicColor},
-                                         patches::hashSymbolLine(seed, flags)),
-                        shift, sourceCrc);
+    return makeBpsPatch(input, output, metadata, shift, sourceCrc);
 }
 
 }  // namespace brimvale

@@ -174,5 +174,8 @@ std::string toString(std::int64_t n);
 std::vector<std::uint8_t> makeGenerationPatch(std::span<const std::uint8_t> input, std::span<const std::uint8_t> output,
                                               const ImageIdentity& identity, std::int64_t seed,
                                               const std::string& flags, const GameOptions& options);
+// The same patch with the given metadata (a sealed race game's).
+std::vector<std::uint8_t> makeOutputPatch(std::span<const std::uint8_t> input, std::span<const std::uint8_t> output,
+                                          const ImageIdentity& identity, std::string_view metadata);
 
 }  // namespace brimvale

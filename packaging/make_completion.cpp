@@ -26,7 +26,8 @@ struct FileOption {
     std::string_view option;
     std::string_view ending;
 };
-constexpr std::array<FileOption, 3> kFileOptions{{{"--rom", "nes"}, {"--apply-patch", "bps"}, {"--log", ""}}};
+constexpr std::array<FileOption, 5> kFileOptions{
+    {{"--rom", "nes"}, {"--apply-patch", "bps"}, {"--log", ""}, {"--open-race", ""}, {"--key", ""}}};
 constexpr std::string_view kPresetOption = "--preset";
 constexpr std::string_view kColourOption = "--color";
 

@@ -18,6 +18,7 @@
   let texts = null;
   let chosenFile = null;
   let patchFile = null;
+  let raceFile = null;
   const downloadUrls = [];
 
   // The storage is read and written by the module, as the window's settings file is.
@@ -608,6 +609,85 @@
     });
   }
 
+  // --- races ---------------------------------------------------------------
+
+  // SHA-256 of a text, from the browser's crypto.
+  async function sha256(text) {
+    return new Uint8Array(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text)));
+  }
+
+  // The digests a typed or drawn key needs, of the texts the module names.
+  function raceKeyDigests(key) {
+    return Promise.all(module.raceDigestTexts(key).map(sha256));
+  }
+
+  // Today's game: the seed of today's UTC date with the Tournament flags.
+  async function todaysGame() {
+    const date = new Date().toISOString().slice(0, 10);
+    const text = module.todaysText(date);
+    const today = text === null ? null : module.todaysGame(date, await sha256(text));
+    if (!today) return;
+    fillForm(today);
+    flagsAdvice = null;
+    render();
+  }
+
+  // A sealed race game: its key drawn from the browser's crypto source; the
+  // race patch, card and key downloaded, the card and key shown.
+  function makeRace() {
+    return whileBusy('raceButton', async () => {
+      const file = await readFile(chosenFile);
+      const name = chosenFile ? chosenFile.name : '';
+      const drawn = module.raceKeyDrawn(crypto.getRandomValues(new Uint8Array(22)));
+      const key = module.raceKeyText(drawn, await sha256(drawn));
+      const result = file.bytes ? box.makeRace(file.bytes, name, colour(), key, await raceKeyDigests(key))
+                                : refusal(texts.unexpectedError, file.reason);
+      status.lastRace = result.ok ? { key: result.key, card: result.card, name: result.name,
+                                      commitment: result.commitment, patchName: result.patchName }
+                                  : { ok: false, message: result.message, reason: result.reason };
+      if (result.ok) status.lastRacePatch = result.patch;
+      showOutcome(result);
+      if (result.ok) {
+        const encoder = new TextEncoder();
+        download(encoder.encode(result.card), result.cardName);
+        download(encoder.encode(result.key + '\n'), result.keyName);
+        download(result.patch, result.patchName);
+      }
+      bringOutcomeIntoView();
+    });
+  }
+
+  // A race patch or raced image opened with the key: the game, its seed,
+  // link and spoiler, or why not.
+  function openRace() {
+    return whileBusy('openRaceButton', async () => {
+      const image = await readFile(chosenFile);
+      const race = await readFile(raceFile);
+      const name = chosenFile ? chosenFile.name : '';
+      let result;
+      if (!raceFile) {
+        result = refusal('The race game was not opened.', 'Choose the race patch or the raced image.');
+      } else if (!image.bytes || !race.bytes) {
+        result = refusal(texts.unexpectedError, image.reason || race.reason);
+      } else {
+        const key = $('raceKey').value;
+        result = box.openRace(image.bytes, name, key, await raceKeyDigests(key), race.bytes, raceFile.name, colour());
+      }
+      status.lastOpened = { ok: result.ok, message: result.message, reason: result.reason,
+                            seed: result.ok ? result.seed : null, outputName: result.outputName };
+      if (result.ok) {
+        status.lastOpenedBytes = result.bytes;
+        fillForm({ seed: result.seed, flags: result.flags, music: result.music, colour: result.colour });
+        flagsAdvice = null;
+        render();
+        result.message = result.lines.join('\n');
+      }
+      showOutcome(result);
+      if (result.ok) download(result.bytes, result.outputName);
+      bringOutcomeIntoView();
+    });
+  }
+
   async function copyLink() {
     updateShareLink();
     if (shareProblem) {
@@ -697,6 +777,14 @@
     $('button3').addEventListener('click', generate);
     $('applyButton').addEventListener('click', applyPatch);
     $('copyLink').addEventListener('click', copyLink);
+    $('todayButton').addEventListener('click', todaysGame);
+    $('raceButton').addEventListener('click', makeRace);
+    $('openRaceButton').addEventListener('click', openRace);
+    $('raceFileButton').addEventListener('click', () => $('raceFileInput').click());
+    $('raceFileInput').addEventListener('change', (event) => {
+      raceFile = event.target.files[0] || null;
+      setText('raceFileName', raceFile ? raceFile.name : 'No race file chosen');
+    });
     $('seed').addEventListener('input', () => {
       showSeedNote('');
       updateShareLink();

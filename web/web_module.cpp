@@ -43,6 +43,23 @@
 //   applyPatch(image, imageName, patch, patchName)
 //                                a received BPS patch applied to the player's
 //                                image and checked against a generation
+//   raceKeyDrawn(randomBytes)    a new key's 22 characters from the 22 random
+//                                bytes the page drew
+//   raceKeyText(drawn, digest)   the key's text from them and their SHA-256
+//   raceDigestTexts(keyText)     the texts whose SHA-256 digests a key needs,
+//                                in order ([] when the text is no key)
+//   box.makeRace(image, fileName, colour, keyText, digests)
+//                                a sealed race game with the box's switches
+//   box.openRace(image, fileName, keyText, digests, race, raceName, colour)
+//                                a race patch or raced image opened with its key
+//   todaysText(date)             the text whose SHA-256 gives the seed of a
+//                                "YYYY-MM-DD" UTC date, or null
+//   todaysGame(date, digest)     today's game of that date with that digest:
+//                                {seed, flags, music, colour}, or null
+//
+// The page computes every SHA-256 with the browser's crypto (digests: an
+// array of Uint8Array, in the order raceDigestTexts names their texts); the
+// module computes none.
 //
 // A generation result is a plain object: ok, pathAccepted (the page keeps
 // its settings from then on, as the window does), caption, message and
@@ -62,8 +79,10 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -100,6 +119,25 @@ std::vector<std::uint8_t> bytesFrom(const val& array) {
         return bytes;
     }
     return emscripten::convertJSArrayToNumberVector<std::uint8_t>(array);
+}
+
+// A SHA-256 digest the page computed; nothing when it is not one.
+std::optional<Sha256Digest> digestFrom(const val& bytes) {
+    if (bytes.isNull() || bytes.isUndefined()) return std::nullopt;
+    const std::vector<std::uint8_t> read = bytesFrom(bytes);
+    Sha256Digest digest{};
+    if (read.size() != digest.size()) return std::nullopt;
+    std::copy(read.begin(), read.end(), digest.begin());
+    return digest;
+}
+
+// The digests of a key's texts, in raceDigestTexts's order; nothing when one
+// is missing (the door then refuses the key).
+std::optional<RaceKeyDigests> keyDigestsFrom(const val& digests) {
+    if (!digests.isArray() || digests["length"].as<std::size_t>() != 3) return std::nullopt;
+    const auto drawn = digestFrom(digests[0]), text = digestFrom(digests[1]), seed = digestFrom(digests[2]);
+    if (!drawn || !text || !seed) return std::nullopt;
+    return RaceKeyDigests{*drawn, *text, *seed};
 }
 
 // The door's outcome with its bytes: the output, the patch and, for an image
@@ -157,6 +195,33 @@ public:
         return resultOf(workflow::generate(requestOf(val::null(), fileName, {seedText, code_.flagsText()}, reason)));
     }
 
+    val makeRace(const val& image, const std::string& fileName, int colour, const std::string& key,
+                 const val& digests) const {
+        workflow::MakeRaceRequest request{workflow::ImageBytes{fileName, bytesFrom(image), {}},
+                                          {{}, code_.flagsText(), code_.music(), colour}};
+        request.switches = code_.switches();
+        request.key = key;
+        request.digests = keyDigestsFrom(digests);
+        const workflow::MakeRaceOutcome made = workflow::makeRace(request);
+        val r = parsed(workflow::madeRaceView(made));
+        r.set("patch", made.ok ? bytesOf(made.patch) : val::null());
+        return r;
+    }
+    val openRace(const val& image, const std::string& fileName, const std::string& key, const val& digests,
+                 const val& race, const std::string& raceName, int colour) const {
+        workflow::OpenRaceRequest request{workflow::ImageBytes{fileName, bytesFrom(image), {}}, key, {},
+                                          workflow::PatchBytes{raceName, bytesFrom(race)},
+                                          {{}, code_.flagsText(), code_.music(), colour}};
+        request.switches = code_.switches();
+        request.digests = keyDigestsFrom(digests);
+        const workflow::OpenRaceOutcome opened = workflow::openRace(request);
+        if (opened.refusal) return parsed(workflow::openedRaceView(opened));
+        val r = resultOf(opened.game);
+        val view = parsed(workflow::openedRaceView(opened));
+        for (const char* part : {"lines", "music", "colour"}) r.set(part, view[part]);
+        return r;
+    }
+
 private:
     FlagsCode code_;
     bool spoiler_ = false;  // the spoiler log box, outside the code as in the window
@@ -197,6 +262,16 @@ val applyPatch(const val& image, const std::string& imageName, const val& patch,
     return r;
 }
 
+std::string raceKeyDrawnOf(const val& random) { return workflow::raceKeyDrawnText(bytesFrom(random)); }
+std::string raceKeyTextOf(const std::string& drawn, const val& digest) {
+    return workflow::raceKeyTextOf(drawn, digestFrom(digest));
+}
+val raceDigestTextsOf(const std::string& key) { return parsed(workflow::raceDigestTextsView(key)); }
+val todaysTextOf(const std::string& date) { return parsed(workflow::todaysTextView(date)); }
+val todaysGameOf(const std::string& date, const val& digest) {
+    return parsed(workflow::todaysGameView(date, digestFrom(digest)));
+}
+
 double mapDrawingMs(const val& image) { return workflow::mapDrawingMs(bytesFrom(image)); }
 val texts() { return parsed(workflow::pageTextsView()); }
 
@@ -211,7 +286,14 @@ EMSCRIPTEN_BINDINGS(brimvale) {
         .function("tournament", &FlagsBox::tournament)
         .function("state", &FlagsBox::state)
         .function("generate", &FlagsBox::generate)
-        .function("refuseFile", &FlagsBox::refuseFile);
+        .function("refuseFile", &FlagsBox::refuseFile)
+        .function("makeRace", &FlagsBox::makeRace)
+        .function("openRace", &FlagsBox::openRace);
+    emscripten::function("raceKeyDrawn", &raceKeyDrawnOf);
+    emscripten::function("raceKeyText", &raceKeyTextOf);
+    emscripten::function("raceDigestTexts", &raceDigestTextsOf);
+    emscripten::function("todaysText", &todaysTextOf);
+    emscripten::function("todaysGame", &todaysGameOf);
     emscripten::function("generate", &generate);
     emscripten::function("largeFileReason", &workflow::largeFileReason);
     emscripten::function("proposeSeed", &proposeSeedText);

@@ -247,6 +247,18 @@ void MyForm::createControls() {
     name(applyPatch, "applyPatch");
     place(units, applyPatch, 622, 444, 159, 35, false);
     toolTips_->add(applyPatch, qs(window::kApplyPatchToolTip));
+    todayButton = new QPushButton(qs(window::kTodayButton), this);
+    name(todayButton, "todayButton");
+    place(units, todayButton, 622, 268, 159, 35, false);
+    toolTips_->add(todayButton, qs(window::kTodayToolTip));
+    raceButton = new QPushButton(qs(window::kRaceButton), this);
+    name(raceButton, "raceButton");
+    place(units, raceButton, 622, 312, 159, 35, false);
+    toolTips_->add(raceButton, qs(window::kRaceToolTip));
+    openRaceButton = new QPushButton(qs(window::kOpenRaceButton), this);
+    name(openRaceButton, "openRaceButton");
+    place(units, openRaceButton, 622, 356, 159, 35, false);
+    toolTips_->add(openRaceButton, qs(window::kOpenRaceToolTip));
     survey = new QPushButton(qs(kSurveyButton), this);
     name(survey, "survey");
     place(units, survey, 622, 400, 159, 35, false);
@@ -259,7 +271,8 @@ void MyForm::createControls() {
     place(units, checkForUpdates, 622, 532, 159, 35, false);
 
     for (QPushButton* button :
-         {button1, button2, button3, tourneyButton, applyPatch, survey, feedback, checkForUpdates}) {
+         {button1, button2, button3, tourneyButton, applyPatch, todayButton, raceButton, openRaceButton, survey,
+          feedback, checkForUpdates}) {
         button->setAutoDefault(false);
     }
     connect(button1, &QPushButton::clicked, this, &MyForm::button1_Click);
@@ -268,6 +281,9 @@ void MyForm::createControls() {
     connect(tourneyButton, &QPushButton::clicked, this, &MyForm::tourneyButton_Click);
     connect(presets, &QComboBox::activated, this, &MyForm::presets_Activated);
     connect(applyPatch, &QPushButton::clicked, this, &MyForm::applyPatch_Click);
+    connect(todayButton, &QPushButton::clicked, this, &MyForm::today_Click);
+    connect(raceButton, &QPushButton::clicked, this, &MyForm::race_Click);
+    connect(openRaceButton, &QPushButton::clicked, this, &MyForm::openRace_Click);
     connect(survey, &QPushButton::clicked, this, &MyForm::survey_Click);
     connect(checkForUpdates, &QPushButton::clicked, this, &MyForm::checkForUpdates_Click);
     connect(feedback, &QPushButton::clicked, this, &MyForm::feedback_Click);
@@ -302,7 +318,8 @@ void MyForm::setTabOrders() {
             chain.push_back(writeSpoiler);
         }
     }
-    chain.insert(chain.end(), {checkForUpdates, feedback, startTunic, tourneyButton, presets, applyPatch, survey});
+    chain.insert(chain.end(), {checkForUpdates, feedback, startTunic, tourneyButton, presets, todayButton, raceButton,
+                               openRaceButton, applyPatch, survey});
     for (std::size_t i = 1; i < chain.size(); ++i) {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     }

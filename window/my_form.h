@@ -50,6 +50,12 @@ public:
     void presets_Activated(int index);
     // "Apply Patch": a received patch chosen and applied to the selected ROM.
     void applyPatch_Click();
+    // "Today's Game": today's seed with the Tournament flags in the form.
+    void today_Click();
+    // "Race": a sealed race game of the selected ROM with the form's flags.
+    void race_Click();
+    // "Open Race": a race patch or raced image opened with its key.
+    void openRace_Click();
     // "Survey...": many games of these flags added up into a report.
     void survey_Click();
     void checkForUpdates_Click();
@@ -99,6 +105,9 @@ private:
     QPushButton* tourneyButton = nullptr;
     QComboBox* presets = nullptr;
     QPushButton* applyPatch = nullptr;
+    QPushButton* todayButton = nullptr;
+    QPushButton* raceButton = nullptr;
+    QPushButton* openRaceButton = nullptr;
     QPushButton* survey = nullptr;
     QPushButton* feedback = nullptr;
     QPushButton* checkForUpdates = nullptr;

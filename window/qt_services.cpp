@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QStandardPaths>
@@ -19,6 +21,7 @@
 #include "workflow/share_link.h"
 #include "workflow/window_texts.h"
 #include "workflow/door.h"
+#include "workflow/messages.h"
 
 namespace brimvale {
 
@@ -122,6 +125,15 @@ WindowServices programServices() {
     services.feedbackFormAddress = QStringLiteral(BRIMVALE_FEEDBACK_FORM_URL);
     services.patchChooser = std::make_shared<OpenFileDialog>(QString::fromUtf8(window::kSelectPatchTitle),
                                                              QStringLiteral("BPS patches (*.bps);;All files (*)"));
+    services.raceChooser = std::make_shared<OpenFileDialog>(
+        QString::fromUtf8(window::kSelectRaceTitle),
+        QStringLiteral("Race patches and images (*.bps *.nes);;All files (*)"));
+    services.askKey = [](QWidget* parent) -> std::optional<QString> {
+        bool ok = false;
+        const QString key = QInputDialog::getText(parent, QString::fromUtf8(messages::kCaption),
+                                                  QString::fromUtf8(window::kKeyPrompt), QLineEdit::Normal, {}, &ok);
+        return ok ? std::optional(key) : std::nullopt;
+    };
     services.pageAddress = QString::fromUtf8(pageAddress());
     return services;
 }

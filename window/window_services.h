@@ -89,6 +89,11 @@ struct WindowServices {
     QString feedbackFormAddress;
     // The open-file dialog of "Apply Patch"; nothing: the button does nothing.
     std::shared_ptr<FileChooser> patchChooser;
+    // The open-file dialog of "Open Race" (a race patch or a raced image),
+    // and the question that asks for the race's key; nothing: the button
+    // does nothing.
+    std::shared_ptr<FileChooser> raceChooser;
+    std::function<std::optional<QString>(QWidget* parent)> askKey;
     // Where the page is served: the success message offers the link to the
     // game's settings there. Empty: no link.
     QString pageAddress;

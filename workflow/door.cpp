@@ -543,7 +543,12 @@ ApplyPatchOutcome applyPatch(const ApplyPatchRequest& request) {
         }
     }
     outcome.ok = true;
-    if (received.verified()) {
+    if (received.sealed()) {
+        // Its own kind: neither verified nor suspect.
+        outcome.lines = {received.message, received.check,
+                         "Hash: " + joinedSymbols(received.hashSymbols),
+                         "Commitment: " + *received.metadata.commitment};
+    } else if (received.verified()) {
         outcome.lines = {received.message, "Seed: " + received.metadata.settings.seed,
                          "Flags: " + received.metadata.settings.flags,
                          // As the written file shows them.

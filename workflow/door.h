@@ -11,18 +11,25 @@
 //                                 memory returned in memory
 //   applyPatch(ApplyPatchRequest) a received patch on the player's image,
 //                                 written beside it or returned in memory
+//                                 (a sealed race game's too)
+//   makeRace(MakeRaceRequest)     a sealed race game: its patch, card and key
+//   openRace(OpenRaceRequest)     a sealed race game opened with its key:
+//                                 checked, then its seed, link and spoiler
+//   todaysGame(date)              the settings of today's game
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "core/diagnostics.h"
 #include "core/game_options.h"
 #include "core/image_identity.h"
+#include "core/race_seal.h"
 #include "generator/generation_record.h"
 #include "maps/spoiler_html.h"
 #include "steps/patches/hash_symbols.h"
@@ -203,5 +210,87 @@ struct ApplyPatchOutcome {
 };
 
 ApplyPatchOutcome applyPatch(const ApplyPatchRequest& request);
+
+// A sealed race game (core/race_seal.h): the seed comes from a key drawn
+// at random, the patch names the commitment instead of the seed, and no
+// spoiler is made until the key opens the game.
+struct MakeRaceRequest {
+    std::variant<ImagePath, ImageBytes> image;
+    GameSettings settings;  // the flags, music and colour; the seed is the key's
+    std::optional<SwitchSet> switches = std::nullopt;  // as GenerateRequest's
+    // The key's text: drawn by the front end (the page, from the browser's
+    // crypto source) or given; none: drawn here from the system's random
+    // source. Its digests (the SHA-256 of the texts raceKeyDigestTexts names)
+    // when the front end computed them (the page, with the browser's
+    // crypto); none: computed here.
+    std::optional<std::string> key = std::nullopt;
+    std::optional<RaceKeyDigests> digests = std::nullopt;
+    bool listsPaths = false;
+    std::optional<std::vector<KnownImage>> knownImages = std::nullopt;
+};
+
+struct MakeRaceOutcome {
+    bool ok = false;
+    std::optional<Refusal> refusal;
+    std::vector<std::string> lines;  // what a text front end shows after the files
+    std::string key;
+    std::string commitment;
+    std::string name;  // the race's name ("race-" and the commitment's first digits)
+    std::string flags;
+    std::string hashLine;
+    std::string card;  // the race card: a few lines to post before the race
+    std::string message;  // the success message, as a message box shows it
+    std::vector<std::string> written;  // files beside the image: the key, the card, the patch
+    // In memory (an image from bytes): the patch and the names the files take.
+    std::vector<std::uint8_t> patch;
+    std::string patchName;
+    std::string cardName;
+    std::string keyName;
+};
+
+MakeRaceOutcome makeRace(const MakeRaceRequest& request);
+
+// The race card of a game: its name, flags with music and colour, hash,
+// commitment and generator version, a line each.
+std::string raceCard(const std::string& commitment, const GameSettings& settings, const std::string& hashLine);
+
+// What opens a race: the image the race was made from, the key, and either
+// the race patch or the raced image (told apart by the patch's "BPS1"); a
+// raced image is opened with the flags, music and colour of settings (the
+// card's), a patch with its own.
+struct OpenRaceRequest {
+    std::variant<ImagePath, ImageBytes> image;
+    std::string key;      // the key's text as typed or pasted
+    std::string keyFile;  // a file holding the key, read in place of key when given
+    std::variant<PatchPath, PatchBytes> race;  // the race patch or the raced image
+    GameSettings settings;
+    std::optional<SwitchSet> switches = std::nullopt;
+    bool linkAlways = false;
+    std::optional<std::string> pageAddress = std::nullopt;
+    bool listsPaths = false;
+    std::optional<std::vector<KnownImage>> knownImages = std::nullopt;
+    std::optional<RaceKeyDigests> digests = std::nullopt;  // of the key's texts, as MakeRaceRequest's
+};
+
+struct OpenRaceOutcome {
+    bool ok = false;
+    std::optional<Refusal> refusal;  // a wrong key, another race's key, an image that differs...
+    std::vector<std::string> lines;  // what was proven, then the game's own lines
+    std::string commitment;
+    std::string name;
+    GameSettings settings;  // the game's, its seed included, once the key has opened it
+    // The game, opened: made again with the key's seed, as an ordinary
+    // generation of that seed (its files beside the image, or in memory
+    // with the spoiler and maps).
+    GenerateOutcome game;
+};
+
+OpenRaceOutcome openRace(const OpenRaceRequest& request);
+
+// Today's game for a UTC date ("YYYY-MM-DD"; empty: today): its seed, the
+// Tournament preset's flags, music off and the first colour; digest is the
+// SHA-256 of the date's todaysText when the front end computed it (none:
+// computed here). Nothing for a text that is no date.
+std::optional<GameSettings> todaysGame(std::string_view date = {}, std::optional<Sha256Digest> digest = std::nullopt);
 
 }  // namespace brimvale::workflow

@@ -102,15 +102,16 @@ json boxesOf(std::size_t page) {
     return boxes;
 }
 
+json refusalOf(const Refusal& refused) {
+    json r = emptyResult(false, refused.message, refused.reason);
+    r["pathAccepted"] = refused.pathAccepted;
+    return r;
+}
+
 }  // namespace
 
 std::string generationView(const GenerateOutcome& outcome) {
-    if (!outcome.ok) {
-        const Refusal& refused = *outcome.refusal;
-        json r = emptyResult(false, refused.message, refused.reason);
-        r["pathAccepted"] = refused.pathAccepted;
-        return textOf(r);
-    }
+    if (!outcome.ok) return textOf(refusalOf(*outcome.refusal));
     json r = emptyResult(true, outcome.headline, "");
     r["pathAccepted"] = true;
     r["outputName"] = outcome.outputPath;
@@ -186,7 +187,7 @@ std::string flagsAdviceView(const std::string& typed, const std::string& shown) 
 
 std::string receivedPatchView(const ApplyPatchOutcome& applied) {
     const ReceivedPatch& received = applied.received;
-    constexpr std::array<const char*, 4> kVerdicts{"refused", "unchecked", "verified", "differs"};
+    constexpr std::array<const char*, 5> kVerdicts{"refused", "unchecked", "verified", "differs", "sealed"};
     json r = settingsOf(received.metadata.settings, received.metadata.named);
     r["ok"] = received.applied();
     r["verdict"] = kVerdicts[static_cast<std::size_t>(received.verdict)];
@@ -195,6 +196,45 @@ std::string receivedPatchView(const ApplyPatchOutcome& applied) {
     r["outputName"] = received.outputName;
     r["hashSymbols"] = received.hashSymbols;
     return textOf(r);
+}
+
+std::string madeRaceView(const MakeRaceOutcome& made) {
+    if (!made.ok) return textOf(refusalOf(*made.refusal));
+    json r = emptyResult(true, made.message, "");
+    r["key"] = made.key;
+    r["card"] = made.card;
+    r["name"] = made.name;
+    r["commitment"] = made.commitment;
+    r["patchName"] = made.patchName;
+    r["cardName"] = made.cardName;
+    r["keyName"] = made.keyName;
+    return textOf(r);
+}
+
+std::string openedRaceView(const OpenRaceOutcome& opened) {
+    if (opened.refusal) return textOf(refusalOf(*opened.refusal));
+    return textOf({{"lines", opened.lines}, {"music", opened.settings.music}, {"colour", opened.settings.colour}});
+}
+
+std::string raceKeyDrawnText(std::span<const std::uint8_t> random) {
+    if (random.size() != kRaceKeyRandomBytes) return {};
+    return raceKeyDrawn(random.first<kRaceKeyRandomBytes>());
+}
+
+std::string raceKeyTextOf(std::string_view drawn, const std::optional<Sha256Digest>& digest) {
+    return digest ? raceKeyText(drawn, *digest) : std::string();
+}
+
+std::string raceDigestTextsView(std::string_view key) { return textOf(raceKeyDigestTexts(key)); }
+
+std::string todaysTextView(std::string_view date) {
+    const std::optional<CalendarDate> read = readDate(date);
+    return read ? textOf(todaysText(*read)) : "null";
+}
+
+std::string todaysGameView(std::string_view date, const std::optional<Sha256Digest>& digest) {
+    const std::optional<GameSettings> today = digest ? todaysGame(date, digest) : std::nullopt;
+    return today ? textOf(settingsOf(*today, {true, true, true, true})) : "null";
 }
 
 std::string pageTextsView() {

@@ -6,6 +6,8 @@
 // Each view is a JSON object whose keys page.js reads; tests read them
 // natively.
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -44,9 +46,35 @@ std::string flagsReadingView(const std::string& text);
 std::string flagsAdviceView(const std::string& typed, const std::string& shown);
 
 // A received patch: ok, verdict ("refused", "unchecked", "verified",
-// "differs"), message, check, outputName, seed, flags, music and colour
+// "differs", "sealed"), message, check, outputName, seed, flags, music and colour
 // (null where the metadata does not name them) and hashSymbols (names).
 std::string receivedPatchView(const ApplyPatchOutcome& applied);
+
+// A sealed race game made: as a generation's result without a game, and on
+// success key, card, name, commitment, patchName, cardName and keyName (the
+// binding adds the patch).
+std::string madeRaceView(const MakeRaceOutcome& made);
+
+// A race opened: refused, as a generation's refusal; opened, lines (what was
+// proven, then the game's own lines), music and colour (the binding puts
+// them beside the game's generation result).
+std::string openedRaceView(const OpenRaceOutcome& opened);
+
+// The page's key: the 22 characters of the 22 random bytes it drew (empty
+// for another count), and the key's text from them and their SHA-256 (empty
+// without it).
+std::string raceKeyDrawnText(std::span<const std::uint8_t> random);
+std::string raceKeyTextOf(std::string_view drawn, const std::optional<Sha256Digest>& digest);
+
+// The texts whose SHA-256 digests the page computes for a key, in order: a
+// JSON array, empty when the text is no key.
+std::string raceDigestTextsView(std::string_view key);
+
+// Today's game of a "YYYY-MM-DD" UTC date: the text whose SHA-256 gives its
+// seed (null when the text is no date), and with that digest {seed, flags,
+// music, colour} (null when the text is no date or the digest is missing).
+std::string todaysTextView(std::string_view date);
+std::string todaysGameView(std::string_view date, const std::optional<Sha256Digest>& digest);
 
 // The window's captions, tool tips, pages of check boxes, presets and
 // colours, as the page lays them out.

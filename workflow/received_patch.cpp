@@ -7,6 +7,7 @@
 #include "core/crc32.h"
 #include "core/image_identity.h"
 #include "core/output_names.h"
+#include "core/race_seal.h"
 #include "core/visible_text.h"
 #include "generator/brimvale_generator.h"
 #include "core/version.h"
@@ -69,7 +70,20 @@ void notVerified(ReceivedPatch& received, const std::string& patchName, const st
                      "; the game's seed, flags and hash are not known.";
 }
 
+// A sealed race game's patch of this program and generator, with flags and
+// settings this version writes: a race whose hash the output shows.
+bool isRacePatch(const PatchMetadata& m) {
+    const GameSettings& s = m.settings;
+    return m.program == kProgram && m.commitment && isCommitmentText(*m.commitment) && !m.named.seed &&
+           m.generator == kGeneratorVersion && m.named.flags && isCanonicalFlagsText(s.flags) && m.named.music &&
+           m.named.colour && s.colour >= 0 && s.colour < static_cast<int>(kColourNames.size());
+}
+
 }  // namespace
+
+std::string raceOutputName(const std::string& imageName, std::string_view commitment, std::string_view flags) {
+    return withSuffixForEnding(imageName, "_" + raceName(commitment) + "_" + std::string(flags) + std::string(kImageEnding));
+}
 
 std::string otherGeneratorReason(int generator, std::string_view version) {
     return "the patch was made by version " + shownText(version) + " of the program, whose generator (version " +
@@ -163,6 +177,19 @@ ReceivedPatch applyReceivedPatch(std::span<const std::uint8_t> image, const std:
     received.metadata = readBpsPatchMetadata(applied.metadata);
     const GameSettings& settings = received.metadata.settings;
 
+    if (isRacePatch(received.metadata)) {
+        if (const auto shown = hashSymbolsShownBy(received.bytes)) {
+            received.verdict = ReceivedPatch::Verdict::sealed;
+            received.outputName = raceOutputName(imageName, *received.metadata.commitment, settings.flags);
+            received.message = "The patch was applied: " + received.outputName + ".";
+            received.check = "A sealed race game with flags " + settings.flags +
+                             " and these hash symbols, made by version " + shownText(received.metadata.version) +
+                             " (generator " + std::to_string(kGeneratorVersion) +
+                             "); the seed and spoiler stay closed until the organizer opens them.";
+            received.hashSymbols = *shown;
+            return received;
+        }
+    }
     if (const auto why = whyNotRepeatable(received.metadata)) {
         received.verdict = ReceivedPatch::Verdict::unchecked;
         notVerified(received, patchName, *why);

@@ -22,6 +22,7 @@ struct ReceivedPatch {
         unchecked,  // applied; the metadata does not name a game this version can make (see check)
         verified,   // applied, and the same bytes as a generation with its settings
         differs,    // applied, but not what this version makes with its settings
+        sealed,     // applied: a sealed race game, whose seed stays closed until its key opens it
     };
     Verdict verdict = Verdict::refused;
     std::string message;  // what happened, one sentence; for a refusal its reason
@@ -31,7 +32,7 @@ struct ReceivedPatch {
     std::string outputName;
     std::vector<std::uint8_t> bytes;
     PatchMetadata metadata;  // what the metadata says, unchecked unless verified
-    // Verified only: the six symbols the output itself shows, top one first.
+    // Verified or sealed only: the six symbols the output itself shows, top one first.
     std::vector<std::string> hashSymbols;
     // What is known of any applied patch: the CRC-32 of the image it was made
     // from and of the image it makes, each of the whole file.
@@ -40,11 +41,19 @@ struct ReceivedPatch {
 
     bool applied() const { return verdict != Verdict::refused; }
     bool verified() const { return verdict == Verdict::verified; }
+    bool sealed() const { return verdict == Verdict::sealed; }
+    // Named as a generation names its game (or a race its game): the exact
+    // name, never replaced by another game.
+    bool named() const { return verified() || sealed(); }
 };
 
 // imageName and patchName are the names of the player's files (no folder).
 ReceivedPatch applyReceivedPatch(std::span<const std::uint8_t> image, const std::string& imageName,
                                  std::span<const std::uint8_t> patch, const std::string& patchName);
+
+// The name of a sealed race game's image: the player's image name cut
+// before its last ".", then "_", the race's name, "_", the flags and ".nes".
+std::string raceOutputName(const std::string& imageName, std::string_view commitment, std::string_view flags);
 
 // The image a patch is applied to: named as a generation's input is, its
 // ".nes" in any letter case.

@@ -61,7 +61,7 @@ ReceivedPatchFile applyReceivedPatchFile(const std::string& imagePath, const std
     };
     OutputSet outputs(imagePath);
     std::string output = beside(received.outputName);
-    if (received.verified()) {
+    if (received.named()) {
         if (sameFile(output, patchPath)) {
             return refused("The output " + output + " would replace the patch.");
         }
@@ -97,7 +97,7 @@ ReceivedPatchFile applyReceivedPatchFile(const std::string& imagePath, const std
         received.message = "The patch was applied, not verified: " + received.outputName + ".";
     }
     file.outputPath = output;
-    if (received.verified()) {
+    if (received.named()) {
         // The symbols the player compares are those of the file on disk.
         const ImageFileRead written = readImageFile(output);
         const auto shown = written.bytes ? hashSymbolsShownBy(*written.bytes) : std::nullopt;

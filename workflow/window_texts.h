@@ -44,6 +44,22 @@ inline constexpr std::string_view kApplyPatchToolTip =
     "Applies a .bps patch somebody sent to the selected ROM and writes the game beside it.";
 inline constexpr std::string_view kSelectPatchTitle = "Select Patch";
 
+// The buttons of today's game and of sealed race games, their tips, and
+// what opening a race asks for.
+inline constexpr std::string_view kTodayButton = "Today's Game";
+inline constexpr std::string_view kTodayToolTip =
+    "Sets today's game: the seed of today's date (UTC) with the Tournament flags, the same for everyone.";
+inline constexpr std::string_view kRaceButton = "Race";
+inline constexpr std::string_view kRaceToolTip =
+    "Makes a sealed race game of the selected ROM with these flags: a race patch, the race card to post and "
+    "the key to keep. Its seed and spoiler stay closed until the key opens it.";
+inline constexpr std::string_view kOpenRaceButton = "Open Race";
+inline constexpr std::string_view kOpenRaceToolTip =
+    "Opens a sealed race game after the race: its key, checked against the race patch or the raced image, "
+    "gives the seed, the link and the spoiler.";
+inline constexpr std::string_view kSelectRaceTitle = "Select Race Patch or Raced Image";
+inline constexpr std::string_view kKeyPrompt = "The race's key (as the organizer kept it):";
+
 // The music switch's box is the one switch box outside the flags code.
 inline constexpr std::string_view kMusicBox = optionSwitch(kSwitchOutsideCode).box;
 

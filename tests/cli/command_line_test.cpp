@@ -20,6 +20,7 @@
 #include "core/diagnostics.h"
 #include "core/image_file.h"
 #include "core/image_identity.h"
+#include "core/race_seal.h"
 #include "core/version.h"
 #include "steps/patches/hash_code.h"
 #include "steps/patches/hash_symbols.h"
@@ -27,6 +28,7 @@
 #include "support/run_process.h"
 #include "support/synthetic_image.h"
 #include "support/temp_folder.h"
+#include "workflow/door.h"
 #include "workflow/flags_code.h"
 #include "workflow/messages.h"
 #include "workflow/received_patch.h"
@@ -834,6 +836,62 @@ TEST_F(CommandLine, AnswersHelpAndVersion) {
     const CliRun version = run({"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_NE(version.out.find(BRIMVALE_VERSION), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(CommandLine, RaceIsMadeThenOpenedWithItsKeyFileAndTodayIsTheDatesGame) {
+    const CliRun made = run({"--rom", rom, "--race", "--preset", "Tournament", "--music"});
+    ASSERT_EQ(made.code, 0) << made.err;
+    const auto files = linesOf(made.out);
+    ASSERT_EQ(files.size(), 3u);
+    const auto keyBytes = test_support::readFile(files[0]);
+    const std::string key(keyBytes.begin(), keyBytes.end() - 1);
+    EXPECT_NE(made.err.find("Key (keep it secret until the race is over): " + key), std::string::npos);
+    const auto card = test_support::readFile(files[1]);
+    EXPECT_NE(made.err.find("  Commitment: " + raceCommitment(*raceKeyDigests(key))), std::string::npos);
+    EXPECT_NE(std::string(card.begin(), card.end()).find("Commitment: " + raceCommitment(*raceKeyDigests(key))), std::string::npos);
+
+    // A key with one character changed, then the key itself.
+    std::string wrong = key;
+    wrong[0] = wrong[0] == '7' ? '8' : '7';
+    const std::string wrongKey = folder.write("wrong.txt", {wrong.begin(), wrong.end()}).string();
+    const CliRun refused = run({"--rom", rom, "--open-race", files[2], "--key", wrongKey});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.out.empty());
+    EXPECT_NE(refused.err.find("The key is refused."), std::string::npos) << refused.err;
+
+    const CliRun opened = run({"--rom", rom, "--open-race", files[2], "--key", files[0]});
+    ASSERT_EQ(opened.code, 0) << opened.err;
+    const std::string seed = std::to_string(raceSeed(*raceKeyDigests(key)));
+    const auto game = linesOf(opened.out);
+    ASSERT_EQ(game.size(), 1 + workflow::kSpoilerFiles.size());
+    EXPECT_EQ(game[0], (folder.path() / ("game_" + seed + "_JYHGV.nes")).string());
+    EXPECT_NE(opened.err.find("Seed: " + seed + "\n"), std::string::npos);
+    const auto applied = applyBpsPatch(image, test_support::readFile(files[2]));
+    EXPECT_EQ(applied.target, test_support::readFile(game[0]));
+
+    const auto today = workflow::todaysGame();
+    const CliRun todays = run({"--rom", rom, "--today"});
+    ASSERT_EQ(todays.code, 0) << todays.err;
+    EXPECT_EQ(todays.out, (folder.path() / ("game_" + today->seed + "_JYHGV.nes")).string() + "\n");
+    EXPECT_EQ(run({"--rom", rom, "--today", "--seed", "1"}).code, 2);
+    EXPECT_EQ(run({"--rom", rom, "--race", "--open-race", files[2], "--key", files[0]}).code, 2);
+    EXPECT_EQ(run({"--rom", rom, "--open-race", files[2]}).code, 2);
+    const CliRun extra = run({"--rom", rom, "--race", "--spoiler"});
+    EXPECT_EQ(extra.code, 2);
+    EXPECT_EQ(extra.err.find("--race takes no --spoiler."), 0u) << extra.err;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "core/diagnostics.h"
 #include "core/image_file.h"
 #include "core/image_identity.h"
+#include "core/race_seal.h"
 #include "core/version.h"
 #include "generator/brimvale_generator.h"
 #include "window/test_services.h"
@@ -198,6 +199,7 @@ private slots:
     void feedbackWithoutBrowserSaysSo();
     void successOffersTheLinkWhenThePageIsKnown();
     void applyPatchWritesTheGameBesideTheRom();
+    void raceIsMadeAppliedAndOpenedAndTodaySetsTheDatesGame();
 };
 
 void WindowTest::firstStartShowsTheDefaults() {
@@ -240,7 +242,8 @@ void WindowTest::controlsHaveTheirTextsPagesAndTips() {
     const std::vector<std::pair<const char*, const char*>> buttons{
         {"button1", "Select ROM"},       {"button2", "New Seed"},  {"button3", "Generate"},
         {"tourneyButton", "Tournament"}, {"feedback", "Feedback"}, {"checkForUpdates", "Check for Updates"},
-        {"applyPatch", "Apply Patch"},   {"survey", "Survey..."}};
+        {"applyPatch", "Apply Patch"},   {"survey", "Survey..."},  {"todayButton", "Today's Game"},
+        {"raceButton", "Race"},          {"openRaceButton", "Open Race"}};
     for (const auto& [name, text] : buttons) {
         QCOMPARE(child<QPushButton>(form, name)->text(), QString::fromLatin1(text));
     }
@@ -311,7 +314,8 @@ void WindowTest::tabOrderFollowsTheTabIndexes() {
                                "randomizeNGamePrizes", "warpless", "hammerLocks", "anchorSwap", "randomizeItemBlocks",
                                // Miscellaneous, then the buttons on the right
                                "changeMusic", "writeSpoiler", "checkForUpdates", "feedback", "startTunic",
-                               "tourneyButton", "presets", "applyPatch", "survey"};
+                               "tourneyButton", "presets", "todayButton", "raceButton", "openRaceButton",
+                               "applyPatch", "survey"};
     QStringList chain;
     QWidget* widget = child<QLineEdit>(form, "fileName");
     for (int steps = 0; steps < 200 && chain.size() < expected.size(); ++steps) {
@@ -1314,6 +1318,68 @@ void WindowTest::applyPatchWritesTheGameBesideTheRom() {
              qPrintable(later));
     QVERIFY(!services.messages->entries.back().message.error);
     QCOMPARE(child<QLineEdit>(form, "seed")->text(), QStringLiteral("42"));
+}
+
+// A race made in the window is the same as the door's in memory (the
+// page's) with the same key, applies as a sealed game, and opens with its
+// key; a key with a character changed is refused. Today's game fills the form.
+void WindowTest::raceIsMadeAppliedAndOpenedAndTodaySetsTheDatesGame() {
+    TempFolder folder;
+    const auto image = buildSyntheticImage(2);
+    const auto rom = folder.write("my game.nes", image);
+    TestServices services;
+    auto chooser = std::make_shared<FixedFileChooser>();
+    std::optional<QString> key;
+    WindowServices made = services.make(std::nullopt);
+    made.raceChooser = chooser;
+    made.askKey = [&key](QWidget*) { return key; };
+    MyForm form(made);
+    child<QLineEdit>(form, "fileName")->setText(QString::fromStdString(rom.string()));
+    child<QPushButton>(form, "tourneyButton")->click();
+    child<QComboBox>(form, "startTunic")->setCurrentIndex(4);
+    child<QPushButton>(form, "raceButton")->click();
+    QCOMPARE(services.messages->entries.size(), std::size_t{1});
+    const Message shown = services.messages->entries.back().message;
+    QVERIFY2(shown.text.startsWith(QStringLiteral("A sealed race game race-")), qPrintable(shown.text));
+    const QStringList files = shown.detail.split(QLatin1Char('\n'));
+    QCOMPARE(files.size(), 3);
+    const auto keyBytes = readFile(files[0].toStdString());
+    const std::string keyText(keyBytes.begin(), keyBytes.end() - 1);
+    QVERIFY(shown.text.contains(QString::fromStdString(keyText)));
+
+    workflow::MakeRaceRequest page{workflow::ImageBytes{"my game.nes", image, {}}, {{}, "JYHGV", false, 4}};
+    page.key = keyText;
+    QVERIFY(workflow::makeRace(page).patch == readFile(files[2].toStdString()));
+
+    // Applied as any received patch: its own kind, the form left as it is.
+    services.patches->answer = files[2];
+    child<QLineEdit>(form, "seed")->setText(QStringLiteral("5"));
+    child<QPushButton>(form, "applyPatch")->click();
+    const QString sealed = services.messages->entries.back().message.text;
+    QVERIFY2(sealed.contains(QStringLiteral("the seed and spoiler stay closed until the organizer opens them")),
+             qPrintable(sealed));
+    QVERIFY(!sealed.contains(QStringLiteral("verified")));
+    QCOMPARE(child<QLineEdit>(form, "seed")->text(), QStringLiteral("5"));
+
+    chooser->answer = files[2];
+    key = QString::fromStdString(keyText);
+    key->replace(0, 1, key->at(0) == QLatin1Char('7') ? QStringLiteral("8") : QStringLiteral("7"));
+    child<QPushButton>(form, "openRaceButton")->click();
+    QVERIFY(services.messages->entries.back().message.error);
+    QCOMPARE(services.messages->entries.back().message.text, QStringLiteral("The key is refused."));
+
+    key = QString::fromStdString(keyText).toLower();
+    child<QPushButton>(form, "openRaceButton")->click();
+    const Message opened = services.messages->entries.back().message;
+    QVERIFY2(!opened.error && opened.text.contains(QStringLiteral("is opened")), qPrintable(opened.text));
+    QCOMPARE(child<QLineEdit>(form, "seed")->text(), QString::number(raceSeed(*raceKeyDigests(keyText))));
+    const QString output = QString::fromStdString(
+        (folder.path() / ("my game_" + std::to_string(raceSeed(*raceKeyDigests(keyText))) + "_JYHGV.nes")).string());
+    QVERIFY(readFile(output.toStdString()) == *applyBpsPatch(image, readFile(files[2].toStdString())).target);
+
+    child<QPushButton>(form, "todayButton")->click();
+    QCOMPARE(child<QLineEdit>(form, "seed")->text(), QString::fromStdString(workflow::todaysGame()->seed));
+    QCOMPARE(flagsBox(form)->text(), QStringLiteral("JYHGV"));
 }
 
 QTEST_MAIN(WindowTest)

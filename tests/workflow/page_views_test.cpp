@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/race_seal.h"
 #include "support/synthetic_image.h"
 #include "workflow/door.h"
 #include "workflow/page_views.h"
@@ -71,6 +73,45 @@ TEST(PageViews, AdviceAndLinksComeFromTheSameReaders) {
     EXPECT_EQ(link["intendedFlags"], "JYHGV");
     EXPECT_TRUE(link["music"].is_null());
     EXPECT_EQ(json::parse(workflow::storedSettingsView("not stored settings")), nullptr);
+}
+
+// The page's race: the key and digests it computed in, the race's views
+// out; a received race patch is sealed, not verified; today's game needs the
+// date's digest.
+TEST(PageViews, ARaceTakesThePagesDigestsAndIsToldAsTheOtherFrontEndsTellIt) {
+    const std::vector<std::uint8_t> image = test_support::buildSyntheticImage(1);
+    const std::string key = "0123-4567-89AB-CDEF-GHJK-MNE5";
+    EXPECT_EQ(json::parse(workflow::raceDigestTextsView(key)),
+              json({"0123456789ABCDEFGHJKMN", key, key + " seed"}));
+    EXPECT_EQ(json::parse(workflow::raceDigestTextsView("no key")), json::array());
+    workflow::MakeRaceRequest request{workflow::ImageBytes{"game.nes", image, {}}, {{}, "JYHGV"}};
+    request.key = key;
+    request.digests = raceKeyDigests(key);
+    const workflow::MakeRaceOutcome made = workflow::makeRace(request);
+    ASSERT_TRUE(made.ok);
+    const json madeView = json::parse(workflow::madeRaceView(made));
+    EXPECT_EQ(madeView["commitment"], made.commitment);
+    EXPECT_EQ(madeView["card"], made.card);
+    EXPECT_FALSE(madeView.contains("seed"));
+
+    const json received = json::parse(workflow::receivedPatchView(workflow::applyPatch(
+        {workflow::ImageBytes{"game.nes", image, {}}, workflow::PatchBytes{made.patchName, made.patch}})));
+    EXPECT_EQ(received["verdict"], "sealed");
+    EXPECT_TRUE(received["seed"].is_null());
+
+    workflow::OpenRaceRequest opening{workflow::ImageBytes{"game.nes", image, {}}, key, {},
+                                      workflow::PatchBytes{made.patchName, made.patch}, {}};
+    opening.digests = request.digests;
+    const workflow::OpenRaceOutcome opened = workflow::openRace(opening);
+    ASSERT_TRUE(opened.ok);
+    EXPECT_EQ(json::parse(workflow::openedRaceView(opened))["lines"], opened.lines);
+
+    const std::string date = "2026-12-13";
+    EXPECT_EQ(json::parse(workflow::todaysTextView(date)), todaysText(*readDate(date)));
+    EXPECT_EQ(json::parse(workflow::todaysGameView(date, sha256(todaysText(*readDate(date)))))["seed"],
+              workflow::todaysGame(date)->seed);
+    EXPECT_EQ(workflow::todaysGameView(date, std::nullopt), "null");
+    EXPECT_EQ(workflow::todaysTextView("2026-02-30"), "null");
 }
 
 }  // namespace

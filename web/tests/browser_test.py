@@ -771,6 +771,77 @@ class PageTest(unittest.TestCase):
         time.sleep(0.5)
         self.assertEqual(os.listdir(refused), [])
 
+    def test_a_race_made_in_one_front_end_opens_in_the_other(self):
+        d = self.driver
+        self.open_page()
+        rom = self.choose_image("fixture-1.nes")
+        d.find_element(By.ID, "tourneyButton").click()
+        made = self.downloads_into("race-page")
+        d.execute_script("window.brimvalePage.lastRace = null")
+        d.find_element(By.ID, "raceButton").click()
+        WebDriverWait(d, 30).until(lambda d: d.execute_script("return window.brimvalePage.lastRace"))
+        race = d.execute_script("return window.brimvalePage.lastRace")
+        self.assertTrue(race.get("key"), race)
+        self.assertIn(race["card"].rstrip("\n").split("\n")[-2], d.find_element(By.ID, "outcomeMessage").text)
+        patch = self.wait_for_download(made, race["patchName"])
+        key = self.wait_for_download(made, race["patchName"][:-4] + ".key.txt")
+        self.wait_for_download(made, race["patchName"][:-4] + ".race.txt")
+
+        # The page's race opens on the command line: the game is the patch's target.
+        run = subprocess.run([CLI, "--rom", rom, "--open-race", patch, "--key", key], capture_output=True,
+                             text=True, check=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        opened_by_cli = run.stdout.split()[0]
+        self.assertIn("matches its commitment " + race["commitment"], run.stderr)
+
+        # The command line's race: sealed when applied here, opened here with its key,
+        # byte for byte the command line's game; a changed key is refused.
+        folder = tempfile.mkdtemp(dir=self.work)
+        cli_rom = os.path.join(folder, "game.nes")
+        shutil.copyfile(os.path.join(FIXTURES, "fixture-1.nes"), cli_rom)
+        run = subprocess.run([CLI, "--rom", cli_rom, "--race", "--flags", "JYHGV"], capture_output=True, text=True,
+                             check=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        cli_key, _, cli_patch = run.stdout.split()
+        with open(cli_key, encoding="utf-8") as f:
+            cli_key_text = f.read().strip()
+        self.choose_files(rom, cli_patch)
+        d.execute_script("window.brimvalePage.lastPatch = null")
+        d.find_element(By.ID, "applyButton").click()
+        WebDriverWait(d, 30).until(lambda d: d.execute_script("return window.brimvalePage.lastPatch"))
+        self.assertEqual(d.execute_script("return window.brimvalePage.lastPatch.verdict"), "sealed")
+        self.assertIn("the seed and spoiler stay closed until the organizer opens them",
+                      d.find_element(By.ID, "outcomeReason").text)
+
+        d.find_element(By.ID, "raceFileInput").send_keys(cli_patch)
+        for typed, ok in [(cli_key_text[:-1] + ("0" if cli_key_text[-1] != "0" else "1"), False),
+                          (cli_key_text.lower(), True)]:
+            self.type_into("raceKey", typed)
+            opened = self.downloads_into("race-opened-%s" % ok)
+            d.execute_script("window.brimvalePage.lastOpened = null")
+            d.find_element(By.ID, "openRaceButton").click()
+            WebDriverWait(d, 60).until(lambda d: d.execute_script("return window.brimvalePage.lastOpened"))
+            result = d.execute_script("return window.brimvalePage.lastOpened")
+            self.assertEqual(result["ok"], ok, result)
+        run = subprocess.run([CLI, "--rom", cli_rom, "--open-race", cli_patch, "--key", cli_key],
+                             capture_output=True, text=True, check=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        cli_game = run.stdout.split()[0]
+        self.assertEqual(result["outputName"], os.path.basename(cli_game))
+        self.assertEqual(sha256(self.wait_for_download(opened, result["outputName"])), sha256(cli_game))
+        self.assertEqual(d.find_element(By.ID, "seed").get_attribute("value"), result["seed"])
+        self.assertFalse(d.find_element(By.ID, "maps").get_attribute("hidden"))
+        self.assertNotEqual(os.path.basename(opened_by_cli), result["outputName"])
+
+        # Today's game: the command line's, from the same date.
+        d.find_element(By.ID, "todayButton").click()
+        run = subprocess.run([CLI, "--rom", cli_rom, "--today"], capture_output=True, text=True, check=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        # The page's digest comes from the browser's crypto, a moment later.
+        WebDriverWait(d, 10).until(lambda d: "game_%s_JYHGV.nes" % d.find_element(By.ID, "seed").get_attribute(
+            "value") == os.path.basename(run.stdout.strip()))
+        self.assertEqual(d.find_element(By.ID, "flagNumber").get_attribute("value"), "JYHGV")
+
     def test_notes_keyboard_and_drop(self):
         d = self.driver
         self.open_page()

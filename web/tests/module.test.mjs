@@ -452,3 +452,42 @@ test('a survey session gives the same counts in any chunks, and refuses what the
     session.delete();
   }
 });
+
+test('the module derives a race and today\'s game as the native build does', async () => {
+  // The documented key, commitment and seeds (the native RaceSeal tests pin
+  // the same), with the digests from Node's WebCrypto as the page takes the
+  // browser's.
+  const digest = async (text) =>
+    new Uint8Array(await globalThis.crypto.subtle.digest('SHA-256', new TextEncoder().encode(text)));
+  const digests = (key) => Promise.all(module.raceDigestTexts(key).map(digest));
+  const date = '2026-12-13';
+  assert.equal(module.todaysText(date), 'Brimvale Randomizer today 2026-12-13');
+  assert.deepEqual({ ...module.todaysGame(date, await digest(module.todaysText(date))) },
+                   { seed: '4388527226903022384', flags: 'JYHGV', music: false, colour: 0 });
+  assert.equal(module.todaysText('2026-02-30'), null);
+  assert.equal(module.todaysGame('2026-02-30', await digest('')), null);
+  const box = new module.FlagsBox();
+  box.tournament();
+  const drawn = module.raceKeyDrawn(Uint8Array.from({ length: 22 }, (_, i) => i));
+  const key = module.raceKeyText(drawn, await digest(drawn));
+  assert.equal(key, '0123-4567-89AB-CDEF-GHJK-MNE5');
+  const race = box.makeRace(image('fixture-1.nes'), 'game.nes', 0, key, await digests(key));
+  assert.equal(race.ok, true, race.reason);
+  assert.equal(race.key, key);
+  assert.equal(race.commitment, createHash('sha256').update(race.key).digest('hex'));
+  assert.equal(race.patchName, 'game_race-2bb25fe0_JYHGV.bps');
+  const opened = box.openRace(image('fixture-1.nes'), 'game.nes', race.key, await digests(race.key), race.patch,
+                              race.patchName, 0);
+  assert.equal(opened.ok, true, opened.reason);
+  assert.equal(opened.seed, '2509282779064733409');
+  const typo = race.key.replace('5', '6');
+  const wrong = box.openRace(image('fixture-1.nes'), 'game.nes', typo, await digests(typo), race.patch, 'x.bps', 0);
+  assert.equal(wrong.ok, false);
+  assert.equal(wrong.message, 'The key is refused.');
+  // Without the digests the module computes none of its own.
+  const none = box.openRace(image('fixture-1.nes'), 'game.nes', race.key, [], race.patch, race.patchName, 0);
+  assert.equal(none.ok, false);
+  assert.equal(none.message, kUnexpected);
+  assert.equal(none.reason, 'The key\'s SHA-256 digests were not given.');
+  box.delete();
+});
