@@ -82,7 +82,14 @@ bool isRacePatch(const PatchMetadata& m) {
 }  // namespace
 
 std::string raceOutputName(const std::string& imageName, std::string_view commitment, std::string_view flags) {
-    return withSuffixForEnding(imageName, "_" + raceName(commitment) + "_" + std::string(flags) + std::string(kImageEnding));
+    // Built piece by piece: GCC 12's optimizer warns (wrongly) of an overlap
+    // in the same name made by chained concatenation.
+    std::string name = "_";
+    name += raceName(commitment);
+    name += '_';
+    name += flags;
+    name += kImageEnding;
+    return withSuffixForEnding(imageName, name);
 }
 
 std::string otherGeneratorReason(int generator, std::string_view version) {
