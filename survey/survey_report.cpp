@@ -1024,20 +1024,18 @@ std::string surveySummaryHtml(const SurveyCounts& counts, const SeedLink& link) 
         for (std::size_t w = 0; w < kWorlds; ++w) out << "<td>" << (w < cells.size() ? cells[w] : "") << "</td>";
         out << "</tr>";
     };
-    std::vector<std::string> moved;
-    for (const auto& games : counts.movedLevels) {
-        std::int64_t sum = 0;
-        for (const auto& [n, g] : games) sum += n * g;
-        moved.push_back(average(sum, counts.games));
-    }
-    row("Levels moved per game", moved);
-    std::vector<std::string> stomps;
-    for (const auto& games : counts.koopaKidStomps) {
-        std::int64_t sum = 0;
-        for (const auto& [n, g] : games) sum += n * g;
-        stomps.push_back(average(sum, counts.games));
-    }
-    row("Koopa Kid stomps (0: as the game has it)", stomps);
+    // Per world, the average of a number counted as games by value.
+    const auto averages = [&](const auto& perWorld) {
+        std::vector<std::string> cells;
+        for (const auto& games : perWorld) {
+            std::int64_t sum = 0;
+            for (const auto& [n, g] : games) sum += n * g;
+            cells.push_back(average(sum, counts.games));
+        }
+        return cells;
+    };
+    row("Levels moved per game", averages(counts.movedLevels));
+    row("Koopa Kid stomps (0: as the game has it)", averages(counts.koopaKidStomps));
     std::vector<std::string> quakes;
     for (const std::int64_t games : counts.earthquakes) quakes.push_back(percent(games, counts.games));
     row("Earthquake (% of games)", quakes);
